@@ -1,0 +1,12 @@
+# Warnings are errors in every configuration; each target opts in through plovdex_target_defaults.
+add_library(plovdex_build_flags INTERFACE)
+target_compile_options(plovdex_build_flags INTERFACE -Wall -Wextra -Werror)
+if(PLOVDEX_SANITIZE)
+    target_compile_options(plovdex_build_flags INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(plovdex_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(plovdex_target_defaults target)
+    target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:plovdex_build_flags>)
+endfunction()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <zavrel/HostApi.hpp>
+#include <zavrel/text/UString.hpp>
+
+/// File type codes of CFI_get_file_type.
+enum : int {
+    CFI_FILE_TYPE_OTHER = 0,
+    CFI_FILE_TYPE_CSV = 175,  // .csv
+    CFI_FILE_TYPE_TSV = 177,  // .tsv and .tab
+};
+/// Access codes of CFI_open_file.
+enum : int {
+    CFI_ACCESS_READ = 1,
+    CFI_ACCESS_WRITE = 3,
+};
+/// Mode of CFI_open_file: text lines.
+enum : int { CFI_MODE_TEXT = 2 };
+
+/// Classifies a file by its name's extension, ignoring letter case: .csv is CFI_FILE_TYPE_CSV,
+/// .tsv and .tab are CFI_FILE_TYPE_TSV, anything else CFI_FILE_TYPE_OTHER. Returns 0 (a name is
+/// always classified), or non-zero for a null argument.
+ZAVREL_HOST_API int CFI_get_file_type(const char* name, int* type);
+
+/// Opens a file (both "/" and "\" separate directories). Reading opens the file itself;
+/// writing writes a temporary file beside the target that replaces it atomically when closed
+/// with mode 0, so a failed write never destroys the previous file. Returns 0 and sets
+/// `*handle` when opened; otherwise an errno value (and logs why).
+ZAVREL_HOST_API int CFI_open_file(const char* name, int access, int type, int mode, int* handle);
+
+/// Reads the next line without its line end (LF or CRLF; a last line without one counts).
+/// A UTF-8 byte order mark is skipped; a UTF-16 file (with its byte order mark) is decoded.
+/// Bytes that are not UTF-8: the line is read as ISO-8859-1, so nothing is dropped, and the host
+/// logs the first such line of each file once. Returns 0 when a line was read, -1 at the end,
+/// an errno value on a read error.
+ZAVREL_HOST_API int CFI_read_line(int handle, Zavrel::UString& line);
+
+/// Writes a line and a line feed. Returns 0, or an errno value; after a failed write the file
+/// is marked failed and closing it keeps the previous file.
+ZAVREL_HOST_API int CFI_write_line(int handle, const Zavrel::UString& line);
+
+/// Closes a file and sets `*handle` to -1. Mode 0 commits a written file (renames the temporary
+/// over the target); any other mode abandons it. Returns 0, or an errno value when the
+/// commit failed (the previous file is then unchanged).
+ZAVREL_HOST_API int CFI_close_file(int* handle, int mode);
+
+/// Whether the path names an existing regular file (following links).
+ZAVREL_HOST_API bool CFI_is_file(const char* path);
+
+/// Expands $VAR, ${VAR} and a leading ~ (the home directory). Returns a new text to release
+/// with SM_free; `*status` is 0, or non-zero when a variable is undefined (it then expands to
+/// nothing) or the syntax is broken.
+ZAVREL_HOST_API char* ENV_expand_name(const char* name, int* status);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+#include <zavrel/HostApi.hpp>
+
+namespace Zavrel::Memory {
+
+/// The host's memory manager. Every object handed to the host, and every container of the
+/// plug-in, allocates through it. Allocation failure throws std::bad_alloc.
+class ZAVREL_HOST_API CppMemory {
+public:
+    static void* allocate(std::size_t size);
+    /// The int is a pool hint; this host serves every pool from the system allocator.
+    static void* allocate(std::size_t size, int pool);
+    static void free(void* p) noexcept;
+    static void free(void* p, int pool) noexcept;
+};
+
+}  // namespace Zavrel::Memory
+
+/// Releases a text (or any block) that the host allocated for the caller; null is allowed.
+ZAVREL_HOST_API void SM_free(void* p) noexcept;
+/// Allocates a block that the caller releases with SM_free.
+ZAVREL_HOST_API void* SM_alloc(std::size_t size);
+/// A copy of a NUL-terminated text, to be released with SM_free.
+ZAVREL_HOST_API char* SM_string_copy(const char* text);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <zavrel/HostApi.hpp>
+
+/// Opaque handles of the host's XML facility.
+struct QELXML_context_s;
+struct QELXML_document_s;
+struct QELXML_node_s;
+struct QELXML_node_set_s;
+typedef struct QELXML_context_s* QELXML_context_t;
+typedef struct QELXML_document_s* QELXML_document_t;
+typedef struct QELXML_node_s* QELXML_node_t;
+typedef struct QELXML_node_set_s* QELXML_node_set_t;
+
+/// Node type code of a text node (CDATA sections are reported as text too).
+enum : int { QELXML_TEXT_NODE = 3 };
+
+/// The host's XML facility, in its fixed order. Whatever option values a caller passes, the
+/// facility never loads external entities or DTDs, never touches the network and keeps the
+/// parser's expansion limits. Texts it returns are borrowed (valid while the context lives),
+/// except `serialise`, whose result the caller releases with SM_free.
+struct QELXML_vtbl_s {
+    /// A new parser context; `*status` is set to 0, or non-zero on failure (null result).
+    QELXML_context_t (*new_parser_context)(int* status, const char* encoding, int flags);
+    /// Releases the context and the document parsed into it; null is allowed.
+    void (*free_parser_context)(QELXML_context_t context);
+    /// Parses a file into the context; 0 when parsed.
+    int (*read_file)(QELXML_context_t context, const char* path, const char* encoding,
+                     int options);
+    /// Parses UTF-8 text into the context; 0 when parsed.
+    int (*read_memory)(QELXML_context_t context, const char* text, int length,
+                       const char* encoding, int options);
+    /// The text of a text node (borrowed), or null.
+    const char* (*node_content)(QELXML_node_t node);
+    /// The node's type code (QELXML_TEXT_NODE for text).
+    int (*node_type)(QELXML_node_t node);
+    QELXML_node_t (*first_child)(QELXML_node_t node);
+    QELXML_node_t (*next_sibling)(QELXML_node_t node);
+    /// The node's name (borrowed).
+    const char* (*node_name)(QELXML_node_t node);
+    /// The nodes an XPath 1.0 expression selects relative to `node`; null when the result is
+    /// empty, not a node set, or the expression is invalid. Prefixes declared on the root
+    /// element may be used.
+    QELXML_node_set_t (*select_nodes)(QELXML_node_t node, const char* expression);
+    /// The document parsed into the context, or null.
+    QELXML_document_t (*context_document)(QELXML_context_t context);
+    QELXML_node_t (*root_element)(QELXML_document_t document);
+    int (*node_set_size)(QELXML_node_set_t set);
+    QELXML_node_t (*node_set_item)(QELXML_node_set_t set, int index);
+    void (*free_node_set)(QELXML_node_set_t set);
+    /// A new UTF-8 text of the XML of a node, or of a document when given one (cast to a node).
+    char* (*serialise)(QELXML_node_t node_or_document);
+};
+
+/// Prepares the facility; safe to call any number of times.
+ZAVREL_HOST_API void QELXML_init();
+/// The facility's operations (set by QELXML_init).
+extern ZAVREL_HOST_API QELXML_vtbl_s* pvtbl_qelxml;
