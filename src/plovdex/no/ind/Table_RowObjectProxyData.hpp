@@ -1,0 +1,53 @@
+#pragma once
+
+#include <plovdex/no/ind/Table_Export.hpp>
+#include <plovdex/no/ind/Table_RecordAllocation.hpp>
+#include <vector>
+#include <zavrel/memory/SMAlloc.hpp>
+#include <zavrel/text/UString.hpp>
+
+namespace Zavrel::Table {
+
+/// Texts in order: the cells of a row or column, a table's header names.
+using UStringVector = ::Zavrel::UStringVector;
+/// Tags of the host objects associated with a row.
+using AssocVector = std::vector<unsigned int, Memory::SMAlloc<unsigned int>>;
+
+/// One row of a table: its cell texts in column order and the tags of its associated objects.
+/// A plain value; copies are deep.
+class PLOVDEX_API RowObjectProxyData {
+public:
+    /// No cells, no assocs.
+    RowObjectProxyData();
+    /// The given cells; no assocs.
+    explicit RowObjectProxyData(const UStringVector& cells);
+    explicit RowObjectProxyData(UStringVector&& cells) noexcept;
+    RowObjectProxyData(const RowObjectProxyData& other);
+    RowObjectProxyData(RowObjectProxyData&& other) noexcept;
+    RowObjectProxyData& operator=(const RowObjectProxyData& other);
+    /// Moving a record onto itself changes nothing.
+    RowObjectProxyData& operator=(RowObjectProxyData&& other) noexcept;
+    ~RowObjectProxyData();
+
+    /// A copy of the cells.
+    UStringVector GetCells() const;
+    void SetCells(const UStringVector& cells);
+    void SetCells(UStringVector&& cells) noexcept;
+    /// A copy of the associated tags.
+    AssocVector GetAssocs() const;
+    void SetAssocs(const AssocVector& assocs);
+    void SetAssocs(AssocVector&& assocs) noexcept;
+
+    /// The cells without a copy; valid while the record lives unchanged.
+    const UStringVector& ViewCells() const noexcept { return m_cells; }
+    /// The associated tags without a copy; valid while the record lives unchanged.
+    const AssocVector& ViewAssocs() const noexcept { return m_assocs; }
+
+    PLOVDEX_RECORD_ALLOCATION
+
+private:
+    UStringVector m_cells;
+    AssocVector m_assocs;
+};
+
+}  // namespace Zavrel::Table

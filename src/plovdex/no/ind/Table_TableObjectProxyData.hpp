@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <plovdex/no/ind/Table_Export.hpp>
+#include <plovdex/no/ind/Table_RecordAllocation.hpp>
+#include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
+#include <set>
+#include <utility>
+#include <vector>
+#include <zavrel/containers/Map.hpp>
+#include <zavrel/containers/Multimap.hpp>
+#include <zavrel/memory/SMAlloc.hpp>
+#include <zavrel/text/UString.hpp>
+
+namespace Zavrel::Table {
+
+/// A table's rows, in row order.
+using RowVector = std::vector<RowObjectProxyData, Memory::SMAlloc<RowObjectProxyData>>;
+/// Every row's cells, in row order.
+using RowsStrings = std::vector<UStringVector, Memory::SMAlloc<UStringVector>>;
+/// The text index of one column: trimmed cell text to row index, letter case ignored; equal
+/// texts stand in ascending row index.
+using ColumnIndex = Zavrel::multimap<UString, int, UString::BytewiseComparatorNoCase,
+                                     Memory::SMAlloc<std::pair<const UString, int>>>;
+/// The column cache: trimmed header name (letter case ignored) to that column's text index.
+using ColumnCache = Zavrel::map<UString, ColumnIndex, UString::BytewiseComparatorNoCase,
+                                Memory::SMAlloc<std::pair<const UString, ColumnIndex>>>;
+/// A numeric index of one column, built for one row selection: number to row index.
+using NumericIndex =
+    Zavrel::multimap<double, int, std::less<double>, Memory::SMAlloc<std::pair<const double, int>>>;
+/// Selected row indexes, ascending.
+using RowSelection = std::set<int, std::less<int>, Memory::SMAlloc<int>>;
+/// The row indexes of the rows that share one value, ascending.
+using RowGroup = std::vector<int, Memory::SMAlloc<int>>;
+using RowGroups = std::vector<RowGroup, Memory::SMAlloc<RowGroup>>;
+
+/// A whole table: title, header names, rows, and the column cache (an index per column from
+/// trimmed cell text to row index) that lookups, filters and groupings read instead of scanning
+/// the rows. A plain value; copies are deep and carry the cache with them.
+///
+/// The cache is built only by UpdateTableColumnData and emptied only by ClearTableColumnData
+/// (and by assignment); no setter or getter touches it, so after changing the columns or rows a
+/// caller that wants lookups to see the change clears and rebuilds it.
+class PLOVDEX_API TableObjectProxyData {
+public:
+    /// Empty title, no columns, no rows, cache not built.
+    TableObjectProxyData();
+    /// The given title, columns and rows; the cache starts empty.
+    TableObjectProxyData(UString title, const UStringVector& columns, const RowVector& rows);
+    TableObjectProxyData(UString title, UStringVector&& columns, RowVector&& rows) noexcept;
+    /// Copies all four fields, the cache included.
+    TableObjectProxyData(const TableObjectProxyData& other);
+    TableObjectProxyData(TableObjectProxyData&& other) noexcept;
+    /// Assigns title, columns and rows, then replaces the cache by a copy of the source's;
+    /// assigning a record to itself changes nothing.
+    TableObjectProxyData& operator=(const TableObjectProxyData& other);
+    /// As the copy assignment, taking the source's containers; moving a record onto itself
+    /// changes nothing.
+    TableObjectProxyData& operator=(TableObjectProxyData&& other) noexcept;
+    ~TableObjectProxyData();
+
+    UString GetTitle() const;
+    void SetTitle(UString title);
+    /// A copy of the header names.
+    UStringVector GetColumns() const;
+    void SetColumns(const UStringVector& columns);
+    void SetColumns(UStringVector&& columns) noexcept;
+    /// A copy of the rows.
+    RowVector GetRows() const;
+    void SetRows(const RowVector& rows);
+    void SetRows(RowVector&& rows) noexcept;
+    /// Each row's cells, in row order, without the assocs.
+    RowsStrings GetRowsStrings() const;
+    /// Replaces all rows by one row per inner vector, with those cells and no assocs.
+    void SetRowsStrings(RowsStrings rows);
+
+    /// The header names and rows without a copy; valid while the record lives unchanged.
+    const UStringVector& ViewColumns() const noexcept { return m_columns; }
+    const RowVector& ViewRows() const noexcept { return m_rows; }
+
+    /// Builds the column cache if it is empty; a built cache is never rebuilt here. Among
+    /// header names equal ignoring case (after trimming), the leftmost column is the one indexed.
+    void UpdateTableColumnData();
+    /// Empties the column cache; it is then not built.
+    void ClearTableColumnData();
+    /// Appends the texts of the named column (the name is not trimmed, letter case is
+    /// ignored), one per row that has a cell there, in row order; rows whose trimmed texts are
+    /// equal ignoring case all get the text of the lowest such row. False, with `cells`
+    /// untouched, when the cache is not built or has no such column.
+    bool GetColumn(UString name, UStringVector& cells);
+
+    /// Selects the rows whose cell in the named column (trimmed; letter case ignored) satisfies
+    /// `op` with `value`: numerically when the value and every cell of the column read as
+    /// numbers, else as text ignoring letter case. `rowCount` is the universe of "NotEqual".
+    /// False when the cache is not built, the column is unknown, or "Equal" finds no row; an
+    /// unknown operator selects nothing and answers true.
+    bool GetRowsForColumnValue(int rowCount, UString column, UString op, UString value,
+                               RowSelection& selection);
+
+    /// Appends one group per distinct trimmed cell text of the named column (not trimmed here;
+    /// letter case ignored), in text order, with the text of the group's lowest row to `values`.
+    /// False, with both lists untouched, when the cache is not built or has no such column.
+    bool GroupTableRowsByColumn(UString column, RowGroups& groups, UStringVector& values);
+
+    PLOVDEX_RECORD_ALLOCATION
+
+private:
+    bool GetRowsOnNumericCompare(int rowCount, UString op, double value, const NumericIndex& index,
+                                 RowSelection& selection);
+    bool GetRowsOnLexicographicCompare(int rowCount, UString op, UString value,
+                                       const ColumnIndex& index, RowSelection& selection);
+
+    UString m_title;
+    UStringVector m_columns;
+    RowVector m_rows;
+    ColumnCache m_columnData;
+};
+
+}  // namespace Zavrel::Table
