@@ -1,0 +1,74 @@
+#include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+
+#include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/system/L10N.hpp>
+
+namespace Zavrel::Table::NodeLogicSupport {
+
+bool HasInput(const Rule::NodeSingularExecutionData& data, const UString& port) {
+    return data.GetProxyFromInputMap(port) != nullptr ||
+           data.GetCompositeProxyFromInputMap(port) != nullptr;
+}
+
+UString ReadString(const Rule::NodeSingularExecutionData& data, const UString& port,
+                   const UString& absent) {
+    const Rule::ObjectProxy* object = data.GetProxyFromInputMap(port);
+    if (object == nullptr) return absent;
+    return object->GetStringProperty(Rule::StringObjectProxyTemplate::GetValuePropertyAttributeName());
+}
+
+int ReadInteger(const Rule::NodeSingularExecutionData& data, const UString& port, int absent) {
+    const Rule::ObjectProxy* object = data.GetProxyFromInputMap(port);
+    if (object == nullptr) return absent;
+    return object->GetIntegerProperty(Rule::IntegerObjectProxyTemplate::GetValuePropertyAttributeName());
+}
+
+UStringVector ReadStrings(const Rule::NodeSingularExecutionData& data, const UString& port) {
+    const Rule::CompositeObjectProxy* list = data.GetCompositeProxyFromInputMap(port);
+    if (list == nullptr) return {};
+    return Rule::StringObjectProxy::GetStrings(list);
+}
+
+std::vector<Rule::ObjectProxy*> ReadObjects(const Rule::NodeSingularExecutionData& data,
+                                            const UString& port) {
+    std::vector<Rule::ObjectProxy*> objects;
+    if (const Rule::CompositeObjectProxy* list = data.GetCompositeProxyFromInputMap(port)) {
+        list->Get(objects);
+    }
+    return objects;
+}
+
+tag_t ContextTagFromInputs(const Rule::NodeSingularExecutionData& data) {
+    const Rule::ObjectProxyMap& inputs = data.GetInput();
+    if (inputs.empty() || inputs.begin()->second == nullptr) return 0;
+    return inputs.begin()->second->GetTag();
+}
+
+tag_t ContextTagFromHelper(const Rule::NodeSingularExecutionData& data) {
+    ZAVREL_ASSERT(data.GetHelper() != nullptr);
+    return data.GetHelper() != nullptr ? data.GetHelper()->GetTag() : 0;
+}
+
+void PutOutput(Rule::ObjectProxyMap& outputs, const UString& port, Rule::ObjectProxy* object) {
+    if (object != nullptr) outputs[port] = object;
+}
+
+UString Localized(const char* source, const char* key, const char* english, const char* context) {
+    return UString(System::L10N::Localize(source, key, english, context, nullptr));
+}
+
+bool Finish(Rule::NodeSingularExecutionData& data, bool built, const Rule::ObjectProxyMap& outputs,
+            const char* failure_log_line, bool result_on_failure) {
+    if (built) {
+        data.AddOutput(outputs);
+        return true;
+    }
+    if (failure_log_line != nullptr && MACH__checking_level >= 1) {
+        ERROR_lprintf("%s", failure_log_line);
+    }
+    return result_on_failure;
+}
+
+}  // namespace Zavrel::Table::NodeLogicSupport

@@ -1,0 +1,22 @@
+// The plug-in's start-up objects, defined together because C++ orders static objects only
+// within one translation unit. They are constructed at load in this order and destroyed at
+// unload in the reverse order; each node logic's own file holds its registration callback.
+
+#include <zavrel/rule/Registration.hpp>
+#include <zavrel/system/L10N.hpp>
+#include <zavrel/system/LibraryInitializer.hpp>
+
+namespace Zavrel::Table {
+namespace {
+
+// 1. The message domain.
+System::L10N::LibraryRegistrant g_l10n("libplovdex");
+
+// 2. Node logics, first group.
+
+// 3. Object type factories.
+
+// 4. Node logics, second group.
+
+}  // namespace
+}  // namespace Zavrel::Table
