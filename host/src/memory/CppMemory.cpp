@@ -1,0 +1,35 @@
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <zavrel/memory/CppMemory.hpp>
+
+namespace Zavrel::Memory {
+
+// The system allocator already serves small blocks from per-thread caches; the benchmarks in
+// bench/host/text show nothing a pool of our own would gain.
+void* CppMemory::allocate(std::size_t size) {
+    // malloc(0) may return null, which must not read as a failure.
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* CppMemory::allocate(std::size_t size, int /*pool*/) { return allocate(size); }
+
+void CppMemory::free(void* p) noexcept { std::free(p); }
+
+void CppMemory::free(void* p, int /*pool*/) noexcept { std::free(p); }
+
+}  // namespace Zavrel::Memory
+
+void SM_free(void* p) noexcept { Zavrel::Memory::CppMemory::free(p); }
+
+void* SM_alloc(std::size_t size) { return Zavrel::Memory::CppMemory::allocate(size); }
+
+char* SM_string_copy(const char* text) {
+    if (text == nullptr) return nullptr;
+    const std::size_t n = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(Zavrel::Memory::CppMemory::allocate(n));
+    std::memcpy(copy, text, n);
+    return copy;
+}

@@ -1,0 +1,185 @@
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/text/UString.hpp>
+
+#include "Utf8.hpp"
+
+namespace Zavrel {
+
+namespace {
+
+// Logs an ICU failure the first time it happens in `what`; later ones would only repeat it.
+void LogIcuFailureOnce(std::atomic<bool>& logged, const char* what, UErrorCode code) noexcept {
+    if (logged.exchange(true)) return;
+    try {
+        ERROR_lprintf("UString: %s failed (%s); comparing bytewise instead", what,
+                      u_errorName(code));
+    } catch (...) {
+        // A throwing log sink must not escape a comparison.
+    }
+}
+
+std::atomic<bool> g_fold_failure_logged{false};
+std::atomic<bool> g_collator_failure_logged{false};
+
+// Keys beyond the last code point stand for bytes of ill-formed UTF-8, one key per byte, so
+// texts that differ in such bytes still differ and the order stays a strict weak ordering.
+constexpr std::int32_t kIllFormedKey = 0x110000;
+
+// The case-folded code points of a UTF-8 text, one at a time, without allocating.
+class FoldedCodePoints {
+public:
+    FoldedCodePoints(const unsigned char* s, std::size_t n) noexcept : s_(s), n_(n) {}
+
+    // The next folded code point, or -1 at the end.
+    std::int32_t Next() noexcept {
+        if (pos_ < len_) return pending_[pos_++];
+        if (i_ >= n_) return -1;
+        const unsigned char c = s_[i_];
+        if (c < 0x80) {
+            ++i_;
+            return Text::AsciiLower(c);
+        }
+        const std::size_t start = i_;
+        const std::int32_t cp = Text::NextCodePoint(s_, n_, i_);
+        if (cp < 0) {
+            i_ = start + 1;
+            return kIllFormedKey + c;
+        }
+        return Fold(cp);
+    }
+
+private:
+    // Full case folding (U_FOLD_CASE_DEFAULT) maps one code point to at most three.
+    std::int32_t Fold(std::int32_t cp) noexcept {
+        UChar in[2];
+        std::int32_t in_len = 0;
+        U16_APPEND_UNSAFE(in, in_len, cp);
+        UChar out[8];
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t out_len =
+            u_strFoldCase(out, 8, in, in_len, U_FOLD_CASE_DEFAULT, &status);
+        if (U_FAILURE(status) || out_len <= 0 || out_len > 8) {
+            LogIcuFailureOnce(g_fold_failure_logged, "case folding", status);
+            return cp;
+        }
+        len_ = 0;
+        pos_ = 0;
+        for (std::int32_t k = 0; k < out_len;) {
+            UChar32 folded;
+            U16_NEXT(out, k, out_len, folded);
+            pending_[len_++] = folded;
+        }
+        return pending_[pos_++];
+    }
+
+    const unsigned char* s_;
+    std::size_t n_;
+    std::size_t i_ = 0;
+    std::int32_t pending_[8] = {};
+    int len_ = 0;
+    int pos_ = 0;
+};
+
+int CompareFolded(const unsigned char* a, std::size_t na, const unsigned char* b,
+                  std::size_t nb) noexcept {
+    FoldedCodePoints x(a, na);
+    FoldedCodePoints y(b, nb);
+    for (;;) {
+        const std::int32_t cx = x.Next();
+        const std::int32_t cy = y.Next();
+        if (cx != cy) return cx < cy ? -1 : 1;
+        if (cx < 0) return 0;
+    }
+}
+
+// The root locale's order is the CLDR default, the same for every user language, so a sorted
+// column or index never changes with who runs the graph. Tertiary strength distinguishes case
+// and accents (a < A < á) while still placing them next to each other; normalization makes
+// canonically equivalent texts (U+00E9 and "e" + U+0301) equal.
+class RootCollator {
+public:
+    RootCollator() noexcept {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("", &status);
+        if (U_SUCCESS(status)) ucol_setStrength(c, UCOL_TERTIARY);
+        if (U_SUCCESS(status)) ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        if (U_FAILURE(status)) {
+            LogIcuFailureOnce(g_collator_failure_logged, "opening the root collator", status);
+            if (c != nullptr) ucol_close(c);
+            c = nullptr;
+        }
+        collator_ = c;
+    }
+    ~RootCollator() {
+        if (collator_ != nullptr) ucol_close(collator_);
+    }
+    RootCollator(const RootCollator&) = delete;
+    RootCollator& operator=(const RootCollator&) = delete;
+
+    // Comparing through one collator from several threads is safe: ICU documents the compare
+    // functions as thread-safe on a collator that is no longer being modified.
+    const UCollator* get() const noexcept { return collator_; }
+
+private:
+    UCollator* collator_ = nullptr;
+};
+
+const RootCollator& TheRootCollator() noexcept {
+    static const RootCollator collator;  // thread-safe lazy initialisation
+    return collator;
+}
+
+}  // namespace
+
+int UString::BytewiseComparatorNoCase::Compare(const UString& a, const UString& b) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.utf8_str());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.utf8_str());
+    const std::size_t n = a.utf8_size();
+    const std::size_t m = b.utf8_size();
+    const std::size_t common = std::min(n, m);
+    // Folding works code point by code point, so an equal ASCII prefix folds to equal text and
+    // only the rest from the first non-ASCII byte needs folding.
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = p[i];
+        const unsigned char y = q[i];
+        if ((x | y) >= 0x80) return CompareFolded(p + i, n - i, q + i, m - i);
+        if (x != y) {
+            const unsigned char lx = Text::AsciiLower(x);
+            const unsigned char ly = Text::AsciiLower(y);
+            if (lx != ly) return lx < ly ? -1 : 1;
+        }
+    }
+    // No code point folds to nothing, so a longer rest sorts after.
+    return n == m ? 0 : (n < m ? -1 : 1);
+}
+
+bool UString::BytewiseComparatorNoCase::operator()(const UString& a,
+                                                   const UString& b) const noexcept {
+    return Compare(a, b) < 0;
+}
+
+bool UString::CollatingComparator::operator()(const UString& a, const UString& b) const {
+    const UCollator* collator = TheRootCollator().get();
+    constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+    if (collator == nullptr || a.utf8_size() > kMax || b.utf8_size() > kMax) {
+        return a.view() < b.view();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(collator, a.utf8_str(), static_cast<int32_t>(a.utf8_size()), b.utf8_str(),
+                         static_cast<int32_t>(b.utf8_size()), &status);
+    if (U_FAILURE(status)) {
+        LogIcuFailureOnce(g_collator_failure_logged, "collation", status);
+        return a.view() < b.view();
+    }
+    return r == UCOL_LESS;
+}
+
+}  // namespace Zavrel

@@ -1,0 +1,150 @@
+#pragma once
+
+// UTF-8 and UTF-16 primitives shared by the text sources. Internal to the host library.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace Zavrel::Text {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+/// True when every byte is below 0x80. Reads eight bytes at a time.
+inline bool AllAscii(const char* s, std::size_t n) noexcept {
+    std::uint64_t acc = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        acc |= word;
+    }
+    for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
+inline bool IsAsciiWhiteSpace(unsigned char c) noexcept {
+    // The ASCII members of Unicode White_Space: TAB, LF, VT, FF, CR and SPACE.
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline unsigned char AsciiLower(unsigned char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+/// Decodes the code point at s[i] and advances i. An ill-formed sequence gives -1 and advances
+/// over its maximal subpart (at least one byte), the rule that makes one U+FFFD per subpart.
+inline std::int32_t NextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i) noexcept {
+    const unsigned lead = s[i++];
+    if (lead < 0x80) return static_cast<std::int32_t>(lead);
+    if (lead < 0xC2 || lead > 0xF4) return -1;
+    int trail;
+    unsigned lo = 0x80;
+    unsigned hi = 0xBF;
+    std::int32_t cp;
+    if (lead < 0xE0) {
+        trail = 1;
+        cp = static_cast<std::int32_t>(lead & 0x1F);
+    } else if (lead < 0xF0) {
+        trail = 2;
+        cp = static_cast<std::int32_t>(lead & 0x0F);
+        if (lead == 0xE0)
+            lo = 0xA0;  // no overlong forms
+        else if (lead == 0xED)
+            hi = 0x9F;  // no surrogates
+    } else {
+        trail = 3;
+        cp = static_cast<std::int32_t>(lead & 0x07);
+        if (lead == 0xF0)
+            lo = 0x90;  // no overlong forms
+        else if (lead == 0xF4)
+            hi = 0x8F;  // nothing above U+10FFFF
+    }
+    for (int k = 0; k < trail; ++k) {
+        if (i >= n) return -1;
+        const unsigned t = s[i];
+        if (t < lo || t > hi) return -1;
+        cp = (cp << 6) | static_cast<std::int32_t>(t & 0x3F);
+        ++i;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return cp;
+}
+
+/// True when the bytes are well-formed UTF-8.
+inline bool IsValidUtf8(std::string_view bytes) noexcept {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            ++i;
+        } else if (NextCodePoint(s, n, i) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Number of UTF-8 bytes that encode `cp` (a scalar value).
+inline std::size_t Utf8Length(char32_t cp) noexcept {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+/// Writes `cp` as UTF-8 at `out` and returns the byte after it.
+inline char* EncodeUtf8(char32_t cp, char* out) noexcept {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+/// Reads the scalar value at units[i] and advances i; an unpaired surrogate gives U+FFFD.
+inline char32_t NextScalar(const char16_t* units, std::size_t count, std::size_t& i) noexcept {
+    const char16_t u = units[i++];
+    if (u < 0xD800 || u > 0xDFFF) return u;
+    if (u <= 0xDBFF && i < count && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
+        const char32_t low = units[i++];
+        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return kReplacement;
+}
+
+/// Appends the UTF-16 form of UTF-8 text; each ill-formed subpart becomes U+FFFD.
+inline void AppendUtf16(std::u16string& out, std::string_view utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            out.push_back(static_cast<char16_t>(s[i++]));
+            continue;
+        }
+        const std::int32_t cp = NextCodePoint(s, n, i);
+        if (cp < 0) {
+            out.push_back(static_cast<char16_t>(kReplacement));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(cp));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+        }
+    }
+}
+
+}  // namespace Zavrel::Text
