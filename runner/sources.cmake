@@ -1,1 +1,1 @@
-target_sources(plovdex-run PRIVATE)
+target_sources(plovdex-run PRIVATE src/main.cpp)

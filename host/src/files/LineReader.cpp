@@ -1,0 +1,212 @@
+#include "LineReader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include <zavrel/diag/Diagnostics.hpp>
+
+namespace Zavrel::Files {
+namespace {
+
+// Large enough that a read call costs nothing per line, small enough to stay in L2/L3.
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+}  // namespace
+
+int LineReader::Open(const std::string& path, std::unique_ptr<LineReader>& reader) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (error == 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+        }
+        if (error != 0) ::close(fd);
+    }
+    if (error != 0) {
+        ERROR_lprintf("CFI_open_file: cannot open '%s' for reading: %s\n", path.c_str(),
+                      std::strerror(error));
+        return error;
+    }
+    reader.reset(new LineReader(fd, path));
+    return 0;
+}
+
+LineReader::LineReader(int fd, std::string path)
+    : m_fd(fd),
+      m_path(std::move(path)),
+      m_buffer(new char[kBlockSize]),
+      m_capacity(kBlockSize) {}
+
+LineReader::~LineReader() { ::close(m_fd); }
+
+bool LineReader::ReadRaw(char* into, std::size_t room, std::size_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, into, room);
+        if (n > 0) {
+            got = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            m_at_end = true;
+            return false;
+        }
+        if (errno == EINTR) continue;
+        m_error = errno;
+        ERROR_lprintf("CFI_read_line: reading '%s' failed: %s\n", m_path.c_str(),
+                      std::strerror(m_error));
+        return false;
+    }
+}
+
+void LineReader::MakeRoom(std::size_t bytes) {
+    // Keep only what is not yet handed out, at the start of the buffer.
+    if (m_begin > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+        m_buffer_offset += m_begin;
+        m_scanned -= m_begin;
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_capacity - m_end >= bytes) return;
+    std::size_t capacity = m_capacity * 2;
+    while (capacity - m_end < bytes) capacity *= 2;
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    std::memcpy(bigger.get(), m_buffer.get(), m_end);
+    m_buffer = std::move(bigger);
+    m_capacity = capacity;
+}
+
+void LineReader::DetectEncoding() {
+    // Read until the first four bytes are known, or the file is shorter.
+    while (m_end < 4 && !m_at_end && m_error == 0) {
+        std::size_t got = 0;
+        if (ReadRaw(m_buffer.get() + m_end, m_capacity - m_end, got)) m_end += got;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(m_buffer.get());
+    const std::size_t n = m_end;
+    m_encoding = Encoding::Utf8;
+    std::size_t bom = 0;
+    std::optional<bool> utf16_big_endian;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        bom = 3;
+    } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        bom = 2;
+        utf16_big_endian = false;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        bom = 2;
+        utf16_big_endian = true;
+    } else if (n >= 2 && b[0] != 0 && b[0] < 0x80 && b[1] == 0) {
+        utf16_big_endian = false;
+    } else if (n >= 2 && b[0] == 0 && b[1] != 0 && b[1] < 0x80) {
+        utf16_big_endian = true;
+    }
+    if (!utf16_big_endian) {
+        m_begin = m_scanned = bom;
+        m_buffer_offset = 0;
+        return;
+    }
+    // Move the UTF-16 bytes read so far out of the text buffer and decode them.
+    m_encoding = Encoding::Utf16;
+    m_decoder.emplace(*utf16_big_endian);
+    m_raw.reset(new unsigned char[kBlockSize]);
+    const std::size_t raw = n - bom;
+    std::memcpy(m_raw.get(), b + bom, raw);
+    m_begin = m_scanned = m_end = 0;
+    MakeRoom(Utf16Decoder::MaxOutput(raw));
+    m_end = m_decoder->Decode(m_raw.get(), raw, m_buffer.get());
+    if (m_decoder->Replacements() != 0) {
+        m_first_replacement =
+            static_cast<std::uint64_t>(m_decoder->FirstReplacement() - m_buffer.get());
+    }
+}
+
+bool LineReader::Fill() {
+    if (m_error != 0) return false;
+    if (m_encoding == Encoding::Unknown) {
+        DetectEncoding();
+        if (m_end > m_scanned) return true;
+    }
+    std::size_t got = 0;
+    if (m_encoding == Encoding::Utf8) {
+        if (m_at_end) return false;
+        MakeRoom(kBlockSize / 2);
+        if (!ReadRaw(m_buffer.get() + m_end, m_capacity - m_end, got)) return false;
+        m_end += got;
+        return true;
+    }
+    if (!m_at_end && !ReadRaw(reinterpret_cast<char*>(m_raw.get()), kBlockSize, got) &&
+        m_error != 0) {
+        return false;
+    }
+    if (got == 0 && m_finished) return false;
+    MakeRoom(Utf16Decoder::MaxOutput(got));
+    const bool had_replacement = m_decoder->Replacements() != 0;
+    const std::size_t start = m_end;
+    if (got != 0) {
+        m_end += m_decoder->Decode(m_raw.get(), got, m_buffer.get() + m_end);
+    } else {
+        m_finished = true;
+        m_end += m_decoder->Finish(m_buffer.get() + m_end);
+    }
+    if (!had_replacement && m_decoder->Replacements() != 0) {
+        m_first_replacement = m_buffer_offset + static_cast<std::uint64_t>(
+                                                    m_decoder->FirstReplacement() - m_buffer.get());
+    }
+    return got != 0 || m_end > start;
+}
+
+void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
+    ++m_line_number;
+    const std::string_view bytes(m_buffer.get() + begin, end - begin);
+    bool was_utf8 = true;
+    line = UString::FromBytes(bytes, &was_utf8);
+    if (!m_logged_invalid && !was_utf8) {
+        m_logged_invalid = true;
+        ERROR_lprintf("CFI_read_line: line %llu of '%s' is not valid UTF-8; read as ISO-8859-1\n",
+                      static_cast<unsigned long long>(m_line_number), m_path.c_str());
+    }
+    if (!m_logged_invalid && m_first_replacement >= m_buffer_offset + begin &&
+        m_first_replacement < m_buffer_offset + end) {
+        m_logged_invalid = true;
+        ERROR_lprintf(
+            "CFI_read_line: line %llu of '%s' is not well-formed UTF-16; read with U+FFFD\n",
+            static_cast<unsigned long long>(m_line_number), m_path.c_str());
+    }
+}
+
+int LineReader::ReadLine(UString& line) {
+    for (;;) {
+        if (m_scanned < m_end) {
+            const void* lf = std::memchr(m_buffer.get() + m_scanned, '\n', m_end - m_scanned);
+            if (lf != nullptr) {
+                const std::size_t at = static_cast<std::size_t>(
+                    static_cast<const char*>(lf) - m_buffer.get());
+                std::size_t end = at;
+                if (end > m_begin && m_buffer[end - 1] == '\r') --end;
+                Emit(m_begin, end, line);
+                m_begin = m_scanned = at + 1;
+                return 0;
+            }
+            m_scanned = m_end;
+        }
+        if (!Fill()) break;
+    }
+    if (m_error != 0) return m_error;
+    if (m_begin < m_end) {
+        Emit(m_begin, m_end, line);
+        m_begin = m_scanned = m_end;
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace Zavrel::Files

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <zavrel/text/UString.hpp>
+
+#include "Utf16Decoder.hpp"
+
+namespace Zavrel::Files {
+
+/// Reads a text file line by line, in large blocks.
+///
+/// Lines end at LF; a CR right before the LF is removed too. A lone CR is an ordinary character
+/// and stays in the line: files from old systems that end lines with CR alone read as one line,
+/// which shows the problem instead of guessing. A last line without a line end is a line.
+///
+/// Encoding: a UTF-8 byte order mark is skipped. A UTF-16 byte order mark (LE or BE) switches to
+/// decoding UTF-16 into UTF-8. Without a byte order mark a file whose first two bytes are an
+/// ASCII character and a NUL (or a NUL and an ASCII character) is read as UTF-16 LE (BE): text
+/// files never hold NUL, and a CSV file starts with a header character. Any other file is
+/// UTF-8; a line that is not valid UTF-8 is read as ISO-8859-1 so that no byte is lost, and the
+/// first such line of the file is logged once with its number.
+class LineReader {
+public:
+    /// Opens `path` for reading. Returns 0, or an errno value (logged) when it cannot be read,
+    /// EISDIR for a directory.
+    static int Open(const std::string& path, std::unique_ptr<LineReader>& reader);
+
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader();
+
+    /// 0 and the next line; -1 at the end; an errno value (logged) when reading failed.
+    int ReadLine(UString& line);
+
+private:
+    enum class Encoding { Unknown, Utf8, Utf16 };
+
+    LineReader(int fd, std::string path);
+    /// Brings more text into the buffer; false at the end of the file or on an error.
+    bool Fill();
+    bool ReadRaw(char* into, std::size_t room, std::size_t& got);
+    void DetectEncoding();
+    void MakeRoom(std::size_t bytes);
+    void Emit(std::size_t begin, std::size_t end, UString& line);
+
+    int m_fd;
+    std::string m_path;
+    Encoding m_encoding = Encoding::Unknown;
+    std::optional<Utf16Decoder> m_decoder;
+
+    std::unique_ptr<char[]> m_buffer;  // UTF-8 text; [m_begin, m_end) is not yet handed out
+    std::size_t m_capacity = 0;
+    std::size_t m_begin = 0;
+    std::size_t m_scanned = 0;  // no LF in [m_begin, m_scanned)
+    std::size_t m_end = 0;
+    std::uint64_t m_buffer_offset = 0;  // text offset of m_buffer[0] in the whole file
+    std::unique_ptr<unsigned char[]> m_raw;  // UTF-16 bytes before decoding
+
+    bool m_at_end = false;
+    bool m_finished = false;  // the UTF-16 decoder was told the stream ended
+    int m_error = 0;
+    std::uint64_t m_line_number = 0;
+    bool m_logged_invalid = false;
+    std::uint64_t m_first_replacement = UINT64_MAX;  // text offset of the first U+FFFD made
+};
+
+}  // namespace Zavrel::Files

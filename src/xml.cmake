@@ -1,0 +1,2 @@
+# The XML nodes: Read XML and Get Xml Nodes.
+target_sources(plovdex PRIVATE)
