@@ -3,18 +3,23 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/Files.hpp>
 
+#include <zavrel/memory/CppMemory.hpp>
+
 #include "FilePath.hpp"
+#include "NameExpansion.hpp"
 #include "OpenFileTable.hpp"
 
 using Zavrel::Files::AtomicFileWriter;
 using Zavrel::Files::FilePath;
 using Zavrel::Files::LineReader;
+using Zavrel::Files::NameExpansion;
 using Zavrel::Files::OpenFileTable;
 
 namespace {
@@ -97,4 +102,17 @@ bool CFI_is_file(const char* path) {
     if (path == nullptr || *path == '\0') return false;
     struct stat info {};
     return ::stat(FilePath::Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+char* ENV_expand_name(const char* name, int* status) {
+    int ignored = 0;
+    int& result = status != nullptr ? *status : ignored;
+    if (name == nullptr) {
+        result = NameExpansion::kBrokenSyntax;
+        return SM_string_copy("");
+    }
+    const std::string expanded = NameExpansion::Expand(name, result);
+    auto* copy = static_cast<char*>(SM_alloc(expanded.size() + 1));
+    std::memcpy(copy, expanded.c_str(), expanded.size() + 1);
+    return copy;
 }

@@ -47,7 +47,8 @@ ZAVREL_HOST_API int CFI_close_file(int* handle, int mode);
 /// Whether the path names an existing regular file (following links).
 ZAVREL_HOST_API bool CFI_is_file(const char* path);
 
-/// Expands $VAR, ${VAR} and a leading ~ (the home directory). Returns a new text to release
-/// with SM_free; `*status` is 0, or non-zero when a variable is undefined (it then expands to
-/// nothing) or the syntax is broken.
+/// Expands $VAR, ${VAR} and a leading ~ (the home directory); "\" separators become "/".
+/// Returns a new text to release with SM_free; `*status` is 0, or non-zero when a variable is
+/// undefined or the syntax is broken (that reference is then kept as written, so the name
+/// still shows what was asked for instead of naming another file).
 ZAVREL_HOST_API char* ENV_expand_name(const char* name, int* status);

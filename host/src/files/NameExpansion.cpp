@@ -1,0 +1,102 @@
+#include "NameExpansion.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "FilePath.hpp"
+
+namespace Zavrel::Files {
+namespace {
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+const char* HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    // Thread-safe lookup into a buffer of our own; getpwuid's static one is shared.
+    static thread_local std::vector<char> buffer(16384);
+    static thread_local struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') {
+        return nullptr;
+    }
+    return found->pw_dir;
+}
+
+void Note(int& status, int problem) {
+    if (status == NameExpansion::kExpanded) status = problem;
+}
+
+}  // namespace
+
+std::string NameExpansion::Expand(std::string_view raw, int& status) {
+    status = kExpanded;
+    const std::string name = FilePath::Native(raw);
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+
+    if (!name.empty() && name[0] == '~' && (name.size() == 1 || name[1] == '/')) {
+        if (const char* home = HomeDirectory(); home != nullptr) {
+            out.append(home);
+        } else {
+            Note(status, kNoHomeDirectory);
+            out.push_back('~');
+        }
+        i = 1;
+    }
+
+    while (i < name.size()) {
+        const char c = name[i];
+        if (c != '$' || i + 1 == name.size()) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::string_view variable;
+        std::size_t next = 0;
+        if (name[i + 1] == '{') {
+            const std::size_t close = name.find('}', i + 2);
+            variable = close == std::string::npos
+                           ? std::string_view()
+                           : std::string_view(name).substr(i + 2, close - i - 2);
+            bool valid = !variable.empty() && IsNameStart(variable[0]);
+            for (const char v : variable) valid = valid && IsNameChar(v);
+            if (!valid) {
+                // Keep the text as written, and go on after the "${".
+                Note(status, kBrokenSyntax);
+                out.append("${");
+                i += 2;
+                continue;
+            }
+            next = close + 1;
+        } else if (IsNameStart(name[i + 1])) {
+            std::size_t end = i + 2;
+            while (end < name.size() && IsNameChar(name[end])) ++end;
+            variable = std::string_view(name).substr(i + 1, end - i - 1);
+            next = end;
+        } else {
+            // A "$" that starts no reference is an ordinary character.
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const std::string key(variable);
+        if (const char* value = std::getenv(key.c_str()); value != nullptr) {
+            out.append(value);
+        } else {
+            Note(status, kUndefinedVariable);
+            out.append(name, i, next - i);
+        }
+        i = next;
+    }
+    return out;
+}
+
+}  // namespace Zavrel::Files
