@@ -6,6 +6,10 @@ if(PLOVDEX_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(plovdex_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(PLOVDEX_FUZZ)
+    # Coverage feedback for the fuzzers from every library they reach.
+    target_compile_options(plovdex_build_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 function(plovdex_target_defaults target)
     target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:plovdex_build_flags>)
