@@ -1,4 +1,9 @@
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <plovdex/no/ind/Table_NumberReader.hpp>
+#include <plovdex/no/ind/Table_OperatorSelection.hpp>
 #include <utility>
 
 namespace Zavrel::Table {
@@ -72,28 +77,140 @@ void TableObjectProxyData::SetRowsStrings(RowsStrings rows) {
     m_rows = std::move(newRows);
 }
 
-void TableObjectProxyData::UpdateTableColumnData() {}
+void TableObjectProxyData::UpdateTableColumnData() {
+    if (!m_columnData.empty()) return;
+    // Built aside and swapped in, so a failure half way leaves the cache not built.
+    ColumnCache cache;
+    // Among header names equal ignoring case the leftmost keeps the entry, so only the columns
+    // that own an entry are indexed at all.
+    std::vector<ColumnIndex*, Memory::SMAlloc<ColumnIndex*>> indexOfColumn(m_columns.size());
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const auto [entry, inserted] = cache.try_emplace(m_columns[c].trim());
+        if (inserted) indexOfColumn[c] = &entry->second;
+    }
+    // Column by column, so each index receives its rows in ascending order without interleaving.
+    for (std::size_t c = 0; c < indexOfColumn.size(); ++c) {
+        ColumnIndex* const index = indexOfColumn[c];
+        if (index == nullptr) continue;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            const UStringVector& cells = m_rows[r].ViewCells();
+            if (c < cells.size()) index->emplace(cells[c].trim(), static_cast<int>(r));
+        }
+    }
+    m_columnData = std::move(cache);
+}
 
 void TableObjectProxyData::ClearTableColumnData() { m_columnData.clear(); }
 
-bool TableObjectProxyData::GetColumn(UString, UStringVector&) { return false; }
+namespace {
 
-bool TableObjectProxyData::GetRowsForColumnValue(int, UString, UString, UString, RowSelection&) {
-    return false;
+// Calls visit(first, last) for each run of entries whose keys are equal ignoring case, in index
+// order. The index is ordered, so a run ends at the first key that the run's first key is less
+// than: one pass, no search.
+template <class Visit>
+void ForEachRunOfEqualTexts(const ColumnIndex& index, Visit visit) {
+    const UString::BytewiseComparatorNoCase less;
+    auto first = index.begin();
+    while (first != index.end()) {
+        auto last = first;
+        while (last != index.end() && !less(first->first, last->first)) ++last;
+        visit(first, last);
+        first = last;
+    }
 }
 
-bool TableObjectProxyData::GroupTableRowsByColumn(UString, RowGroups&, UStringVector&) {
-    return false;
+}  // namespace
+
+bool TableObjectProxyData::GetColumn(UString name, UStringVector& cells) {
+    if (m_columnData.empty()) return false;
+    const auto column = m_columnData.find(name);
+    if (column == m_columnData.end()) return false;
+    const ColumnIndex& index = column->second;
+
+    // One slot per row index: each row gets the text of the first entry of its run, and a row
+    // already given a text keeps it.
+    int highestRow = -1;
+    for (const auto& entry : index) highestRow = std::max(highestRow, entry.second);
+    std::vector<const UString*, Memory::SMAlloc<const UString*>> textOfRow(
+        static_cast<std::size_t>(highestRow + 1), nullptr);
+    std::size_t found = 0;
+    ForEachRunOfEqualTexts(index, [&](auto first, auto last) {
+        const UString& text = first->first;
+        for (; first != last; ++first) {
+            const UString*& slot = textOfRow[static_cast<std::size_t>(first->second)];
+            if (slot == nullptr) {
+                slot = &text;
+                ++found;
+            }
+        }
+    });
+    cells.reserve(cells.size() + found);
+    for (const UString* text : textOfRow) {
+        if (text != nullptr) cells.push_back(*text);
+    }
+    return true;
 }
 
-bool TableObjectProxyData::GetRowsOnNumericCompare(int, UString, double, const NumericIndex&,
-                                                   RowSelection&) {
-    return false;
+bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, UString op,
+                                                 UString value, RowSelection& selection) {
+    if (m_columnData.empty()) return false;
+    const auto found = m_columnData.find(column.trim());
+    if (found == m_columnData.end()) return false;
+    const ColumnIndex& textIndex = found->second;
+
+    // Numbers only when the value and every key read as numbers; the first key that does not
+    // makes the whole column compare as text for this call.
+    const NumberReader reader;
+    double number = 0.0;
+    if (reader.Read(value, number)) {
+        NumericIndex numericIndex;
+        bool allNumbers = true;
+        const UString* previousKey = nullptr;
+        double previousNumber = 0.0;
+        for (const auto& entry : textIndex) {
+            // Equal texts stand together in the index; read each one once.
+            if (previousKey == nullptr || previousKey->view() != entry.first.view()) {
+                if (!reader.Read(entry.first, previousNumber)) {
+                    allNumbers = false;
+                    break;
+                }
+                previousKey = &entry.first;
+            }
+            numericIndex.emplace(previousNumber, entry.second);
+        }
+        if (allNumbers) {
+            return GetRowsOnNumericCompare(rowCount, std::move(op), number, numericIndex,
+                                           selection);
+        }
+    }
+    return GetRowsOnLexicographicCompare(rowCount, std::move(op), std::move(value), textIndex,
+                                         selection);
 }
 
-bool TableObjectProxyData::GetRowsOnLexicographicCompare(int, UString, UString, const ColumnIndex&,
-                                                         RowSelection&) {
-    return false;
+bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& groups,
+                                                  UStringVector& values) {
+    if (m_columnData.empty()) return false;
+    const auto found = m_columnData.find(column);
+    if (found == m_columnData.end()) return false;
+    ForEachRunOfEqualTexts(found->second, [&](auto first, auto last) {
+        // The run's first entry is its lowest row, so its text names the group.
+        values.push_back(first->first);
+        RowGroup& group = groups.emplace_back();
+        for (; first != last; ++first) group.push_back(first->second);
+    });
+    return true;
+}
+
+bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, UString op, double value,
+                                                   const NumericIndex& index,
+                                                   RowSelection& selection) {
+    return OperatorSelection::Select(rowCount, op, value, index, selection);
+}
+
+bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, UString op, UString value,
+                                                         const ColumnIndex& index,
+                                                         RowSelection& selection) {
+    return OperatorSelection::Select(rowCount, op, value, index, selection);
 }
 
 }  // namespace Zavrel::Table

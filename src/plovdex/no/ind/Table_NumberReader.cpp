@@ -1,0 +1,66 @@
+#include <plovdex/no/ind/Table_NumberReader.hpp>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace Zavrel::Table {
+namespace {
+
+// Exact powers of ten: a mantissa below 2^53 divided by one of them is one correctly rounded
+// operation, so the fast path gives the same double as strtod.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMaxFastDigits = 15;
+
+bool IsCSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Plain decimals such as "-12.50" or "7 kg", which make up most numeric columns, without the
+// cost of strtod. Anything it does not fully understand (exponents, hexadecimal, inf, nan, long
+// mantissas) is left to strtod.
+bool ReadPlainDecimal(const char* s, double& number) noexcept {
+    while (IsCSpace(*s)) ++s;
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    const char* const integerStart = s;
+    for (; IsDigit(*s); ++s, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+    const bool hexPrefix = (*s == 'x' || *s == 'X') && s - integerStart == 1 && *integerStart == '0';
+    if (*s == '.') {
+        for (++s; IsDigit(*s); ++s, ++digits, ++fractionDigits) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+        }
+    }
+    if (digits == 0 || digits > kMaxFastDigits || hexPrefix || *s == 'e' || *s == 'E') return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    number = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+NumberReader::NumberReader() noexcept {
+    const std::lconv* conventions = std::localeconv();
+    m_decimalPointIsDot = conventions != nullptr && conventions->decimal_point != nullptr &&
+                          conventions->decimal_point[0] == '.' &&
+                          conventions->decimal_point[1] == '\0';
+}
+
+bool NumberReader::Read(const UString& text, double& number) const noexcept {
+    const char* const start = text.utf8_str();
+    if (m_decimalPointIsDot && ReadPlainDecimal(start, number)) return true;
+    const int savedErrno = errno;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    errno = savedErrno;
+    if (end == start || std::isnan(value)) return false;
+    number = value;
+    return true;
+}
+
+}  // namespace Zavrel::Table
