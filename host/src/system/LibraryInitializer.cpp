@@ -22,7 +22,7 @@ std::vector<Pending>& Queue() {
 }  // namespace
 
 LibraryInitializer::LibraryInitializer(Callback callback) : m_callback(callback) {
-    Queue().push_back({this, callback, false});
+    Queue().push_back({this, m_callback, false});
     Rule::RecordRegistration("+initializer");
 }
 
