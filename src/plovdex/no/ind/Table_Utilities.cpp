@@ -1,7 +1,144 @@
 #include <plovdex/no/ind/Table_Utilities.hpp>
 
-namespace Zavrel::Table {
+#include <set>
+#include <string>
+#include <utility>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/memory/CppMemory.hpp>
+#include <zavrel/memory/SMAlloc.hpp>
+#include <zavrel/system/L10N.hpp>
 
-bool Utilities::ReadCSVTSVTable(const UString&, TableObjectProxyData&, UString&) { return false; }
+namespace Zavrel::Table {
+namespace {
+
+constexpr const char* kMessageSource = "plovdex/no/ind/Table_Utilities";
+
+struct Message {
+    const char* key;
+    const char* english;
+    const char* context;
+};
+
+constexpr Message kInvalidFile{
+    "Table::ReadTableNodeLogic::CalculateNodeOutputsInvalidFile",
+    "File to read is not in .csv or .tsv format.",
+    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsInvalidFile"};
+constexpr Message kReadError{
+    "Table::ReadTableNodeLogic::CalculateNodeOutputsReadError",
+    "File with given specification could not be read from the operating system.",
+    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsReadError"};
+constexpr Message kNonUniqueHeader{
+    "Table::ReadTableNodeLogic::CalculateNodeOutputsNonUniqueHeader",
+    "Table Header column strings are required to be unique.",
+    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsNonUniqueHeader"};
+constexpr Message kEmptyHeader{
+    "Table::ReadTableNodeLogic::CalculateNodeOutputsEmptyHeader",
+    "Table Header column strings cannot be empty.",
+    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsEmptyHeader"};
+
+void SetMessage(UString& message, const Message& which) {
+    message = UString(System::L10N::Localize(kMessageSource, which.key, which.english,
+                                             which.context, nullptr));
+}
+
+// Closes the file on every way out, exceptions included.
+class OpenFile {
+public:
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    explicit OpenFile(int handle) noexcept : m_handle(handle) {}
+    ~OpenFile() { CFI_close_file(&m_handle, 0); }
+    int Handle() const noexcept { return m_handle; }
+
+private:
+    int m_handle;
+};
+
+// The name with every "/" turned into "\" (the host's open accepts both), environment
+// references expanded.
+std::string ExpandedPath(const UString& fileName) {
+    UString path = fileName;
+    path.replace_all("/", "\\");
+    int status = 0;
+    char* expanded = ENV_expand_name(path.utf8_str(), &status);
+    std::string result = expanded != nullptr ? expanded : "";
+    SM_free(expanded);
+    return result;
+}
+
+// One trailing field that is empty or a single blank is an artefact of writers that end every
+// line with a separator, so it is dropped; only one, even if more empty fields precede it.
+void DropTrailingField(UStringVector& fields) {
+    if (!fields.empty() && (fields.back().empty() || fields.back() == " ")) fields.pop_back();
+}
+
+// Names equal under the collating order count as the same name; that is tested before empty
+// names, so two empty names report the duplicate.
+bool IsValidHeader(const UStringVector& names, UString& message) {
+    const std::set<UString, UString::CollatingComparator, Memory::SMAlloc<UString>> distinct(
+        names.begin(), names.end());
+    if (distinct.size() < names.size()) {
+        SetMessage(message, kNonUniqueHeader);
+        return false;
+    }
+    for (const UString& name : names) {
+        if (name.empty()) {
+            SetMessage(message, kEmptyHeader);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& table,
+                                UString& message) {
+    if (fileName.empty()) return false;
+    int type = CFI_FILE_TYPE_OTHER;
+    if (CFI_get_file_type(fileName.utf8_str(), &type) != 0 ||
+        (type != CFI_FILE_TYPE_CSV && type != CFI_FILE_TYPE_TSV)) {
+        SetMessage(message, kInvalidFile);
+        return false;
+    }
+    int handle = -1;
+    if (CFI_open_file(ExpandedPath(fileName).c_str(), CFI_ACCESS_READ, type, CFI_MODE_TEXT,
+                      &handle) != 0) {
+        SetMessage(message, kReadError);
+        return false;
+    }
+    const OpenFile file(handle);
+    const char separator = type == CFI_FILE_TYPE_CSV ? ',' : '\t';
+
+    // The record changes only once the whole file has been read and accepted.
+    bool hasHeader = false;
+    UStringVector header;
+    RowVector rows;
+    UString line;
+    UStringVector fields;
+    int status = 0;
+    while ((status = CFI_read_line(file.Handle(), line)) == 0) {
+        fields.clear();
+        if (hasHeader) fields.reserve(header.size() + 1);
+        line.split(separator, fields);
+        DropTrailingField(fields);
+        if (!hasHeader) {
+            if (!IsValidHeader(fields, message)) return false;
+            header = std::move(fields);
+            hasHeader = true;
+        } else {
+            rows.emplace_back(std::move(fields));
+        }
+    }
+    // The host tells the end of the file (-1) from a failed read; a failed read must not pass
+    // off the rows read so far as the whole table.
+    if (status != -1) {
+        SetMessage(message, kReadError);
+        return false;
+    }
+    if (hasHeader) table.SetColumns(std::move(header));
+    table.SetRows(std::move(rows));
+    return true;
+}
 
 }  // namespace Zavrel::Table
