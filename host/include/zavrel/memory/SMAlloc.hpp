@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include <zavrel/memory/CppMemory.hpp>
 
@@ -19,6 +20,9 @@ struct SMAlloc {
     constexpr SMAlloc(const SMAlloc<U>&) noexcept {}
 
     [[nodiscard]] T* allocate(std::size_t n) {
+        // The memory manager gives the system allocator's alignment and no more. Checked here,
+        // not in the class, so that containers of a type still being defined keep compiling.
+        static_assert(alignof(T) <= alignof(std::max_align_t), "SMAlloc cannot over-align");
         if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
         return static_cast<T*>(CppMemory::allocate(n * sizeof(T)));
     }
