@@ -2,6 +2,12 @@
 // within one translation unit. They are constructed at load in this order and destroyed at
 // unload in the reverse order; each node logic's own file holds its registration callback.
 
+#include <plovdex/no/ind/Table_IColumnObjectProxy.hpp>
+#include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
+#include <plovdex/no/ind/Table_ITableFilterObjectProxy.hpp>
+#include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_IXmlDocumentObjectProxy.hpp>
+#include <plovdex/no/ind/Table_IXmlNodeObjectProxy.hpp>
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
@@ -15,6 +21,12 @@ System::L10N::LibraryRegistrant g_l10n("libplovdex");
 // 2. Node logics, first group.
 
 // 3. Object type factories.
+Rule::ObjectProxyFactoryRegistrant g_columnFactory(new IColumnObjectProxyFactory());
+Rule::ObjectProxyFactoryRegistrant g_rowFactory(new IRowObjectProxyFactory());
+Rule::ObjectProxyFactoryRegistrant g_tableFilterFactory(new ITableFilterObjectProxyFactory());
+Rule::ObjectProxyFactoryRegistrant g_tableFactory(new ITableObjectProxyFactory());
+Rule::ObjectProxyFactoryRegistrant g_xmlDocumentFactory(new IXmlDocumentObjectProxyFactory());
+Rule::ObjectProxyFactoryRegistrant g_xmlNodeFactory(new IXmlNodeObjectProxyFactory());
 
 // 4. Node logics, second group.
 

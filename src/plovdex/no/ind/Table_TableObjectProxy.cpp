@@ -1,0 +1,148 @@
+#include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
+#include <plovdex/no/ind/Table_RowObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/system/L10N.hpp>
+#include <zavrel/text/UStringBuilder.hpp>
+
+namespace Zavrel::Table {
+namespace {
+
+constexpr const char* kSource = "plovdex/no/ind/Table_TableObjectProxy";
+constexpr RowVector::size_type kPrintedRowLimit = 500;
+
+}  // namespace
+
+TableObjectProxy::TableObjectProxy() = default;
+TableObjectProxy::~TableObjectProxy() = default;
+
+TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
+    TableObjectProxyData record;
+    // The properties and Row objects read here are temporaries: reclaim them before returning.
+    Rule::ObjectScope scope;
+    record.SetTitle(GetTitleValueFromProxy(object));
+    record.SetColumns(GetHeaderValueFromProxy(object));
+    RowVector rows;
+    if (Rule::CompositeObjectProxy* list = GetRowsValueFromProxy(object)) {
+        rows.reserve(list->Count());
+        for (Rule::ObjectProxy* element : list->Elements()) {
+            ZAVREL_ASSERT(element != nullptr);
+            if (element != nullptr) {
+                rows.push_back(RowObjectProxy::GetRow(element));
+            }
+        }
+    }
+    record.SetRows(std::move(rows));
+    record.UpdateTableColumnData();
+    return record;
+}
+
+bool TableObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
+                                    Rule::ObjectPrintContext* context) const {
+    context->Print("Table %s", m_table.GetTitle().utf8_str());
+
+    char cell_format[15];
+    STR_snprintf(cell_format, sizeof cell_format, "%%%s%d%s", "", 30, "s");
+
+    const RowVector& rows = m_table.ViewRows();
+    RowVector::size_type limit = rows.size();
+    if (rows.size() > kPrintedRowLimit) {
+        const char* message = System::L10N::Localize(
+            kSource, "Table::ReadTableNodeLogic::PrintDetailsLimitedRows",
+            "The table has a large number of rows (%d). Only the first 500 rows have been output "
+            "to the information window.",
+            "Table -> ReadTableNodeLogic -> PrintDetailsLimitedRows", nullptr);
+        const UString text = UStringFormatter(message)(static_cast<int>(rows.size())).ToUString();
+        // The message is data, never a format: a translation could hold a conversion.
+        context->Print("%s", text.utf8_str());
+        limit = kPrintedRowLimit;
+    }
+
+    context->Print("\n--------------------------------------------------------------------------------------\n");
+    context->Print("RowNo  ");
+    for (const UString& name : m_table.ViewColumns()) {
+        context->Print(cell_format, name.utf8_str());
+    }
+    for (RowVector::size_type i = 0; i < limit; ++i) {
+        context->Print("\n[  %d   ]", static_cast<int>(i + 1));
+        for (const UString& cell : rows[i].ViewCells()) {
+            context->Print(cell_format, cell.empty() ? "empty" : cell.utf8_str());
+        }
+    }
+    context->Print("\n-----------------------------------------------------------------------------------\n");
+    return true;
+}
+
+UString TableObjectProxy::GetConciseDescription(const Rule::ObjectProxy* /*object*/) const {
+    const auto rows = static_cast<unsigned long long>(m_table.ViewRows().size());
+    const auto columns = static_cast<unsigned long long>(m_table.ViewColumns().size());
+    return UStringFormatter("%u X %u")(rows)(columns).ToUString();
+}
+
+bool TableObjectProxy::ListInfo(const Rule::ObjectProxy* object) const {
+    UString caption(System::L10N::Localize(kSource, "TableObjectProxy:ListInfo:title", "Table",
+                                           "TableObjectProxy:ListInfo", nullptr));
+    caption.append(": ");
+    caption.append(m_table.GetTitle());
+    const UString row_number(System::L10N::Localize(kSource, "TableObjectProxy:ListInfo:rowNumber",
+                                                    "Row Number", "TableObjectProxy:ListInfo",
+                                                    nullptr));
+    std::shared_ptr<InfoWindow::Document> document = InfoWindow::GetDocument();
+    UString key = object->GetName();
+    key.append(m_table.GetTitle());
+
+    std::shared_ptr<InfoWindow::Section> section = document->AddSection(key, caption);
+    std::shared_ptr<InfoWindow::Grid> grid = section->GetGrid();
+    grid->AddGridColumn(row_number);
+    for (const UString& name : m_table.ViewColumns()) {
+        grid->AddGridColumn(name);
+    }
+    int number = 0;
+    for (const RowObjectProxyData& row : m_table.ViewRows()) {
+        grid = section->GetGrid();
+        grid->AddIntegerCell(++number)->SetStyle("non_bold");
+        for (const UString& cell : row.ViewCells()) {
+            grid->AddTextCell(cell);
+        }
+    }
+    return true;
+}
+
+void TableObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
+    m_table = GetTable(object);
+}
+
+void TableObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {}
+
+void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) {
+    m_table = value;
+}
+
+UString TableObjectProxy::GetTitle(Rule::ObjectProxy* /*object*/) const {
+    return m_table.GetTitle();
+}
+
+UStringVector TableObjectProxy::GetHeader(Rule::ObjectProxy* /*object*/) const {
+    return m_table.GetColumns();
+}
+
+Rule::CompositeObjectProxy* TableObjectProxy::GetRows(Rule::ObjectProxy* object) const {
+    Rule::CompositeObjectProxy* list = Rule::Factory::CreateCompositeObjectProxy(
+        object, TableObjectProxyTemplate::GetIdentifier(),
+        TableObjectProxyTemplate::GetRowsPropertyAttributeName());
+    const unsigned int tag = object != nullptr ? object->GetTag() : 0;
+    for (const RowObjectProxyData& row : m_table.ViewRows()) {
+        list->Append(IRowObjectProxy::CreateObjectProxy(tag, row));
+    }
+    return list;
+}
+
+unsigned int TableObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
+    return 0;
+}
+
+}  // namespace Zavrel::Table

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <plovdex/no/ind/Table_Export.hpp>
+#include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <zavrel/rule/ObjectPrintContext.hpp>
+
+namespace Zavrel::Table {
+
+/// A whole table (title, header and rows) travelling through the rule graph. Its Rows are not
+/// stored: every request builds a new list of Row objects from the record.
+class PLOVDEX_API TableObjectProxy : public ITableObjectProxy {
+public:
+    TableObjectProxy();
+    ~TableObjectProxy() override;
+
+    /// The record of a host object of the Table type, read from its properties; its column
+    /// cache is built. Every element of the Rows list becomes a row, null flag or not.
+    static TableObjectProxyData GetTable(Rule::ObjectProxy* object);
+
+    /// "Table <title>", then the header and at most 500 rows in fields of 30 characters.
+    bool PrintDetails(const Rule::ObjectProxy* object,
+                      Rule::ObjectPrintContext* context) const override;
+    /// "<rows> X <columns>".
+    UString GetConciseDescription(const Rule::ObjectProxy* object) const override;
+    /// One section: a row-number column and the header, one grid row per table row.
+    bool ListInfo(const Rule::ObjectProxy* object) const override;
+
+    /// Replaces the record by GetTable of `object`.
+    void OnCreateObjectProxy(Rule::ObjectProxy* object) override;
+    void OnCreateObjectProxy(unsigned int tag) override;
+    void OnCreateObjectProxy(const TableObjectProxyData& value) override;
+
+    UString GetTitle(Rule::ObjectProxy* object) const override;
+    UStringVector GetHeader(Rule::ObjectProxy* object) const override;
+    /// A new list of Row objects, one per row, each made for the table's own tag.
+    Rule::CompositeObjectProxy* GetRows(Rule::ObjectProxy* object) const override;
+
+private:
+    unsigned int CreateTag(Rule::ObjectProxy* object) const override;
+
+    TableObjectProxyData m_table;
+};
+
+}  // namespace Zavrel::Table

@@ -1,0 +1,35 @@
+#include <plovdex/no/ind/Table_XmlDocumentObjectProxy.hpp>
+#include <zavrel/diag/Diagnostics.hpp>
+
+namespace Zavrel::Table {
+
+XmlDocumentObjectProxy::XmlDocumentObjectProxy() = default;
+XmlDocumentObjectProxy::~XmlDocumentObjectProxy() = default;
+
+UString XmlDocumentObjectProxy::GetXmlDocument(Rule::ObjectProxy* /*object*/) {
+    ZAVREL_ASSERT(false);
+    return UString();
+}
+
+void XmlDocumentObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* /*object*/) {
+    ZAVREL_ASSERT(false);
+}
+
+void XmlDocumentObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {
+    ZAVREL_ASSERT(false);
+}
+
+void XmlDocumentObjectProxy::OnCreateObjectProxy(const UString& content) {
+    m_content = content;
+}
+
+UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) const {
+    return m_content;
+}
+
+unsigned int XmlDocumentObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
+    ZAVREL_ASSERT(false);
+    return 0;
+}
+
+}  // namespace Zavrel::Table

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <plovdex/no/ind/Table_Export.hpp>
+#include <plovdex/no/ind/Table_IXmlDocumentObjectProxy.hpp>
+
+namespace Zavrel::Table {
+
+/// The XML text of a whole XML document, published as its XmlContent property. Content enters only at
+/// creation; the operations that would refill it are unsupported (a failed assertion while the
+/// checking level is non-zero) and change nothing.
+class PLOVDEX_API XmlDocumentObjectProxy : public IXmlDocumentObjectProxy {
+public:
+    XmlDocumentObjectProxy();
+    ~XmlDocumentObjectProxy() override;
+
+    /// Unsupported: the empty text, whatever the object holds.
+    static UString GetXmlDocument(Rule::ObjectProxy* object);
+
+    /// Unsupported: changes nothing.
+    void OnCreateObjectProxy(Rule::ObjectProxy* object) override;
+    /// Unsupported: changes nothing.
+    void OnCreateObjectProxy(unsigned int tag) override;
+    /// Stores a copy of the XML text.
+    void OnCreateObjectProxy(const UString& content) override;
+
+    UString GetXmlContent(Rule::ObjectProxy* object) const override;
+
+private:
+    /// Unsupported: 0.
+    unsigned int CreateTag(Rule::ObjectProxy* object) const override;
+
+    UString m_content;
+};
+
+}  // namespace Zavrel::Table
