@@ -13,6 +13,8 @@
 namespace Zavrel::Rule {
 
 class INodeLogic;
+class NodeExecution;
+ZAVREL_HOST_API bool ExecuteNode(NodeExecution& execution);
 
 /// One execution of a node by the engine: the node kind, its inputs, its helper, and what each
 /// singular run produced. Inputs and outputs are kept alive as long as the execution is.
@@ -52,12 +54,14 @@ public:
     void SetFailure(std::string text) { m_failure = std::move(text); }
 
 private:
+    friend bool ExecuteNode(NodeExecution& execution);
     const NodeTemplate* m_template;
     ObjectProxyMap m_inputs;
     NodeExecutionHelper* m_helper;
     std::vector<Run> m_runs;
     ObjectProxyMap m_outputs;
     std::string m_failure;
+    bool m_executed = false;  // set by ExecuteNode: an execution never run has not succeeded
 };
 
 /// Runs an execution with the node logic registered for its kind. The one place where a failure

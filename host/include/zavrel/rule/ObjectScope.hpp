@@ -19,6 +19,9 @@ public:
 
     /// Destroys the root scope's unretained objects.
     static void DrainRoot();
+
+private:
+    std::size_t m_depth;  // the slot this scope occupies in the host's scope stack
 };
 
 }  // namespace Zavrel::Rule

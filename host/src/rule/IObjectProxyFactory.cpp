@@ -1,0 +1,8 @@
+#include <zavrel/rule/IObjectProxyFactory.hpp>
+
+namespace Zavrel::Rule {
+
+IObjectProxyFactory::IObjectProxyFactory() = default;
+IObjectProxyFactory::~IObjectProxyFactory() = default;
+
+}  // namespace Zavrel::Rule
