@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Zavrel::Runner {
+
+/// A reference to another node's output: "node.Port".
+struct Link {
+    std::string node;
+    std::string port;
+    std::string Text() const { return node + "." + port; }
+};
+
+/// A reference to a declared design entity, by name or by tag.
+struct EntityRef {
+    std::string name;        // empty when given by tag
+    unsigned int tag = 0;    // 0 when given by name
+};
+
+/// One value on an input: a literal text, a literal integer, a link or an entity.
+using InputElement = std::variant<std::string, int, Link, EntityRef>;
+
+/// What a graph file puts on one input port: a single element, or a list of them.
+struct InputValue {
+    bool is_list = false;
+    std::vector<InputElement> elements;  // exactly one when !is_list
+};
+
+struct NodeInput {
+    std::string port;
+    InputValue value;
+};
+
+struct NodeSpec {
+    std::string id;
+    std::string kind;
+    std::vector<NodeInput> inputs;  // in file order
+};
+
+struct EntitySpec {
+    std::string name;
+    unsigned int tag = 0;
+};
+
+/// A graph as read from its file, before validation.
+struct Graph {
+    std::filesystem::path file;       // as named on the command line
+    std::filesystem::path directory;  // relative File inputs are resolved against it
+    std::vector<EntitySpec> entities;
+    std::vector<NodeSpec> nodes;
+
+    const NodeSpec* FindNode(const std::string& id) const;
+};
+
+}  // namespace Zavrel::Runner

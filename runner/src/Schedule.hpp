@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace Zavrel::Runner {
+
+/// Nodes 0..n-1 and, per node, the nodes it depends on.
+using Dependencies = std::vector<std::vector<std::size_t>>;
+
+struct Schedule {
+    /// Dependency order; among nodes free to run, the one earlier in the file first. Nodes in
+    /// or behind a cycle are left out.
+    std::vector<std::size_t> order;
+    /// Each cycle found, as the nodes along it (the first repeated at the end).
+    std::vector<std::vector<std::size_t>> cycles;
+};
+
+Schedule MakeSchedule(const Dependencies& depends_on);
+
+}  // namespace Zavrel::Runner

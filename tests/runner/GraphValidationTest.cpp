@@ -1,0 +1,133 @@
+// Loading and validating graph files: every problem names its file, node, port and a fix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GraphLoader.hpp"
+#include "GraphValidator.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+const std::string kData = std::string(PLOVDEX_TEST_DATA_DIR) + "/runner/";
+
+GraphErrors LoadAndValidate(const std::string& path) {
+    LoadedGraph loaded = LoadGraphFile(path);
+    if (!loaded.errors.empty()) return loaded.errors;
+    return ValidateGraph(loaded.graph).errors;
+}
+
+std::string AllErrors(const GraphErrors& errors) {
+    std::string text;
+    for (const GraphError& e : errors) text += e.Format() + "\n";
+    return text;
+}
+
+struct BadGraph {
+    const char* file;
+    const char* node;
+    const char* port;
+    const char* fragment;  // part of the problem text
+};
+
+class BadGraphTest : public testing::TestWithParam<BadGraph> {};
+
+TEST_P(BadGraphTest, NamesFileNodePortAndProblem) {
+    const BadGraph& c = GetParam();
+    const std::string path = kData + "bad/" + c.file;
+    const GraphErrors errors = LoadAndValidate(path);
+    bool found = false;
+    for (const GraphError& e : errors) {
+        found = found || (e.file == path && e.node == c.node && e.port == c.port &&
+                          e.problem.find(c.fragment) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "expected node '" << c.node << "', port '" << c.port << "': "
+                       << c.fragment << "\ngot:\n"
+                       << AllErrors(errors);
+}
+
+const BadGraph kBadGraphs[] = {
+    {"unknown-kind.json", "read", "", "unknown kind 'ReadTabel' (did you mean 'ReadTable'?)"},
+    {"unknown-port.json", "read", "Fiel", "no input port of this name (did you mean 'File'?)"},
+    {"wrong-kind.json", "cell", "Row", "takes an integer, but gets a text"},
+    {"wrong-object-type.json", "filter", "Table", "takes a Table object, but gets a TableFilter"},
+    {"single-on-list-port.json", "filter", "Filter", "put the value in a list"},
+    {"single-cell-on-list-port.json", "names", "Cells", "takes a list of texts, but gets a text"},
+    {"missing-required.json", "write", "Table", "required input is missing"},
+    {"unknown-link-node.json", "write", "Table", "names no node of the graph (did you mean 'read'?)"},
+    {"unknown-link-port.json", "write", "Table", "no output port of node 'read' (ReadTable)"},
+    {"link-to-input-port.json", "write", "File", "its output ports are: Table"},
+    {"bad-link-syntax.json", "write", "Table", "is not of the form \"node.Port\""},
+    {"cycle.json", "add", "", "cycle: add -> more -> add"},
+    {"unequal-lists.json", "cells", "Column",
+     "ports 'Column' (3 elements) and 'Row' (2 elements) differ in length"},
+    {"unknown-entity.json", "row", "Object", "entity 'Bolt M8' is not declared"},
+    {"duplicate-id.json", "read", "", "used by an earlier node"},
+    {"unknown-key.json", "read", "", "unknown key 'input'"},
+    {"not-a-value.json", "read", "File", "the value true is not a text"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, BadGraphTest, testing::ValuesIn(kBadGraphs),
+                         [](const testing::TestParamInfo<BadGraph>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             for (char& ch : name) ch = ch == '-' ? '_' : ch;
+                             return name;
+                         });
+
+TEST(GraphValidation, ReportsEveryProblemAtOnce) {
+    const std::string path = kData + "bad/several-errors.json";
+    const std::string text = AllErrors(LoadAndValidate(path));
+    EXPECT_NE(text.find(path + ": node 'read', port 'File': the port takes a text, but gets an integer"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(path + ": node 'cell', port 'Row': the required input is missing"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(path + ": node 'write': unknown kind 'WriteTabel'"), std::string::npos)
+        << text;
+}
+
+TEST(GraphValidation, MalformedJsonGivesLineAndColumn) {
+    const std::string path = kData + "bad/malformed.json";
+    const GraphErrors errors = LoadAndValidate(path);
+    ASSERT_EQ(errors.size(), 1u) << AllErrors(errors);
+    // The stray comma before "}" on line 4: the parser stops at the "}".
+    EXPECT_EQ(errors[0].line, 4);
+    EXPECT_EQ(errors[0].column, 37);
+    EXPECT_EQ(errors[0].Format().rfind(path + ":4:37: malformed JSON: ", 0), 0u)
+        << errors[0].Format();
+}
+
+TEST(GraphValidation, UnreadableFileIsAnError) {
+    const GraphErrors errors = LoadAndValidate(kData + "bad/no-such-graph.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].problem.find("cannot be read"), std::string::npos);
+}
+
+TEST(GraphValidation, PerElementOutputsBecomeListsAndOrderFollowsLinks) {
+    LoadedGraph loaded = LoadGraphFile(kData + "good/per-group.json");
+    ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
+    const ValidatedGraph validated = ValidateGraph(loaded.graph);
+    EXPECT_TRUE(validated.errors.empty()) << AllErrors(validated.errors);
+    std::vector<std::string> order;
+    for (std::size_t i : validated.order) order.push_back(loaded.graph.nodes[i].id);
+    EXPECT_EQ(order, (std::vector<std::string>{"read", "groups", "first", "names"}));
+}
+
+TEST(GraphValidation, LoadedResultsAreLinkTargets) {
+    const std::string text = R"({"nodes": [{"id": "write", "kind": "WriteTable",
+        "inputs": {"File": "out.csv", "Table": {"link": "earlier.Table"}}}]})";
+    LoadedGraph loaded = LoadGraphText(text, "inline.json");
+    ASSERT_TRUE(loaded.errors.empty());
+    ExternalOutputs external;
+    external["earlier"]["Table"] = ValueShape{ValueShape::Scalar::Object, "Table", 0};
+    EXPECT_TRUE(ValidateGraph(loaded.graph, external).errors.empty());
+    external["earlier"]["Table"] = ValueShape{ValueShape::Scalar::Object, "Row", 0};
+    const GraphErrors errors = ValidateGraph(loaded.graph, external).errors;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].problem.find("gets a Row object"), std::string::npos) << errors[0].problem;
+}
+
+}  // namespace
+}  // namespace Zavrel::Runner
