@@ -273,20 +273,17 @@ private:
             bool known = true;
             const std::optional<ValueShape> shape = ShapeOf(index, input, expected, known);
             if (!shape) continue;
+            // One value on a list port is a list of one; a list on a single port makes the
+            // node run once per element.
             const bool direct = shape->depth == expected.depth;
+            const bool list_of_one = expected.depth == 1 && shape->depth == 0;
             const bool each = expected.depth == 0 && shape->depth == 1;
-            if ((!direct && !each) || !ElementFits(shape->depth > 0 ? shape->Element() : *shape,
-                                                   expected.depth > 0 ? expected.Element()
-                                                                      : expected)) {
-                std::string fix;
-                if (expected.depth == 1 && shape->depth == 0) {
-                    fix = Text("plovdex-run::FixWrapInList", "; put the value in a list: [ ... ]");
-                } else {
-                    fix = Text("plovdex-run::FixGive", "; give %1", {expected.Describe()});
-                }
-                Add(index, input.port, Text("plovdex-run::WrongKind",
-                                            "the port takes %1, but gets %2%3",
-                                            {expected.Describe(), shape->Describe(), fix}));
+            const ValueShape element = shape->depth > 0 ? shape->Element() : *shape;
+            if ((!direct && !list_of_one && !each) ||
+                !ElementFits(element, expected.depth > 0 ? expected.Element() : expected)) {
+                Add(index, input.port,
+                    Text("plovdex-run::WrongKind", "the port takes %1, but gets %2; give %1",
+                         {expected.Describe(), shape->Describe()}));
                 continue;
             }
             if (each) {

@@ -51,8 +51,8 @@ const BadGraph kBadGraphs[] = {
     {"unknown-port.json", "read", "Fiel", "no input port of this name (did you mean 'File'?)"},
     {"wrong-kind.json", "cell", "Row", "takes an integer, but gets a text"},
     {"wrong-object-type.json", "filter", "Table", "takes a Table object, but gets a TableFilter"},
-    {"single-on-list-port.json", "filter", "Filter", "put the value in a list"},
-    {"single-cell-on-list-port.json", "names", "Cells", "takes a list of texts, but gets a text"},
+    {"filter-on-text-list-port.json", "filter", "Column",
+     "takes a list of texts, but gets a TableFilter object"},
     {"missing-required.json", "write", "Table", "required input is missing"},
     {"unknown-link-node.json", "write", "Table", "names no node of the graph (did you mean 'read'?)"},
     {"unknown-link-port.json", "write", "Table", "no output port of node 'read' (ReadTable)"},
@@ -113,6 +113,15 @@ TEST(GraphValidation, PerElementOutputsBecomeListsAndOrderFollowsLinks) {
     std::vector<std::string> order;
     for (std::size_t i : validated.order) order.push_back(loaded.graph.nodes[i].id);
     EXPECT_EQ(order, (std::vector<std::string>{"read", "groups", "first", "names"}));
+}
+
+TEST(GraphValidation, OneValueOnAListPortIsAListOfOne) {
+    for (const char* file : {"single-on-list-port.json", "single-cell-on-list-port.json"}) {
+        LoadedGraph loaded = LoadGraphFile(kData + "good/" + file);
+        ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
+        EXPECT_TRUE(ValidateGraph(loaded.graph).errors.empty())
+            << file << "\n" << AllErrors(ValidateGraph(loaded.graph).errors);
+    }
 }
 
 TEST(GraphValidation, LoadedResultsAreLinkTargets) {
