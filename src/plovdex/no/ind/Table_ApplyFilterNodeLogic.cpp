@@ -1,0 +1,88 @@
+#include <plovdex/no/ind/Table_ApplyFilterNodeLogic.hpp>
+#include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+#include <plovdex/no/ind/Table_TableFilterObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
+
+namespace Zavrel::Table {
+
+using namespace NodeLogicSupport;
+
+namespace {
+
+/// The rows of `table` that `filter` selects, and the selection itself. The result of the
+/// selection is not looked at: an unknown column, or "Equal" without a match, selects nothing
+/// like any other empty selection.
+RowVector SelectRows(TableObjectProxyData& table, const TableFilterObjectProxyData& filter,
+                     RowSelection& selection) {
+    selection.clear();
+    table.GetRowsForColumnValue(static_cast<int>(table.ViewRows().size()), filter.GetColumn(),
+                                filter.GetOperator(), filter.GetValue(), selection);
+    return RowsAt(table.ViewRows(), selection);
+}
+
+/// The row numbers (from 1) of the selected row indexes, ascending.
+Rule::IntVector RowNumbers(const RowSelection& selection) {
+    Rule::IntVector numbers;
+    numbers.reserve(selection.size());
+    for (const int index : selection) numbers.push_back(index + 1);
+    return numbers;
+}
+
+}  // namespace
+
+ApplyFilterNodeLogic::ApplyFilterNodeLogic() = default;
+ApplyFilterNodeLogic::~ApplyFilterNodeLogic() = default;
+
+bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
+    Rule::ObjectProxy* tableObject =
+        ReadRequiredObject(data, ApplyFilterNodeTemplate::GetTableInputName());
+    const UString& filterPort = ApplyFilterNodeTemplate::GetFilterInputName();
+    HasRequiredInput(data, filterPort);
+    std::vector<Rule::ObjectProxy*> filters = ReadObjects(data, filterPort);
+    std::erase_if(filters, [](const Rule::ObjectProxy* filter) { return filter->IsNull(); });
+    const UStringVector columnNames =
+        ReadStrings(data, ApplyFilterNodeTemplate::GetColumnInputName());
+
+    Rule::ObjectProxyMap outputs;
+    RowSelection selection;
+    UStringVector cells;
+    // Without a filter (or without a table to apply one to) there is no filtered table, and the
+    // row numbers and cells are empty.
+    if (!filters.empty() && tableObject != nullptr) {
+        TableObjectProxyData input = TableObjectProxy::GetTable(tableObject);
+        RowVector kept =
+            SelectRows(input, TableFilterObjectProxy::GetTableFilter(filters.front()), selection);
+        // Each further filter works on the rows the ones before it left, through the cache of
+        // a working record, so that every filter is a lookup rather than a scan.
+        for (std::size_t f = 1; f < filters.size(); ++f) {
+            TableObjectProxyData working(input.GetTitle(), input.GetColumns(), std::move(kept));
+            working.UpdateTableColumnData();
+            kept =
+                SelectRows(working, TableFilterObjectProxy::GetTableFilter(filters[f]), selection);
+        }
+        TableObjectProxyData result(input.GetTitle(), input.GetColumns(), std::move(kept));
+
+        PutOutput(outputs, ApplyFilterNodeTemplate::GetFilteredTableOutputName(),
+                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), result));
+        for (const UString& name : columnNames) {
+            result.UpdateTableColumnData();
+            result.GetColumn(name.trim(), cells);
+        }
+    }
+
+    const tag_t helperTag = ContextTagFromHelper(data);
+    PutOutput(outputs, ApplyFilterNodeTemplate::GetIndiciesOutputName(),
+              Rule::IntegerObjectProxy::CreateObjectProxy(helperTag, RowNumbers(selection)));
+    PutOutput(outputs, ApplyFilterNodeTemplate::GetCellsOutputName(),
+              Rule::StringObjectProxy::CreateObjectProxy(helperTag, cells));
+    return Finish(data, true, outputs, nullptr);
+}
+
+void RegisterApplyFilterNodeLogic() {
+    RegisterOnce<ApplyFilterNodeLogic, ApplyFilterNodeTemplate>();
+}
+
+}  // namespace Zavrel::Table

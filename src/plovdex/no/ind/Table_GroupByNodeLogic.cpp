@@ -1,0 +1,53 @@
+#include <plovdex/no/ind/Table_GroupByNodeLogic.hpp>
+#include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
+
+namespace Zavrel::Table {
+
+using namespace NodeLogicSupport;
+
+GroupByNodeLogic::GroupByNodeLogic() = default;
+GroupByNodeLogic::~GroupByNodeLogic() = default;
+
+bool GroupByNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
+    Rule::ObjectProxy* tableObject =
+        ReadRequiredObject(data, GroupByNodeTemplate::GetTableInputName());
+    const UString column = ReadRequiredString(data, GroupByNodeTemplate::GetColumnInputName());
+    Rule::NodeExecutionHelper& helper = Helper(data);
+    OM_assert_ptr_class(&helper, OM::Object::ThisClassId);
+
+    // The result of the grouping is not looked at: an unknown column gives no groups.
+    std::vector<Rule::ObjectProxy*> tables;
+    UStringVector values;
+    if (tableObject != nullptr) {
+        TableObjectProxyData input = TableObjectProxy::GetTable(tableObject);
+        RowGroups groups;
+        input.GroupTableRowsByColumn(column, groups, values);
+
+        const tag_t context = ContextTagFromInputs(data);
+        TableObjectProxyData group(input.GetTitle(), input.GetColumns(), RowVector());
+        tables.reserve(groups.size());
+        for (const RowGroup& rows : groups) {
+            group.SetRows(RowsAt(input.ViewRows(), rows));
+            tables.push_back(ITableObjectProxy::CreateObjectProxy(context, group));
+        }
+    }
+
+    Rule::CompositeObjectProxy* tableList = Rule::Factory::CreateCompositeObjectProxy(
+        &helper, TableObjectProxyTemplate::GetIdentifier());
+    tableList->Set(tables);
+
+    Rule::ObjectProxyMap outputs;
+    PutOutput(outputs, GroupByNodeTemplate::GetGroupedTablesOutputName(), tableList);
+    PutOutput(outputs, GroupByNodeTemplate::GetValueOutputName(),
+              Rule::StringObjectProxy::CreateObjectProxy(ContextTagFromHelper(data), values));
+    return Finish(data, true, outputs, nullptr);
+}
+
+void RegisterGroupByNodeLogic() { RegisterOnce<GroupByNodeLogic, GroupByNodeTemplate>(); }
+
+}  // namespace Zavrel::Table

@@ -1,0 +1,99 @@
+#include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_WriteTableNodeLogic.hpp>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/rule/Templates.hpp>
+
+namespace Zavrel::Table {
+
+using namespace NodeLogicSupport;
+
+namespace {
+
+constexpr const char* kSource = "plovdex/no/ind/Table_WriteTableNodeLogic";
+constexpr const char* kFailureLogLine =
+    "+++ Failed to calculate node output data from 'Write Table' [WriteTable]...\n";
+
+void ReportOnFilePort(const Rule::NodeSingularExecutionData& data, const char* key,
+                      const char* english, const char* context) {
+    Helper(data).AddPortValidationError(WriteTableNodeTemplate::GetFileInputName(),
+                                        Localized(kSource, key, english, context));
+}
+
+/// The texts joined by the separator: nothing quoted, escaped or trimmed.
+UString JoinFields(const UStringVector& fields, char separator) {
+    UString line;
+    std::size_t bytes = fields.size();
+    for (const UString& field : fields) bytes += field.utf8_size();
+    line.reserve(bytes);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i != 0) line.append(separator);
+        line.append(fields[i]);
+    }
+    return line;
+}
+
+/// The writer: the header line, then one line per row. Every failure but the empty name is
+/// reported on the file port.
+bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& fileName,
+                    const TableObjectProxyData& table) {
+    if (fileName.empty()) return false;
+
+    int type = CFI_FILE_TYPE_OTHER;
+    CFI_get_file_type(fileName.utf8_str(), &type);
+    if (type != CFI_FILE_TYPE_CSV && type != CFI_FILE_TYPE_TSV) {
+        ReportOnFilePort(data, "Table::WriteTableNodeLogic::CalculateNodeOutputsInvalidFile",
+                         "File to write is not in .csv or .tsv format.",
+                         "Table -> WriteTableNodeLogic -> CalculateNodeOutputsInvalidFile");
+        return false;
+    }
+
+    int handle = -1;
+    if (CFI_open_file(fileName.utf8_str(), CFI_ACCESS_WRITE, type, CFI_MODE_TEXT, &handle) != 0) {
+        ReportOnFilePort(data, "CAD::WriteTableNodeLogic::CalculateNodeOutputsWriteError",
+                         "File with given specification could not be opened from the operating "
+                         "system.",
+                         "CAD -> WriteTableNodeLogic -> CalculateNodeOutputsWriteError");
+        return false;
+    }
+
+    // A failed line write marks the file failed, so the close below reports it; the previous
+    // file then stays as it was.
+    const char separator = type == CFI_FILE_TYPE_CSV ? ',' : '\t';
+    CFI_write_line(handle, JoinFields(table.ViewColumns(), separator));
+    for (const RowObjectProxyData& row : table.ViewRows()) {
+        CFI_write_line(handle, JoinFields(row.ViewCells(), separator));
+    }
+
+    if (CFI_close_file(&handle, 0) != 0) {
+        ReportOnFilePort(data, "Table::WriteTableNodeLogic::CalculateNodeOutputsCloseError",
+                         "File could not be written completely; the previous file is unchanged.",
+                         "Table -> WriteTableNodeLogic -> CalculateNodeOutputsCloseError");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WriteTableNodeLogic::WriteTableNodeLogic() = default;
+WriteTableNodeLogic::~WriteTableNodeLogic() = default;
+
+bool WriteTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
+    const UString& filePort = WriteTableNodeTemplate::GetFileInputName();
+    const UString& tablePort = WriteTableNodeTemplate::GetTableInputName();
+    // An absent input is read as nothing at all: the node fails as for an empty file name.
+    bool built = false;
+    if (HasRequiredInput(data, filePort)) {
+        if (Rule::ObjectProxy* tableObject = data.GetProxyFromInputMap(tablePort)) {
+            built = WriteTableFile(data, ReadString(data, filePort),
+                                   TableObjectProxy::GetTable(tableObject));
+        }
+    }
+    return Finish(data, built, Rule::ObjectProxyMap(), kFailureLogLine,
+                  /*result_on_failure=*/true);
+}
+
+void RegisterWriteTableNodeLogic() { RegisterOnce<WriteTableNodeLogic, WriteTableNodeTemplate>(); }
+
+}  // namespace Zavrel::Table
