@@ -27,8 +27,9 @@ UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) con
     return m_content;
 }
 
+// The host asks every type for its own tag whenever the Identifier property is read, so this
+// is no unsupported call: 0 lets the host's tag stand.
 unsigned int XmlDocumentObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    ZAVREL_ASSERT(false);
     return 0;
 }
 

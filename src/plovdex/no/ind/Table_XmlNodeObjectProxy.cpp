@@ -27,8 +27,9 @@ UString XmlNodeObjectProxy::GetContent(Rule::ObjectProxy* /*object*/) const {
     return m_content;
 }
 
+// The host asks every type for its own tag whenever the Identifier property is read, so this
+// is no unsupported call: 0 lets the host's tag stand.
 unsigned int XmlNodeObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    ZAVREL_ASSERT(false);
     return 0;
 }
 

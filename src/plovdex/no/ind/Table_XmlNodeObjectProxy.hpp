@@ -26,7 +26,7 @@ public:
     UString GetContent(Rule::ObjectProxy* object) const override;
 
 private:
-    /// Unsupported: 0.
+    /// 0: the host's tag stands.
     unsigned int CreateTag(Rule::ObjectProxy* object) const override;
 
     UString m_content;
