@@ -134,6 +134,7 @@ bool LineReader::Fill() {
     if (m_encoding == Encoding::Unknown) {
         DetectEncoding();
         if (m_end > m_scanned) return true;
+        if (m_error != 0) return false;
     }
     std::size_t got = 0;
     if (m_encoding == Encoding::Utf8) {

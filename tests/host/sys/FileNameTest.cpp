@@ -1,0 +1,153 @@
+// How the host classifies and expands file names.
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <zavrel/files/Files.hpp>
+#include <zavrel/memory/CppMemory.hpp>
+
+namespace {
+
+struct TypeCase {
+    const char* name;
+    int type;
+};
+
+class FileTypeTest : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(FileTypeTest, ClassifiesByExtensionIgnoringCase) {
+    int type = -1;
+    ASSERT_EQ(CFI_get_file_type(GetParam().name, &type), 0);
+    EXPECT_EQ(type, GetParam().type) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileTypeTest,
+    testing::Values(TypeCase{"table.csv", CFI_FILE_TYPE_CSV},
+                    TypeCase{"TABLE.CSV", CFI_FILE_TYPE_CSV},
+                    TypeCase{"dir/sub/t.Csv", CFI_FILE_TYPE_CSV},
+                    TypeCase{"dir\\sub\\t.csv", CFI_FILE_TYPE_CSV},
+                    TypeCase{"t.tsv", CFI_FILE_TYPE_TSV}, TypeCase{"t.TSV", CFI_FILE_TYPE_TSV},
+                    TypeCase{"t.tab", CFI_FILE_TYPE_TSV}, TypeCase{"t.TaB", CFI_FILE_TYPE_TSV},
+                    TypeCase{"t.txt", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"t.csv.bak", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"t.csvx", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"csv", CFI_FILE_TYPE_OTHER},
+                    // The extension is that of the last component, not of a directory.
+                    TypeCase{"data.csv/readme", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"data.csv\\readme", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"t.", CFI_FILE_TYPE_OTHER}, TypeCase{"", CFI_FILE_TYPE_OTHER}));
+
+TEST(FileTypeArgumentsTest, NullArgumentsAreRefused) {
+    int type = 0;
+    EXPECT_NE(CFI_get_file_type(nullptr, &type), 0);
+    EXPECT_NE(CFI_get_file_type("a.csv", nullptr), 0);
+}
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = ::getenv(name)) m_old = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name.c_str());
+        }
+    }
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+struct ExpansionCase {
+    const char* name;
+    const char* expanded;
+    bool ok;
+};
+
+class NameExpansionTest : public testing::TestWithParam<ExpansionCase> {
+protected:
+    ScopedEnv m_home{"HOME", "/home/tester"};
+    ScopedEnv m_dir{"PLOVDEX_SYS_DIR", "/data/tables"};
+    ScopedEnv m_empty{"PLOVDEX_SYS_EMPTY", ""};
+    ScopedEnv m_undefined{"PLOVDEX_SYS_UNDEFINED", nullptr};
+};
+
+TEST_P(NameExpansionTest, ExpandsReferencesAndReportsProblems) {
+    const ExpansionCase& c = GetParam();
+    int status = -1;
+    char* expanded = ENV_expand_name(c.name, &status);
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_STREQ(expanded, c.expanded) << c.name;
+    EXPECT_EQ(status == 0, c.ok) << c.name << " gave status " << status;
+    SM_free(expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameExpansionTest,
+    testing::Values(
+        ExpansionCase{"plain/t.csv", "plain/t.csv", true},
+        ExpansionCase{"", "", true},
+        ExpansionCase{"$PLOVDEX_SYS_DIR/t.csv", "/data/tables/t.csv", true},
+        ExpansionCase{"${PLOVDEX_SYS_DIR}x.csv", "/data/tablesx.csv", true},
+        ExpansionCase{"a$PLOVDEX_SYS_EMPTY.b", "a.b", true},
+        // The reader turns "/" into "\" before expanding; this platform separates with "/".
+        ExpansionCase{"\\tmp\\$PLOVDEX_SYS_DIR\\t.csv", "/tmp//data/tables/t.csv", true},
+        ExpansionCase{"C:\\x\\t.csv", "C:/x/t.csv", true},
+        ExpansionCase{"~", "/home/tester", true},
+        ExpansionCase{"~/t.csv", "/home/tester/t.csv", true},
+        ExpansionCase{"~\\t.csv", "/home/tester/t.csv", true},
+        ExpansionCase{"a/~/t.csv", "a/~/t.csv", true},
+        ExpansionCase{"~other/t.csv", "~other/t.csv", true},
+        ExpansionCase{"price$", "price$", true},
+        ExpansionCase{"a$1.csv", "a$1.csv", true},
+        ExpansionCase{"a$-b.csv", "a$-b.csv", true},
+        // Problems keep the reference as written, so the name shows what was asked for.
+        ExpansionCase{"$PLOVDEX_SYS_UNDEFINED/t.csv", "$PLOVDEX_SYS_UNDEFINED/t.csv", false},
+        ExpansionCase{"${PLOVDEX_SYS_UNDEFINED}/t.csv", "${PLOVDEX_SYS_UNDEFINED}/t.csv", false},
+        ExpansionCase{"${PLOVDEX_SYS_DIR", "${PLOVDEX_SYS_DIR", false},
+        ExpansionCase{"${}/t.csv", "${}/t.csv", false},
+        ExpansionCase{"${bad-name}/t", "${bad-name}/t", false},
+        ExpansionCase{"${PLOVDEX_SYS_UNDEFINED}$PLOVDEX_SYS_DIR", "${PLOVDEX_SYS_UNDEFINED}/data/tables",
+                      false}));
+
+TEST(NameExpansionHomeTest, TildeWithoutHomeVariableUsesThePasswordDatabase) {
+    if (::getpwuid(::getuid()) == nullptr) GTEST_SKIP() << "the running user has no account entry";
+    ScopedEnv home("HOME", nullptr);
+    int status = -1;
+    char* expanded = ENV_expand_name("~/t.csv", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::string(expanded).rfind("/t.csv"), std::string(expanded).size() - 6);
+    EXPECT_NE(expanded[0], '~');
+    SM_free(expanded);
+}
+
+TEST(NameExpansionNullTest, NullNameGivesAnEmptyTextAndAProblem) {
+    int status = 0;
+    char* expanded = ENV_expand_name(nullptr, &status);
+    ASSERT_NE(expanded, nullptr);
+    EXPECT_STREQ(expanded, "");
+    EXPECT_NE(status, 0);
+    SM_free(expanded);
+    // The status is optional.
+    char* again = ENV_expand_name("$PLOVDEX_SYS_NOT_THERE", nullptr);
+    EXPECT_STREQ(again, "$PLOVDEX_SYS_NOT_THERE");
+    SM_free(again);
+}
+
+}  // namespace

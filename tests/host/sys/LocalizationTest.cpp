@@ -1,0 +1,105 @@
+// Message lookup in registered gettext domains, and switching the language of messages.
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <zavrel/rule/Registration.hpp>
+#include <zavrel/system/L10N.hpp>
+
+namespace {
+
+namespace L10N = Zavrel::System::L10N;
+
+// Registered as a plug-in registers its domain: a static object of the program, whose
+// catalogues the build puts in share/locale beside the program's directory.
+const L10N::LibraryRegistrant kTestDomain("plovdex-sys-test");
+
+const char* Say(const char* key, const char* english) {
+    return L10N::Localize("tests/host/sys/LocalizationTest", key, english, "SysTest", nullptr);
+}
+
+class LocalizationTest : public testing::Test {
+protected:
+    void TearDown() override { L10N::SetLanguage("en"); }
+};
+
+TEST_F(LocalizationTest, GermanTranslationsAreChosenByKeyAndText) {
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
+    // The same English text under another key is another message.
+    EXPECT_STREQ(Say("SysTest::Formal", "Hello"), "Guten Tag");
+    // UTF-8 although the program never set a character type locale.
+    EXPECT_STREQ(Say("SysTest::Size", "Size of %d rows"), "Gr\xC3\xB6\xC3\x9F" "e von %d Zeilen");
+}
+
+TEST_F(LocalizationTest, MissingTranslationsGiveTheEnglishText) {
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(Say("SysTest::Untranslated", "Plain"), "Plain");
+    EXPECT_STREQ(Say("SysTest::Unknown", "Hello"), "Hello");
+    // A known key with another English text is not the same message.
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello!"), "Hello!");
+    EXPECT_STREQ(Say("SysTest::Greeting", ""), "");
+    EXPECT_STREQ(Say("SysTest::Greeting", nullptr), "");
+}
+
+TEST_F(LocalizationTest, SwitchingTheLanguageTakesEffectAtOnce) {
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
+    L10N::SetLanguage("en");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hello");
+    L10N::SetLanguage("fr");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hello");
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
+}
+
+TEST_F(LocalizationTest, NumbersKeepTheCLocale) {
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    EXPECT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.5);
+}
+
+TEST_F(LocalizationTest, EmptyLanguageFollowsTheEnvironment) {
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANGUAGE");
+    // The German locale need not be installed for German messages.
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    L10N::SetLanguage("");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
+    ::setenv("LC_ALL", "C", 1);
+    L10N::SetLanguage("");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hello");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LANG");
+}
+
+TEST_F(LocalizationTest, CallbackReceivesTheLocalizedText) {
+    L10N::SetLanguage("de");
+    static std::string received;
+    received.clear();
+    L10N::Localize("src", "SysTest::Greeting", "Hello", "ctx",
+                   [](const char* text, void*) { received = text; });
+    EXPECT_EQ(received, "Hallo");
+}
+
+TEST_F(LocalizationTest, RegistrationIsJournaled) {
+    const auto& journal = Zavrel::Rule::RegistrationJournal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "+l10n plovdex-sys-test"), journal.end());
+}
+
+TEST_F(LocalizationTest, LocaleDirectoryVariableWins) {
+    ::setenv("PLOVDEX_LOCALEDIR", PLOVDEX_SYS_OVERRIDE_LOCALEDIR, 1);
+    const L10N::LibraryRegistrant registrant("plovdex-sys-override");
+    ::unsetenv("PLOVDEX_LOCALEDIR");
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(Say("SysTest::Override", "Found"), "Gefunden");
+    // Every registered domain is searched.
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
+}
+
+}  // namespace
