@@ -1,9 +1,6 @@
 // Reading text files line by line through the host's file functions.
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -109,13 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a\xEF\xBF\xBD" "b"}, true},
         ReadCase{"UTF-16 with a dangling byte", Utf16(u"a\n", false, true) + "b",
                  {"a", "\xEF\xBF\xBD"}, true}),
-    [](const testing::TestParamInfo<ReadCase>& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.what)) {
-            name.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
-        }
-        return name;
-    });
+    Zavrel::SysTest::NameByWhat());
 
 // Lines that cross the reader's internal blocks, many times over.
 TEST(LargeLineReadingTest, LongLinesAndLineEndsAcrossBlocksArriveWhole) {
@@ -161,54 +152,6 @@ TEST(FileOpeningTest, BackslashSeparatorsOpenTheSameFile) {
     EXPECT_EQ(result.lines, std::vector<std::string>{"a"});
 }
 
-struct OpenFailureCase {
-    const char* what;
-    int error;
-};
-
-class FileOpenFailureTest : public testing::TestWithParam<OpenFailureCase> {
-protected:
-    std::string PathFor(const TempDirectory& dir, const std::string& what) {
-        if (what == "missing") return dir.Path("none.csv");
-        if (what == "directory") return dir.Root().string();
-        if (what == "below a file") {
-            WriteBytes(dir.Path("plain"), "x");
-            return dir.Path("plain/t.csv");
-        }
-        return "";
-    }
-};
-
-TEST_P(FileOpenFailureTest, GivesAnErrorCodeAndLogsWhy) {
-    TempDirectory dir;
-    LogCapture log;
-    const ReadResult result = ReadAll(PathFor(dir, GetParam().what));
-    EXPECT_EQ(result.open_code, GetParam().error) << GetParam().what;
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("CFI_open_file"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, FileOpenFailureTest,
-                         testing::Values(OpenFailureCase{"missing", ENOENT},
-                                         OpenFailureCase{"directory", EISDIR},
-                                         OpenFailureCase{"below a file", ENOTDIR},
-                                         OpenFailureCase{"empty name", ENOENT}),
-                         [](const testing::TestParamInfo<OpenFailureCase>& info) {
-                             std::string name = info.param.what;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
-
-TEST(FilePermissionTest, UnreadableFileGivesPermissionError) {
-    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
-    TempDirectory dir;
-    const std::string path = dir.Path("secret.csv");
-    WriteBytes(path, "a\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    LogCapture log;
-    EXPECT_EQ(ReadAll(path).open_code, EACCES);
-}
-
 TEST(FileReadFailureTest, ReadErrorEndsTheLinesWithItsCode) {
     // A file that opens but cannot be read: its first page is not mapped.
     LogCapture log;
@@ -244,10 +187,6 @@ TEST(FileHandleTest, HandlesAreCheckedForTheirUse) {
     EXPECT_EQ(CFI_close_file(&writer, 0), 0);
     EXPECT_EQ(CFI_close_file(nullptr, 0), EINVAL);
 
-    LogCapture log;
-    int handle = 7;
-    EXPECT_EQ(CFI_open_file(dir.Path("r.csv").c_str(), 9, 0, 2, &handle), EINVAL);
-    EXPECT_EQ(handle, -1);
     EXPECT_EQ(CFI_open_file(dir.Path("r.csv").c_str(), CFI_ACCESS_READ, 0, 2, nullptr), EINVAL);
 }
 

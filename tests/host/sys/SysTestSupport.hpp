@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,18 @@ public:
 private:
     std::vector<std::string> m_lines;
     Diagnostics::LogSink m_previous;
+};
+
+/// Names a parameterised case after the `what` text of its parameter.
+struct NameByWhat {
+    template <class Param>
+    std::string operator()(const testing::TestParamInfo<Param>& info) const {
+        std::string name;
+        for (const char c : std::string(info.param.what)) {
+            name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+        }
+        return name;
+    }
 };
 
 /// Root ignores file permissions, so tests that need a permission refusal cannot run as root.

@@ -1,0 +1,102 @@
+// Opening what cannot be read or written gives an error code and a log line, never a crash.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <zavrel/files/Files.hpp>
+
+#include "SysTestSupport.hpp"
+
+namespace {
+
+using Zavrel::SysTest::LogCapture;
+using Zavrel::SysTest::TempDirectory;
+using Zavrel::SysTest::WriteBytes;
+
+enum class Place { Missing, Directory, BelowAFile, EmptyName, Device, NoRoom, MissingDirectory };
+
+struct OpenFailureCase {
+    const char* what;
+    int access;
+    Place place;
+    int error;
+};
+
+std::string PathFor(const TempDirectory& dir, Place place) {
+    switch (place) {
+        case Place::Missing: return dir.Path("none.csv");
+        case Place::Directory: return dir.Root().string();
+        case Place::BelowAFile: WriteBytes(dir.Path("plain"), "x"); return dir.Path("plain/t.csv");
+        case Place::EmptyName: return "";
+        case Place::Device: return "/dev/null";
+        // A directory where nobody, not even root, can create a file.
+        case Place::NoRoom: return "/proc/self/out.csv";
+        case Place::MissingDirectory: return dir.Path("none/out.csv");
+    }
+    return "";
+}
+
+class FileOpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(FileOpenFailureTest, GivesAnErrorCodeAndLogsWhy) {
+    const OpenFailureCase& c = GetParam();
+    TempDirectory dir;
+    const std::string path = PathFor(dir, c.place);
+    LogCapture log;
+    int handle = 5;
+    EXPECT_EQ(CFI_open_file(path.c_str(), c.access, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
+              c.error);
+    EXPECT_EQ(handle, -1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("CFI_open_file"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FileOpenFailureTest,
+    testing::Values(
+        OpenFailureCase{"read missing", CFI_ACCESS_READ, Place::Missing, ENOENT},
+        OpenFailureCase{"read directory", CFI_ACCESS_READ, Place::Directory, EISDIR},
+        OpenFailureCase{"read below a file", CFI_ACCESS_READ, Place::BelowAFile, ENOTDIR},
+        OpenFailureCase{"read empty name", CFI_ACCESS_READ, Place::EmptyName, ENOENT},
+        OpenFailureCase{"write missing directory", CFI_ACCESS_WRITE, Place::MissingDirectory,
+                        ENOENT},
+        OpenFailureCase{"write directory", CFI_ACCESS_WRITE, Place::Directory, EISDIR},
+        // Replacing a device would destroy it.
+        OpenFailureCase{"write device", CFI_ACCESS_WRITE, Place::Device, EINVAL},
+        OpenFailureCase{"write without room", CFI_ACCESS_WRITE, Place::NoRoom, ENOENT},
+        OpenFailureCase{"write empty name", CFI_ACCESS_WRITE, Place::EmptyName, ENOENT},
+        OpenFailureCase{"unknown access", 9, Place::Missing, EINVAL}),
+    Zavrel::SysTest::NameByWhat());
+
+TEST(FilePermissionTest, UnreadableFileGivesPermissionError) {
+    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
+    TempDirectory dir;
+    const std::string path = dir.Path("secret.csv");
+    WriteBytes(path, "a\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    LogCapture log;
+    int handle = -1;
+    EXPECT_EQ(CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
+                            &handle),
+              EACCES);
+}
+
+TEST(FilePermissionTest, ReadOnlyDirectoryKeepsItsFile) {
+    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root writes into every directory";
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    WriteBytes(target, "old\n");
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0555), 0);
+    LogCapture log;
+    int handle = -1;
+    EXPECT_EQ(CFI_open_file(target.c_str(), CFI_ACCESS_WRITE, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
+                            &handle),
+              EACCES);
+    EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
+}
+
+}  // namespace
