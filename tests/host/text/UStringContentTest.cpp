@@ -74,10 +74,10 @@ TEST(UStringUtf16, UnitsFollowEveryChangeOfALongText) {
 
     UString t("ä");
     t.append(Long("d", 40));
-    ExpectUnits(t, u"ä" + Long16(u"d", 40));
+    ExpectUnits(t, std::u16string(u"ä") + Long16(u"d", 40));
 
     UString copy(t);
-    ExpectUnits(copy, u"ä" + Long16(u"d", 40));
+    ExpectUnits(copy, std::u16string(u"ä") + Long16(u"d", 40));
 
     UString r("é");
     r.reserve(100);
@@ -149,7 +149,7 @@ TEST(UStringTrim, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
         {" x\xC2 ", "x\xC2"},                           // ill-formed bytes stop trimming
         {" \xFF ", "\xFF"},
         {" Čep ", "Čep"},
-        {"  " + Long("w", 40) + "  ", Long("w", 40)},
+        {std::string("  ") + Long("w", 40) + "  ", Long("w", 40)},
     };
     for (const auto& [text, trimmed] : cases) {
         const UString s(text);

@@ -109,7 +109,7 @@ TEST(UStringStorage, HeapTextShrunkByAssignStaysCorrectAndGrowsAgain) {
     s.assign("tiny");
     EXPECT_EQ(s, "tiny");
     s.append(std::string(100, 'g'));
-    EXPECT_EQ(s.view(), "tiny" + std::string(100, 'g'));
+    EXPECT_EQ(s.view(), std::string("tiny") + std::string(100, 'g'));
     s.clear();
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(s, "");
@@ -124,7 +124,8 @@ TEST(UStringStorage, AssignFromAViewOfItself) {
         EXPECT_EQ(s.view(), text.substr(4));
         s.assign(s.view());
         EXPECT_EQ(s.view(), text.substr(4));
-        s = s;  // NOLINT(clang-diagnostic-self-assign-overloaded)
+        const UString& same = s;
+        s = same;
         EXPECT_EQ(s.view(), text.substr(4));
     }
 }
@@ -135,7 +136,7 @@ TEST(UStringStorage, ReserveKeepsTheText) {
     EXPECT_EQ(s, "Größe");
     EXPECT_EQ(s.size(), 5u);
     s.append(std::string(150, 'z'));
-    EXPECT_EQ(s.view(), "Größe" + std::string(150, 'z'));
+    EXPECT_EQ(s.view(), std::string("Größe") + std::string(150, 'z'));
 }
 
 TEST(UStringStorage, EmbeddedNulIsPartOfTheText) {
