@@ -1,8 +1,8 @@
 // Construct Table, Construct Row, Construct Column and Construct Filter.
 
-#include "NodeTest.hpp"
-
 #include <zavrel/cad/IEntityObjectProxy.hpp>
+
+#include "NodeTest.hpp"
 
 namespace Zavrel::Table::Testing {
 namespace {
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"UniquenessIsTestedBeforeEmptiness", Cells("A,,B,A"), kNotUnique},
         HeaderCase{"TwoEmptyNamesAreDuplicates", Cells("A,,"), kNotUnique},
         // Canonically equivalent spellings of é collate equal, though their bytes differ.
-        HeaderCase{"CollationDecidesEquality", {UString("caf\xC3\xA9"), UString("cafe\xCC\x81")},
+        HeaderCase{"CollationDecidesEquality",
+                   {UString("caf\xC3\xA9"), UString("cafe\xCC\x81")},
                    kNotUnique},
         HeaderCase{"OneEmptyName", Cells("A,,B"), kEmpty}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -76,13 +77,12 @@ TEST_F(ConstructNodesTest, ConstructTableMessageIsLocalised) {
 TEST_F(ConstructNodesTest, ConstructTableFitsRowsToTheHeaderAndKeepsTheirAssocs) {
     Rule::ObjectProxy* header = Strings(Cells("A,B,C"));
     Rule::ObjectProxy* title = String("Parts");
-    const NodeOutcome outcome = Run(
-        CT::GetIdentifier(),
-        {{CT::GetTitleInputName(), title},
-         {CT::GetHeaderInputName(), header},
-         {CT::GetRowsInputName(),
-          Rows({Row("1,2,3,4,5", {7}), Nulled(Row("skipped")), Row("x", {8, 8}), Row(""),
-                Row("p,q,r")})}});
+    const NodeOutcome outcome =
+        Run(CT::GetIdentifier(),
+            {{CT::GetTitleInputName(), title},
+             {CT::GetHeaderInputName(), header},
+             {CT::GetRowsInputName(), Rows({Row("1,2,3,4,5", {7}), Nulled(Row("skipped")),
+                                            Row("x", {8, 8}), Row(""), Row("p,q,r")})}});
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     EXPECT_TRUE(outcome.output_added);
     Rule::ObjectProxy* table = outcome.Output(CT::GetTableOutputName());
@@ -126,15 +126,16 @@ TEST_F(ConstructNodesTest, ConstructRowTakesNonZeroTagsInOrderWithDuplicates) {
     Rule::ObjectProxy* bolt = CAD::IEntityObjectProxy::Declare(9001, "Bolt");
     Rule::ObjectProxy* note = String("note");
     // An entity object standing for no entity reports the tag 0.
-    auto* nothing = new Rule::ObjectProxy(CAD::EntityObjectProxyTemplate::GetIdentifier(), nullptr, 0);
+    auto* nothing =
+        new Rule::ObjectProxy(CAD::EntityObjectProxyTemplate::GetIdentifier(), nullptr, 0);
     nothing->SetHostEntity(0, "nothing");
     Rule::ObjectProxy* cells = Strings(Cells("a,b"));
 
-    const NodeOutcome outcome = Run(
-        CR::GetIdentifier(),
-        {{CR::GetCellsInputName(), cells},
-         {CR::GetObjectInputName(),
-          List(Rule::Identifier(), {bolt, note, Nulled(String("gone")), nothing, bolt})}});
+    const NodeOutcome outcome =
+        Run(CR::GetIdentifier(),
+            {{CR::GetCellsInputName(), cells},
+             {CR::GetObjectInputName(),
+              List(Rule::Identifier(), {bolt, note, Nulled(String("gone")), nothing, bolt})}});
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     Rule::ObjectProxy* row = outcome.Output(CR::GetRowOutputName());
     ASSERT_NE(row, nullptr);
@@ -150,7 +151,8 @@ TEST_F(ConstructNodesTest, ConstructRowWithoutObjectsOrCells) {
     using CR = ConstructRowNodeTemplate;
     const NodeOutcome outcome = Run(CR::GetIdentifier(), {{CR::GetCellsInputName(), Strings({})}});
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
-    const RowObjectProxyData record = RowObjectProxy::GetRow(outcome.Output(CR::GetRowOutputName()));
+    const RowObjectProxyData record =
+        RowObjectProxy::GetRow(outcome.Output(CR::GetRowOutputName()));
     EXPECT_TRUE(record.GetCells().empty());
     EXPECT_TRUE(record.GetAssocs().empty());
 }
@@ -161,8 +163,8 @@ TEST_F(ConstructNodesTest, ConstructColumnWithAndWithoutCells) {
     using CC = ConstructColumnNodeTemplate;
     Rule::ObjectProxy* header = String("Qty");
     Rule::ObjectProxy* cells = Strings(Cells("1,,3"));
-    NodeOutcome outcome = Run(CC::GetIdentifier(),
-                              {{CC::GetHeaderInputName(), header}, {CC::GetCellsInputName(), cells}});
+    NodeOutcome outcome = Run(CC::GetIdentifier(), {{CC::GetHeaderInputName(), header},
+                                                    {CC::GetCellsInputName(), cells}});
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     Rule::ObjectProxy* column = outcome.Output(CC::GetColumnOutputName());
     EXPECT_EQ(IColumnObjectProxy::GetHeaderValueFromProxy(column), "Qty");

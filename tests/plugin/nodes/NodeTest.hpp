@@ -6,11 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include <plovdex/no/ind/Table_IColumnObjectProxy.hpp>
 #include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_ITableFilterObjectProxy.hpp>
@@ -18,6 +13,10 @@
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
 #include <plovdex_test/PluginTest.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/system/L10N.hpp>
 
@@ -79,7 +78,8 @@ protected:
         return IRowObjectProxy::CreateObjectProxy(0, row);
     }
     static Rule::ObjectProxy* Column(const char* header, std::string_view cells) {
-        return IColumnObjectProxy::CreateObjectProxy(0, ColumnObjectProxyData(header, Cells(cells)));
+        return IColumnObjectProxy::CreateObjectProxy(0,
+                                                     ColumnObjectProxyData(header, Cells(cells)));
     }
     static Rule::ObjectProxy* Filter(const char* column, const char* op, const char* value) {
         return ITableFilterObjectProxy::CreateObjectProxy(

@@ -1,0 +1,274 @@
+// Read Table and Write Table: files in and out, their messages, results and log lines.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "TableFilesTest.hpp"
+
+namespace Zavrel::Table::Testing {
+namespace {
+
+using RT = ReadTableNodeTemplate;
+using WT = WriteTableNodeTemplate;
+
+class ReadTableTest : public TableFilesTest {
+protected:
+    NodeOutcome ReadTable(Rule::ObjectProxy* file) {
+        return Run(RT::GetIdentifier(), {{RT::GetFileInputName(), file}});
+    }
+};
+
+TEST_F(ReadTableTest, ReadsHeaderAndRowsForTheFileInputsContext) {
+    WriteFile("parts.csv", "Part,Qty\nbolt,10\nnut\n");
+    Rule::ObjectProxy* file = String(PathOf("parts.csv"));
+    const NodeOutcome outcome = ReadTable(file);
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_TRUE(outcome.output_added);
+    Rule::ObjectProxy* table = outcome.Output(RT::GetTableOutputName());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LinesOf(table), "Part,Qty\nbolt,10\nnut");
+    EXPECT_EQ(TitleOf(table), "");
+    EXPECT_EQ(table->GetContextTag(), file->GetTag());
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(ReadTableTest, HeaderOnlyFileGivesColumnsWithoutRows) {
+    WriteFile("empty.tsv", "A\tB\n");
+    const NodeOutcome outcome = ReadTable(String(PathOf("empty.tsv")));
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_EQ(LinesOf(outcome.Output(RT::GetTableOutputName())), "A,B");
+}
+
+struct ReadFailure {
+    const char* name;
+    const char* file;  // below the test directory; null: no file input at all
+    const char* contents;
+    const char* message;
+};
+
+class ReadTableFailure : public ReadTableTest, public ::testing::WithParamInterface<ReadFailure> {};
+
+TEST_P(ReadTableFailure, ReportsOnTheFilePortAndFails) {
+    const ReadFailure& c = GetParam();
+    if (c.contents != nullptr) WriteFile(c.file, c.contents);
+    const NodeOutcome outcome =
+        c.file == nullptr ? Run(RT::GetIdentifier(), {}) : ReadTable(String(PathOf(c.file)));
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(outcome.failure.empty()) << outcome.failure;
+    EXPECT_FALSE(outcome.output_added);
+    ASSERT_EQ(outcome.port_errors.count(RT::GetFileInputName().str()), 1u);
+    EXPECT_EQ(outcome.port_errors.at(RT::GetFileInputName().str()), c.message);
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_EQ(LogLines().back(), FailureLine("Read Table", "ReadTable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTableFailure,
+    ::testing::Values(
+        // Without a file input the file name is empty, which fails without a message text.
+        ReadFailure{"NoFileInput", nullptr, nullptr, ""},
+        ReadFailure{"NotCsvOrTsv", "parts.txt", "A,B\n",
+                    "File to read is not in .csv or .tsv format."},
+        ReadFailure{"Missing", "missing.csv", nullptr,
+                    "File with given specification could not be read from the operating system."},
+        ReadFailure{"DuplicateHeader", "dup.csv", "A,B,A\n1,2,3\n",
+                    "Table Header column strings are required to be unique."},
+        ReadFailure{"EmptyHeaderName", "gap.csv", "A,,B\n",
+                    "Table Header column strings cannot be empty."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTableTest, FailureWritesNoLogLineAtCheckingLevelZero) {
+    Diagnostics::CheckingLevelScope quiet(0);
+    const NodeOutcome outcome = ReadTable(String(PathOf("missing.csv")));
+    EXPECT_FALSE(outcome.succeeded);
+    for (const std::string& line : LogLines()) {
+        EXPECT_EQ(line.find("+++ Failed"), std::string::npos) << line;
+    }
+}
+
+// ---- Write Table
+
+class WriteTableTest : public TableFilesTest {
+protected:
+    NodeOutcome WriteTable(const UString& name, Rule::ObjectProxy* table) {
+        return Run(WT::GetIdentifier(),
+                   {{WT::GetFileInputName(), String(name)}, {WT::GetTableInputName(), table}});
+    }
+    /// A write that succeeded: nothing reported, an empty output map handed over.
+    static void ExpectWritten(const NodeOutcome& outcome) {
+        EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+        EXPECT_TRUE(outcome.output_added);
+        EXPECT_TRUE(outcome.outputs.empty());
+        EXPECT_TRUE(outcome.port_errors.empty());
+    }
+    /// A write that failed: still a successful node, without output, with the log line.
+    void ExpectNotWritten(const NodeOutcome& outcome) const {
+        EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+        EXPECT_FALSE(outcome.output_added);
+        ASSERT_FALSE(LogLines().empty());
+        EXPECT_EQ(LogLines().back(), FailureLine("Write Table", "WriteTable"));
+    }
+};
+
+struct WriteCase {
+    const char* name;
+    const char* file;
+    const char* table;  // lines of the table
+    const char* bytes;  // the file written
+};
+
+class WriteTableFormat : public WriteTableTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteTableFormat, WritesHeaderAndRowsAsTheyAre) {
+    const WriteCase& c = GetParam();
+    ExpectWritten(WriteTable(PathOf(c.file), Table(c.table, "Title is not written")));
+    EXPECT_EQ(ReadFile(c.file), c.bytes);
+    EXPECT_EQ(Entries(), std::vector<std::string>{c.file});  // no temporary file left behind
+    EXPECT_TRUE(LogLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteTableFormat,
+    ::testing::Values(WriteCase{"CommaSeparated", "out.csv", "A,B\n1,2\n3", "A,B\n1,2\n3\n"},
+                      WriteCase{"TabSeparated", "out.tsv", "A,B\n1,2\n3", "A\tB\n1\t2\n3\n"},
+                      WriteCase{"TabExtension", "out.TAB", "A,B\n1,2", "A\tB\n1\t2\n"},
+                      WriteCase{"NoColumnsNoRows", "empty.csv", "", "\n"},
+                      WriteCase{"RowWithoutCells", "gap.csv", "A\n\nx", "A\n\nx\n"},
+                      WriteCase{"NothingQuotedOrTrimmed", "raw.tsv", "\" A \",B\n a ,b,c",
+                                "\" A \"\tB\n a \tb\tc\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriteTableTest, CellHoldingTheSeparatorIsWrittenUnchangedAndSplitsWhenReadBack) {
+    TableObjectProxyData record = TableRecord("A,B");
+    RowVector rows;
+    rows.emplace_back(UStringVector{"1,5", "2"});
+    record.SetRows(rows);
+    ExpectWritten(WriteTable(PathOf("comma.csv"), ITableObjectProxy::CreateObjectProxy(0, record)));
+    EXPECT_EQ(ReadFile("comma.csv"), "A,B\n1,5,2\n");
+
+    const NodeOutcome read =
+        Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf("comma.csv"))}});
+    EXPECT_EQ(LinesOf(read.Output(RT::GetTableOutputName())), "A,B\n1,5,2");
+}
+
+TEST_F(WriteTableTest, RoundTripKeepsColumnsAndCellsButNotTitleOrAssocs) {
+    TableObjectProxyData record =
+        TableRecord("Part,Qty,Supplier\nbolt,10,Acme\nnut,,Acme\nwasher,5,Brno");
+    record.SetTitle("Parts");
+    RowVector rows = record.GetRows();
+    rows[0].SetAssocs({42});
+    record.SetRows(rows);
+    for (const char* name : {"parts.csv", "parts.tsv"}) {
+        ExpectWritten(WriteTable(PathOf(name), ITableObjectProxy::CreateObjectProxy(0, record)));
+        const NodeOutcome read =
+            Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf(name))}});
+        ASSERT_TRUE(read.succeeded) << read.failure;
+        const TableObjectProxyData back =
+            TableObjectProxy::GetTable(read.Output(RT::GetTableOutputName()));
+        EXPECT_EQ(Lines(back), Lines(record)) << name;
+        EXPECT_EQ(back.GetTitle(), "");
+        EXPECT_TRUE(back.ViewRows().front().ViewAssocs().empty());
+    }
+}
+
+TEST_F(WriteTableTest, ReplacesAnExistingFile) {
+    WriteFile("out.csv", "old contents\nthat are longer than the new ones\n");
+    ExpectWritten(WriteTable(PathOf("out.csv"), Table("A\n1")));
+    EXPECT_EQ(ReadFile("out.csv"), "A\n1\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
+}
+
+struct WriteFailure {
+    const char* name;
+    const char* file;     // below the test directory; "" for the empty name
+    const char* message;  // on the file port; null: none
+};
+
+class WriteTableFailure : public WriteTableTest,
+                          public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(WriteTableFailure, ReportsOnTheFilePortWritesNothingAndStillSucceeds) {
+    const WriteFailure& c = GetParam();
+    std::filesystem::create_directory(PathOf("folder.csv").str());  // cannot be opened as a file
+    const NodeOutcome outcome =
+        WriteTable(*c.file == '\0' ? UString() : PathOf(c.file), Table("A,B\n1,2"));
+    ExpectNotWritten(outcome);
+    if (c.message == nullptr) {
+        EXPECT_TRUE(outcome.port_errors.empty());
+    } else {
+        ASSERT_EQ(outcome.port_errors.size(), 1u);
+        EXPECT_EQ(outcome.port_errors.at(WT::GetFileInputName().str()), c.message);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"folder.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteTableFailure,
+    ::testing::Values(
+        WriteFailure{"EmptyName", "", nullptr},
+        WriteFailure{"NotCsvOrTsv", "out.txt", "File to write is not in .csv or .tsv format."},
+        WriteFailure{"CannotOpen", "folder.csv",
+                     "File with given specification could not be opened from the operating "
+                     "system."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriteTableTest, AbsentTableIsNotReadAndFailsAsForAnEmptyName) {
+    const NodeOutcome outcome =
+        Run(WT::GetIdentifier(), {{WT::GetFileInputName(), String(PathOf("out.csv"))}});
+    ExpectNotWritten(outcome);
+    EXPECT_TRUE(outcome.port_errors.empty());
+    EXPECT_FALSE(Exists("out.csv"));
+}
+
+TEST_F(WriteTableTest, AbsentFileInputIsAnAssertionOrAQuietFailure) {
+    // With checking on, the missing required input is a failed assertion the host reports.
+    NodeOutcome outcome = Run(WT::GetIdentifier(), {{WT::GetTableInputName(), Table("A")}});
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_FALSE(outcome.failure.empty());
+
+    Diagnostics::CheckingLevelScope quiet(0);
+    ClearLogLines();
+    outcome = Run(WT::GetIdentifier(), {{WT::GetTableInputName(), Table("A")}});
+    EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_FALSE(outcome.output_added);
+    EXPECT_TRUE(outcome.port_errors.empty());
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(WriteTableTest, FailedWriteIsReportedAndKeepsThePreviousFile) {
+    WriteFile("out.csv", "previous\n");
+    // Writes beyond a small file size limit fail (with the signal ignored, as EFBIG).
+    std::string big(4096, 'x');
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const NodeOutcome outcome = WriteTable(PathOf("out.csv"), Table(("A\n" + big).c_str()));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous_handler);
+
+    ExpectNotWritten(outcome);
+    EXPECT_EQ(outcome.port_errors.at(WT::GetFileInputName().str()),
+              "File could not be written completely; the previous file is unchanged.");
+    EXPECT_EQ(ReadFile("out.csv"), "previous\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(WriteTableTest, FailureWritesNoLogLineAtCheckingLevelZero) {
+    Diagnostics::CheckingLevelScope quiet(0);
+    const NodeOutcome outcome = WriteTable(PathOf("out.txt"), Table("A"));
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(WriteTableTest, MessagesAreLocalised) {
+    System::L10N::SetLanguage("de");
+    const NodeOutcome outcome = WriteTable(PathOf("out.txt"), Table("A"));
+    EXPECT_EQ(outcome.port_errors.at(WT::GetFileInputName().str()),
+              "Die zu schreibende Datei ist nicht im Format .csv oder .tsv.");
+}
+
+}  // namespace
+}  // namespace Zavrel::Table::Testing
