@@ -1,10 +1,9 @@
-#include <plovdex/no/ind/Table_NumberReader.hpp>
-
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <plovdex/no/ind/Table_NumberReader.hpp>
 
 namespace Zavrel::Table {
 namespace {
@@ -30,7 +29,8 @@ bool ReadPlainDecimal(const char* s, double& number) noexcept {
     int fractionDigits = 0;
     const char* const integerStart = s;
     for (; IsDigit(*s); ++s, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
-    const bool hexPrefix = (*s == 'x' || *s == 'X') && s - integerStart == 1 && *integerStart == '0';
+    const bool hexPrefix =
+        (*s == 'x' || *s == 'X') && s - integerStart == 1 && *integerStart == '0';
     if (*s == '.') {
         for (++s; IsDigit(*s); ++s, ++digits, ++fractionDigits) {
             mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');

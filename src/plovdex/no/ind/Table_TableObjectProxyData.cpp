@@ -1,9 +1,8 @@
-#include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
-
 #include <algorithm>
 #include <cstddef>
 #include <plovdex/no/ind/Table_NumberReader.hpp>
 #include <plovdex/no/ind/Table_OperatorSelection.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
 #include <utility>
 
 namespace Zavrel::Table {

@@ -1,5 +1,4 @@
 #include <plovdex/no/ind/Table_Utilities.hpp>
-
 #include <set>
 #include <string>
 #include <utility>
@@ -19,10 +18,9 @@ struct Message {
     const char* context;
 };
 
-constexpr Message kInvalidFile{
-    "Table::ReadTableNodeLogic::CalculateNodeOutputsInvalidFile",
-    "File to read is not in .csv or .tsv format.",
-    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsInvalidFile"};
+constexpr Message kInvalidFile{"Table::ReadTableNodeLogic::CalculateNodeOutputsInvalidFile",
+                               "File to read is not in .csv or .tsv format.",
+                               "Table -> ReadTableNodeLogic -> CalculateNodeOutputsInvalidFile"};
 constexpr Message kReadError{
     "Table::ReadTableNodeLogic::CalculateNodeOutputsReadError",
     "File with given specification could not be read from the operating system.",
@@ -31,14 +29,13 @@ constexpr Message kNonUniqueHeader{
     "Table::ReadTableNodeLogic::CalculateNodeOutputsNonUniqueHeader",
     "Table Header column strings are required to be unique.",
     "Table -> ReadTableNodeLogic -> CalculateNodeOutputsNonUniqueHeader"};
-constexpr Message kEmptyHeader{
-    "Table::ReadTableNodeLogic::CalculateNodeOutputsEmptyHeader",
-    "Table Header column strings cannot be empty.",
-    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsEmptyHeader"};
+constexpr Message kEmptyHeader{"Table::ReadTableNodeLogic::CalculateNodeOutputsEmptyHeader",
+                               "Table Header column strings cannot be empty.",
+                               "Table -> ReadTableNodeLogic -> CalculateNodeOutputsEmptyHeader"};
 
 void SetMessage(UString& message, const Message& which) {
-    message = UString(System::L10N::Localize(kMessageSource, which.key, which.english,
-                                             which.context, nullptr));
+    message = UString(
+        System::L10N::Localize(kMessageSource, which.key, which.english, which.context, nullptr));
 }
 
 // Closes the file on every way out, exceptions included.

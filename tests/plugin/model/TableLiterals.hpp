@@ -1,0 +1,62 @@
+#pragma once
+
+// Tables written as short literals, and their contents as plain strings for readable checks.
+
+#include <initializer_list>
+#include <optional>
+#include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <string>
+#include <vector>
+
+namespace Zavrel::Table::Testing {
+
+using Strings = std::vector<std::string>;
+
+inline UStringVector Texts(const Strings& texts) {
+    UStringVector result;
+    for (const std::string& text : texts) result.emplace_back(text);
+    return result;
+}
+
+inline Strings Plain(const UStringVector& texts) {
+    Strings result;
+    for (const UString& text : texts) result.push_back(text.str());
+    return result;
+}
+
+inline RowVector Rows(const std::vector<Strings>& rows) {
+    RowVector result;
+    for (const Strings& cells : rows) result.emplace_back(Texts(cells));
+    return result;
+}
+
+/// A table with the given header and rows (each row as many cells as it lists), cache built.
+inline TableObjectProxyData BuiltTable(const Strings& columns, const std::vector<Strings>& rows) {
+    TableObjectProxyData table("T", Texts(columns), Rows(rows));
+    table.UpdateTableColumnData();
+    return table;
+}
+
+/// A one-column table "Qty"; a row given as nullopt has no cell at all. Every row also has a
+/// first cell in column "Id", so rows without a Qty cell still exist.
+inline TableObjectProxyData BuiltColumn(const std::vector<std::optional<std::string>>& cells) {
+    std::vector<Strings> rows;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        Strings row{"id" + std::to_string(r)};
+        if (cells[r]) row.push_back(*cells[r]);
+        rows.push_back(row);
+    }
+    return BuiltTable({"Id", "Qty"}, rows);
+}
+
+/// The cells of a column as GetColumn gives them, or nullopt when it answers false.
+inline std::optional<Strings> ColumnOf(TableObjectProxyData& table, const char* name) {
+    UStringVector cells;
+    if (!table.GetColumn(name, cells)) return std::nullopt;
+    return Plain(cells);
+}
+
+/// Names each parameterised case by its `name` member.
+inline constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+}  // namespace Zavrel::Table::Testing
