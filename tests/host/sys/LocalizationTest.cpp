@@ -9,14 +9,12 @@
 
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/L10N.hpp>
+#include <zavrel/system/LibraryInitializer.hpp>
 
 namespace {
 
 namespace L10N = Zavrel::System::L10N;
 
-// Registered as a plug-in registers its domain: a static object of the program, whose
-// catalogues the build puts in share/locale beside the program's directory.
-const L10N::LibraryRegistrant kTestDomain("plovdex-sys-test");
 
 const char* Say(const char* key, const char* english) {
     return L10N::Localize("tests/host/sys/LocalizationTest", key, english, "SysTest", nullptr);
@@ -24,6 +22,12 @@ const char* Say(const char* key, const char* english) {
 
 class LocalizationTest : public testing::Test {
 protected:
+    // The library registers its domain when loaded, as a plug-in does; the domain stays
+    // bound after the library is gone.
+    static void SetUpTestSuite() {
+        ::unsetenv("PLOVDEX_LOCALEDIR");
+        Zavrel::System::PluginLibrary library(PLOVDEX_SYS_L10N_LIBRARY);
+    }
     void TearDown() override { L10N::SetLanguage("en"); }
 };
 
