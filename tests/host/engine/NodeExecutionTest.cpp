@@ -210,7 +210,7 @@ TEST_F(ExecutionTest, AnExecutionThatCannotRunFails) {
     EXPECT_FALSE(unregistered.Succeeded());
     EXPECT_EQ(unregistered.GetFailure(), "no node logic is registered for 'GroupBy'");
 
-    EXPECT_THROW(Rule::NodeExecution(Rule::Identifier()), std::invalid_argument);
+    EXPECT_THROW(Rule::NodeExecution{Rule::Identifier{}}, std::invalid_argument);
     EXPECT_THROW(never.SetInput("NoSuchPort", Text("x")), std::invalid_argument);
     EXPECT_THROW(never.SetInput(FilterNode::GetFilterOutputName(), Text("x")), std::invalid_argument);
 }

@@ -1,5 +1,7 @@
 // Reclamation: scopes, retention by lists and executions, the root scope.
 
+#include <memory>
+
 #include <zavrel/om/Object.hpp>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 
@@ -65,14 +67,18 @@ TEST_F(LifetimeTest, ReplacingAListsContentReleasesOnlyWhatLeft) {
 }
 
 TEST_F(LifetimeTest, ClosingAnOuterScopeClosesTheScopesLeftOpenInside) {
+    std::unique_ptr<Rule::ObjectScope> inner;
     {
         Rule::ObjectScope outer;
-        auto* inner = new Rule::ObjectScope();  // never closed on its own
-        NewNote("inner", {}, &destroyed);
-        (void)inner;
         NewNote("outer", {}, &destroyed);
+        inner = std::make_unique<Rule::ObjectScope>();
+        NewNote("inner", {}, &destroyed);
     }
     EXPECT_EQ(destroyed, 2);
+    Rule::ObjectProxy* survivor = NewNote("test's own", {}, &destroyed);
+    inner.reset();  // already closed: closes nothing else
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(survivor->GetStringProperty(TableTemplate::GetTitlePropertyAttributeName()), "test's own");
 }
 
 TEST_F(LifetimeTest, AnObjectOfAnOuterScopeStaysWhenAnInnerListLetsItGo) {
