@@ -1,10 +1,23 @@
 target_sources(plovdexrunner PRIVATE
+    src/CommandLine.cpp
     src/GraphError.cpp
+    src/GraphExecutor.cpp
     src/GraphLoader.cpp
     src/GraphModel.cpp
     src/GraphValidator.cpp
+    src/GroupSummary.cpp
+    src/InputBuilder.cpp
+    src/JsonReport.cpp
     src/JsonText.cpp
+    src/KindsListing.cpp
     src/NameHints.cpp
+    src/NodeReport.cpp
+    src/ObjectDescription.cpp
+    src/PluginLocation.cpp
+    src/Presentation.cpp
+    src/ResultStore.cpp
+    src/RunnerApp.cpp
     src/RunnerText.cpp
     src/Schedule.cpp
+    src/TextReport.cpp
     src/ValueShape.cpp)

@@ -1,14 +1,10 @@
-// plovdex-run: the host application's command line. This first form only loads the plug-in.
-#include <zavrel/system/LibraryInitializer.hpp>
+// plovdex-run: the host application's command line. Runs a graph file and shows its results.
+#include <string>
+#include <vector>
 
-#include <cstdio>
+#include "RunnerApp.hpp"
 
-int main(int argc, char** argv)
-{
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: plovdex-run <plug-in library>\n");
-        return 2;
-    }
-    Zavrel::System::PluginLibrary plugin(argv[1]);
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    return Zavrel::Runner::RunApplication(arguments);
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <zavrel/rule/NodeExecution.hpp>
+
+#include "GraphModel.hpp"
+#include "NodeReport.hpp"
+
+namespace Zavrel::Runner {
+
+/// Objects that exist outside the graph (results brought back with --load), by node and port.
+using ExternalObjects = std::map<std::string, std::map<std::string, Rule::ObjectProxy*>>;
+
+struct ExecutionOptions {
+    /// Nodes whose outputs stay available after the run (for listings and print-outs).
+    std::set<std::string> keep;
+    /// Keep every node's outputs (for --save).
+    bool keep_all = false;
+    /// Report progress on stderr once the run has taken more than a second.
+    bool progress = false;
+};
+
+/// Runs a validated graph through the host, node by node in dependency order. A node's outputs
+/// are released as soon as the last node that takes them has run, unless they are to be kept,
+/// so a long chain over a large table holds only the tables in flight.
+class GraphExecutor {
+public:
+    GraphExecutor(const Graph& graph, std::vector<std::size_t> order,
+                  const ExternalObjects& external);
+    ~GraphExecutor();
+
+    void Run(const ExecutionOptions& options);
+
+    /// One report per node, in execution order.
+    const std::vector<NodeReport>& Reports() const noexcept { return m_reports; }
+
+    /// The outputs of a node that was kept and ran, or null.
+    const Rule::ObjectProxyMap* Outputs(const std::string& node) const;
+
+private:
+    struct Missing {
+        std::string port;
+        Link link;
+        std::string why;
+    };
+    void RunNode(std::size_t index, NodeReport& report);
+    Rule::ObjectProxy* Resolve(const Link& link) const;
+    bool FindMissingInput(const NodeSpec& node, Missing& missing) const;
+
+    const Graph& m_graph;
+    std::vector<std::size_t> m_order;
+    const ExternalObjects& m_external;
+    std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;  // by node index
+    std::vector<NodeStatus> m_status;                                 // by node index
+    std::vector<NodeReport> m_reports;
+};
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,86 @@
+#include "InputBuilder.hpp"
+
+#include <filesystem>
+
+#include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
+
+namespace Zavrel::Runner {
+namespace {
+
+bool IsFilePort(const std::string& port) {
+    return port == Table::ReadTableNodeTemplate::GetFileInputName().view();
+}
+
+template <class T>
+bool AllAre(const std::vector<InputElement>& elements) {
+    for (const InputElement& e : elements) {
+        if (!std::holds_alternative<T>(e)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string InputBuilder::ResolveFileName(const std::string& name) const {
+    if (name.empty() || name[0] == '$' || name[0] == '~') return name;
+    const std::filesystem::path path(name);
+    if (path.is_absolute() || m_graph.directory.empty()) return name;
+    return (m_graph.directory / path).lexically_normal().string();
+}
+
+Rule::ObjectProxy* InputBuilder::BuildElement(const std::string& port,
+                                              const InputElement& element) const {
+    if (const std::string* text = std::get_if<std::string>(&element)) {
+        const std::string value = IsFilePort(port) ? ResolveFileName(*text) : *text;
+        return Rule::StringObjectProxy::CreateObjectProxy(0, UString(std::string_view(value)));
+    }
+    if (const int* number = std::get_if<int>(&element)) {
+        return Rule::IntegerObjectProxy::CreateObjectProxy(0, *number);
+    }
+    if (const EntityRef* ref = std::get_if<EntityRef>(&element)) {
+        unsigned int tag = ref->tag;
+        for (const EntitySpec& entity : m_graph.entities) {
+            if (!ref->name.empty() && entity.name == ref->name) tag = entity.tag;
+        }
+        return CAD::IEntityObjectProxy::Find(tag);
+    }
+    return m_resolve(std::get<Link>(element));
+}
+
+Rule::ObjectProxy* InputBuilder::Build(const NodeInput& input) const {
+    const std::vector<InputElement>& elements = input.value.elements;
+    if (!input.value.is_list) return BuildElement(input.port, elements.front());
+
+    // Lists of plain literals are made the way the host makes them.
+    if (!elements.empty() && AllAre<int>(elements)) {
+        Rule::IntVector values;
+        for (const InputElement& e : elements) values.push_back(std::get<int>(e));
+        return Rule::IntegerObjectProxy::CreateObjectProxy(0, values);
+    }
+    if (AllAre<std::string>(elements)) {
+        UStringVector values;
+        for (const InputElement& e : elements) {
+            const std::string& text = std::get<std::string>(e);
+            values.emplace_back(std::string_view(IsFilePort(input.port) ? ResolveFileName(text)
+                                                                        : text));
+        }
+        return Rule::StringObjectProxy::CreateObjectProxy(0, values);
+    }
+    std::vector<Rule::ObjectProxy*> objects;
+    for (const InputElement& e : elements) {
+        if (Rule::ObjectProxy* object = BuildElement(input.port, e)) objects.push_back(object);
+    }
+    // The element type when all agree, else none (a list of mixed types).
+    Rule::Identifier type = objects.empty() ? Rule::Identifier() : objects.front()->GetIdentifier();
+    for (const Rule::ObjectProxy* object : objects) {
+        if (!(object->GetIdentifier() == type)) type = Rule::Identifier();
+    }
+    Rule::CompositeObjectProxy* list = Rule::Factory::CreateCompositeObjectProxy(nullptr, type);
+    list->Set(objects);
+    return list;
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <zavrel/rule/ObjectProxy.hpp>
+
+#include "GraphModel.hpp"
+
+namespace Zavrel::Runner {
+
+/// The object a link names, or null when it has none.
+using LinkResolver = std::function<Rule::ObjectProxy*(const Link&)>;
+
+/// Makes the host object that stands on an input port: literals become host string and integer
+/// objects (or lists of them), links give the linked output, entities the declared entity.
+/// Literal texts on a "File" port are taken relative to the graph file's directory.
+class InputBuilder {
+public:
+    InputBuilder(const Graph& graph, LinkResolver resolve)
+        : m_graph(graph), m_resolve(std::move(resolve)) {}
+
+    Rule::ObjectProxy* Build(const NodeInput& input) const;
+
+    /// A file name as the graph means it: relative names against the graph's directory; names
+    /// the host expands ($VAR, ~) and absolute names as written.
+    std::string ResolveFileName(const std::string& name) const;
+
+private:
+    Rule::ObjectProxy* BuildElement(const std::string& port, const InputElement& element) const;
+
+    const Graph& m_graph;
+    LinkResolver m_resolve;
+};
+
+}  // namespace Zavrel::Runner

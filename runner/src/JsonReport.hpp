@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GraphError.hpp"
+#include "NodeReport.hpp"
+
+namespace Zavrel::Runner {
+
+/// The whole result, machine-readable: every node with its status, messages, log lines,
+/// outputs and groups, and the exit status.
+nlohmann::ordered_json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports,
+                                  int exit_status);
+
+/// A graph that did not pass validation: every problem with its file, node, port and text.
+nlohmann::ordered_json JsonErrors(const std::string& graph, const GraphErrors& errors);
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,43 @@
+#include "KindsListing.hpp"
+
+#include <algorithm>
+
+#include <zavrel/rule/Templates.hpp>
+
+#include "RunnerText.hpp"
+#include "ValueShape.hpp"
+
+namespace Zavrel::Runner {
+
+std::string FormatKinds() {
+    std::string text = Text("plovdex-run::KindsHeading", "Node kinds:") + "\n";
+    for (const Rule::NodeTemplate& kind : Rule::Templates::NodeKinds()) {
+        text += "  " + std::string(kind.name) + " (" + std::string(kind.title) + ")\n";
+        std::size_t width = 0;
+        for (const Rule::PortTemplate& port : kind.ports) width = std::max(width, port.name.utf8_size());
+        for (const Rule::PortTemplate& port : kind.ports) {
+            const bool input = port.direction == Rule::PortDirection::Input;
+            std::string line = "    ";
+            line += input ? Text("plovdex-run::In", "in ") : Text("plovdex-run::Out", "out");
+            line += " " + port.name.str() + std::string(width - port.name.utf8_size() + 2, ' ');
+            line += ValueShape::OfPort(port).Describe();
+            if (input) {
+                line += port.required ? Text("plovdex-run::Required", ", required")
+                                      : Text("plovdex-run::Optional", ", optional");
+            }
+            text += line + "\n";
+        }
+    }
+    text += Text("plovdex-run::TypesHeading", "Object types:") + "\n";
+    for (const Rule::ObjectTypeTemplate& type : Rule::Templates::ObjectTypes()) {
+        std::string properties;
+        for (const Rule::PropertyTemplate& property : type.properties) {
+            properties += (properties.empty() ? "" : ", ") + property.name.str();
+        }
+        text += "  " + std::string(type.name) + " (" + std::string(type.display_name) + "): " +
+                properties + "\n";
+    }
+    return text;
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <zavrel/rule/CompositeObjectProxy.hpp>
+#include <zavrel/rule/ObjectProxy.hpp>
+
+namespace Zavrel::Runner {
+
+/// The list behind a host object, or null when it is a single object.
+const Rule::CompositeObjectProxy* AsList(const Rule::ObjectProxy* object) noexcept;
+
+/// The plain-word name of an object's type ("Table", "String"), or "" for a list of mixed types.
+std::string TypeName(const Rule::ObjectProxy* object);
+
+/// One line about one object, as the application would show it: a text in quotes, an integer,
+/// an entity's name, or the object type's concise description.
+std::string DescribeObject(const Rule::ObjectProxy* object);
+
+/// What a summary shows of one output.
+struct OutputSummary {
+    std::string port;
+    std::string name;         // the host's name ("Table 12", "List 40")
+    std::string type;         // of the object, or of the list's elements
+    bool is_list = false;
+    std::size_t count = 0;    // elements of a list
+    std::string description;  // of a single object
+    std::vector<std::string> elements;  // descriptions of the first elements of a list
+};
+
+/// The summary of one output; lists show at most `max_elements` of their elements.
+OutputSummary SummarizeOutput(const std::string& port, const Rule::ObjectProxy* object,
+                              std::size_t max_elements);
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,189 @@
+#include "Presentation.hpp"
+
+#include <algorithm>
+
+#include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/rule/IObjectProxy.hpp>
+#include <zavrel/rule/ObjectPrintContext.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/Templates.hpp>
+
+#include "NameHints.hpp"
+#include "ObjectDescription.hpp"
+#include "RunnerText.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+using Rule::ObjectProxy;
+
+struct SelectedOutput {
+    std::string label;  // "node.Port"
+    const ObjectProxy* object;
+};
+
+std::vector<std::string> OutputPorts(const Rule::NodeTemplate& kind) {
+    std::vector<std::string> ports;
+    for (const Rule::PortTemplate& port : kind.ports) {
+        if (port.direction == Rule::PortDirection::Output) ports.push_back(port.name.str());
+    }
+    return ports;
+}
+
+// The outputs a selector names that the run produced and kept, in port order.
+std::vector<SelectedOutput> Select(const Graph& graph, const GraphExecutor& executor,
+                                   const OutputSelector& selector) {
+    std::vector<SelectedOutput> selected;
+    const NodeSpec* node = graph.FindNode(selector.node);
+    const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
+    const Rule::ObjectProxyMap* outputs = executor.Outputs(selector.node);
+    if (!kind || !outputs) return selected;
+    for (const std::string& port : OutputPorts(*kind)) {
+        if (!selector.port.empty() && selector.port != port) continue;
+        const auto found = outputs->find(UString(std::string_view(port)));
+        if (found != outputs->end() && found->second) {
+            selected.push_back({selector.node + "." + port, found->second});
+        }
+    }
+    return selected;
+}
+
+bool IsHostValue(const ObjectProxy* object) {
+    return object->GetImplementation() == nullptr && !AsList(object);
+}
+
+// Host values have no listing of their own: they are listed as a grid of their values.
+void ListHostValues(const std::string& label, const std::vector<const ObjectProxy*>& values) {
+    auto section = InfoWindow::GetDocument()->AddSection(
+        UString("runner_values"),
+        UString(std::string_view(Text("plovdex-run::ValuesOf", "Values of %1", {label}))));
+    auto grid = section->GetGrid();
+    grid->AddGridColumn(UString(std::string_view(Text("plovdex-run::ValueColumn", "Value"))));
+    for (const ObjectProxy* value : values) {
+        if (value->GetValueKind() == ObjectProxy::ValueKind::Integer) {
+            grid->AddIntegerCell(value->GetHostInteger())->SetStyle(UString("non_bold"));
+        } else {
+            std::string text = value->GetValueKind() == ObjectProxy::ValueKind::String
+                                   ? value->GetHostString().str()
+                                   : DescribeObject(value);
+            grid->AddTextCell(UString(std::string_view(text)))->SetStyle(UString("non_bold"));
+        }
+    }
+}
+
+void ListObject(const std::string& label, const ObjectProxy* object) {
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        std::vector<const ObjectProxy*> values;
+        for (const ObjectProxy* element : list->Elements()) {
+            if (IsHostValue(element)) {
+                values.push_back(element);
+            } else {
+                ListObject(label, element);
+            }
+        }
+        if (!values.empty()) ListHostValues(label, values);
+        return;
+    }
+    if (IsHostValue(object)) {
+        ListHostValues(label, {object});
+        return;
+    }
+    if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
+        Rule::ObjectScope temporaries;  // listings read properties and child lists
+        implementation->ListInfo(object);
+    }
+}
+
+void AddHeading(const SelectedOutput& output) {
+    auto section = InfoWindow::GetDocument()->AddSection(
+        UString("runner_output"),
+        UString(std::string_view(Text("plovdex-run::OutputHeading", "Output %1", {output.label}))));
+    auto grid = section->GetGrid();
+    grid->AddGridColumn(UString(std::string_view(Text("plovdex-run::ObjectColumn", "Object"))));
+    grid->AddGridColumn(
+        UString(std::string_view(Text("plovdex-run::DescriptionColumn", "Description"))));
+    grid->AddTextCell(output.object->GetName());
+    const std::string description = AsList(output.object)
+                                        ? Text("plovdex-run::ListOf", "list of %1",
+                                               {std::to_string(AsList(output.object)->Count())})
+                                        : DescribeObject(output.object);
+    grid->AddTextCell(UString(std::string_view(description)))->SetStyle(UString("non_bold"));
+}
+
+void PrintObject(const ObjectProxy* object, Rule::ObjectPrintContext& context) {
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        for (const ObjectProxy* element : list->Elements()) PrintObject(element, context);
+        return;
+    }
+    if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
+        Rule::ObjectScope temporaries;
+        implementation->PrintDetails(object, &context);
+    } else {
+        context.Print("%s\n", DescribeObject(object).c_str());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckSelectors(const Graph& graph,
+                                        const std::vector<OutputSelector>& selectors,
+                                        const char* option) {
+    std::vector<std::string> problems;
+    for (const OutputSelector& selector : selectors) {
+        const NodeSpec* node = graph.FindNode(selector.node);
+        if (!node) {
+            std::vector<std::string> ids;
+            for (const NodeSpec& n : graph.nodes) ids.push_back(n.id);
+            problems.push_back(Text("plovdex-run::SelectorNode",
+                                    "%1 %2: the graph has no node of this id%3; its nodes are: %4",
+                                    {option, selector.node, DidYouMean(selector.node, ids),
+                                     JoinNames(ids)}));
+            continue;
+        }
+        const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node->kind);
+        if (!kind || selector.port.empty()) continue;
+        const std::vector<std::string> ports = OutputPorts(*kind);
+        if (std::find(ports.begin(), ports.end(), selector.port) == ports.end()) {
+            problems.push_back(Text("plovdex-run::SelectorPort",
+                                    "%1 %2.%3: node %4 (%5) has no output port of this name%6; "
+                                    "its output ports are: %7",
+                                    {option, selector.node, selector.port, Quoted(selector.node),
+                                     node->kind, DidYouMean(selector.port, ports),
+                                     JoinNames(ports)}));
+        }
+    }
+    return problems;
+}
+
+void ListOutputs(const Graph& graph, const GraphExecutor& executor,
+                 const std::vector<OutputSelector>& selectors) {
+    for (const OutputSelector& selector : selectors) {
+        for (const SelectedOutput& output : Select(graph, executor, selector)) {
+            AddHeading(output);
+            ListObject(output.label, output.object);
+        }
+    }
+}
+
+std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
+                         const std::vector<OutputSelector>& selectors) {
+    std::string text;
+    for (const OutputSelector& selector : selectors) {
+        for (const SelectedOutput& output : Select(graph, executor, selector)) {
+            Rule::ObjectPrintContext context;
+            PrintObject(output.object, context);
+            text += Text("plovdex-run::PrintHeading", "Print-out of %1:", {output.label}) + "\n";
+            text += context.GetText();
+            if (!text.empty() && text.back() != '\n') text += "\n";
+        }
+    }
+    return text;
+}
+
+std::vector<OutputSelector> AllNodes(const Graph& graph) {
+    std::vector<OutputSelector> all;
+    for (const NodeSpec& node : graph.nodes) all.push_back({node.id, ""});
+    return all;
+}
+
+}  // namespace Zavrel::Runner

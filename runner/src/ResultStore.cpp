@@ -1,0 +1,293 @@
+#include "ResultStore.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/IObjectProxy.hpp>
+#include <zavrel/rule/IObjectProxyFactory.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
+
+#include "JsonText.hpp"
+#include "ObjectDescription.hpp"
+#include "RunnerText.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Rule::ObjectProxy;
+using Rule::PropertyKind;
+
+constexpr const char* kFormat = "plovdex-results";
+constexpr int kVersion = 1;
+
+Json Store(const ObjectProxy* object);
+
+Json StoreList(const Rule::CompositeObjectProxy& list) {
+    Json elements = Json::array();
+    for (const ObjectProxy* element : list.Elements()) elements.push_back(Store(element));
+    return Json{{"list", std::move(elements)}, {"element", TypeName(&list)}};
+}
+
+Json Store(const ObjectProxy* object) {
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) return StoreList(*list);
+    switch (object->GetValueKind()) {
+    case ObjectProxy::ValueKind::String: return Json{{"string", object->GetHostString().str()}};
+    case ObjectProxy::ValueKind::Integer: return Json{{"integer", object->GetHostInteger()}};
+    case ObjectProxy::ValueKind::Entity: {
+        Json entity{{"entity", object->GetEntityTag()}};
+        if (const ObjectProxy* declared = CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
+            entity["name"] =
+                declared->GetStringProperty(CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
+                    .str();
+        }
+        return entity;
+    }
+    case ObjectProxy::ValueKind::None: break;
+    }
+    Json stored{{"type", TypeName(object)}};
+    if (object->IsNull()) {
+        stored["null"] = true;
+        return stored;
+    }
+    const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(object->GetIdentifier());
+    Json properties = Json::object();
+    Rule::ObjectScope temporaries;  // child lists are made anew for each request
+    for (const Rule::PropertyTemplate& property : type ? type->properties
+                                                       : std::span<const Rule::PropertyTemplate>()) {
+        const std::string name = property.name.str();
+        switch (property.kind) {
+        case PropertyKind::Identifier: break;
+        case PropertyKind::String: properties[name] = object->GetStringProperty(property.name).str(); break;
+        case PropertyKind::Integer: properties[name] = object->GetIntegerProperty(property.name); break;
+        case PropertyKind::StringList: {
+            Json texts = Json::array();
+            for (const UString& text : object->GetStringProperties(property.name)) {
+                texts.push_back(text.str());
+            }
+            properties[name] = std::move(texts);
+            break;
+        }
+        case PropertyKind::ObjectList:
+            if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
+                properties[name] = Store(child);
+            }
+            break;
+        }
+    }
+    stored["properties"] = std::move(properties);
+    return stored;
+}
+
+// Re-creating objects from stored values. Raises std::runtime_error naming what is wrong.
+class Restorer {
+public:
+    ObjectProxy* Restore(const Json& stored) {
+        if (!stored.is_object()) Fail("a stored value is not an object");
+        if (stored.contains("string")) {
+            return Rule::StringObjectProxy::CreateObjectProxy(
+                0, UString(std::string_view(stored["string"].get<std::string>())));
+        }
+        if (stored.contains("integer")) {
+            return Rule::IntegerObjectProxy::CreateObjectProxy(0, stored["integer"].get<int>());
+        }
+        if (stored.contains("entity")) return RestoreEntity(stored);
+        if (stored.contains("list")) return RestoreList(stored);
+        if (stored.contains("type")) return RestoreObject(stored);
+        Fail("a stored value has none of the keys string, integer, entity, list, type");
+    }
+
+private:
+    [[noreturn]] static void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+    static ObjectProxy* RestoreEntity(const Json& stored) {
+        const unsigned int tag = stored["entity"].get<unsigned int>();
+        if (ObjectProxy* declared = CAD::IEntityObjectProxy::Find(tag)) return declared;
+        if (stored.contains("name")) {
+            try {
+                return CAD::IEntityObjectProxy::Declare(
+                    tag, UString(std::string_view(stored["name"].get<std::string>())));
+            } catch (const std::invalid_argument&) {
+                // The tag is taken by another object: the entity stays undeclared below.
+            }
+        }
+        Rule::TagVector tags{tag};
+        return CAD::IEntityObjectProxy::CreateCompositeObjectProxy(0, tags)->At(0);
+    }
+
+    ObjectProxy* RestoreList(const Json& stored) {
+        std::vector<ObjectProxy*> elements;
+        for (const Json& element : stored["list"]) elements.push_back(Restore(element));
+        Rule::Identifier type;
+        if (stored.contains("element")) {
+            if (const Rule::ObjectTypeTemplate* t = Rule::Templates::FindObjectType(
+                    stored["element"].get<std::string>())) {
+                type = t->identifier;
+            }
+        }
+        Rule::CompositeObjectProxy* list = Rule::Factory::CreateCompositeObjectProxy(nullptr, type);
+        list->Set(elements);
+        return list;
+    }
+
+    ObjectProxy* RestoreObject(const Json& stored) {
+        const std::string name = stored["type"].get<std::string>();
+        const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(name);
+        Rule::IObjectProxyFactory* factory =
+            type ? Rule::FindObjectProxyFactory(type->identifier) : nullptr;
+        if (!factory) Fail("no loaded plug-in makes objects of the type '" + name + "'");
+        auto* object = new ObjectProxy(type->identifier, nullptr, 0);
+        if (stored.value("null", false)) {
+            object->SetNull(true);
+            return object;
+        }
+        const Json& properties = stored.contains("properties") ? stored["properties"] : Json::object();
+        for (const Rule::PropertyTemplate& property : type->properties) {
+            if (!properties.contains(property.name.str())) continue;
+            const Json& value = properties[property.name.str()];
+            switch (property.kind) {
+            case PropertyKind::Identifier: break;
+            case PropertyKind::String:
+                object->StoreString(property.name, UString(std::string_view(value.get<std::string>())));
+                break;
+            case PropertyKind::Integer:
+                object->StoreString(property.name,
+                                    UString(std::string_view(std::to_string(value.get<int>()))));
+                break;
+            case PropertyKind::StringList: {
+                UStringVector texts;
+                for (const Json& text : value) texts.emplace_back(std::string_view(text.get<std::string>()));
+                object->StoreStrings(property.name, std::move(texts));
+                break;
+            }
+            case PropertyKind::ObjectList: object->StoreChildList(property.name, Restore(value)); break;
+            }
+        }
+        factory->AttachObjectProxy(object);
+        if (Rule::IObjectProxy* implementation = object->GetImplementation()) {
+            implementation->OnCreateObjectProxy(object);
+        }
+        object->ClearStoredProperties();
+        return object;
+    }
+};
+
+ValueShape ShapeOf(const Json& stored) {
+    ValueShape shape;
+    if (stored.contains("integer")) {
+        shape.scalar = ValueShape::Scalar::Integer;
+    } else if (stored.contains("entity")) {
+        shape = ValueShape{ValueShape::Scalar::Object, "Entity", 0};
+    } else if (stored.contains("type")) {
+        shape = ValueShape{ValueShape::Scalar::Object, stored["type"].get<std::string>(), 0};
+    } else if (stored.contains("list")) {
+        const Json& elements = stored["list"];
+        if (!elements.empty() && elements[0].contains("list")) return ShapeOf(elements[0]).ListOf();
+        const std::string element = stored.value("element", std::string());
+        if (element == "String") {
+            shape.scalar = ValueShape::Scalar::String;
+        } else if (element == "Integer") {
+            shape.scalar = ValueShape::Scalar::Integer;
+        } else {
+            shape = ValueShape{ValueShape::Scalar::Object, element, 0};
+        }
+        return shape.ListOf();
+    }
+    return shape;
+}
+
+}  // namespace
+
+Json StoreResults(const Graph& graph, const GraphExecutor& executor) {
+    Json outputs = Json::object();
+    for (const NodeSpec& node : graph.nodes) {
+        const Rule::ObjectProxyMap* objects = executor.Outputs(node.id);
+        if (!objects) continue;
+        Json ports = Json::object();
+        for (const auto& [port, object] : *objects) {
+            if (object) ports[port.str()] = Store(object);
+        }
+        outputs[node.id] = std::move(ports);
+    }
+    return Json{{"format", kFormat}, {"version", kVersion}, {"graph", graph.file.string()},
+                {"outputs", std::move(outputs)}};
+}
+
+bool WriteResultsFile(const std::string& path, const Json& results, std::string& error) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << results.dump(1) << '\n';
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            error = Text("plovdex-run::CannotWrite", "%1 cannot be written; check the folder "
+                         "exists and is writable", {Quoted(path)});
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = Text("plovdex-run::CannotWrite", "%1 cannot be written; check the folder "
+                     "exists and is writable", {Quoted(path)});
+        return false;
+    }
+    return true;
+}
+
+LoadedResults::~LoadedResults() { Clear(); }
+
+void LoadedResults::Clear() {
+    for (auto& [node, ports] : m_objects) {
+        for (auto& [port, object] : ports) object->Release();
+    }
+    m_objects.clear();
+    m_shapes.clear();
+}
+
+bool LoadedResults::Load(const std::string& path, std::vector<std::string>& problems) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        problems.push_back(Text("plovdex-run::CannotReadResults",
+                                "--load %1: the file cannot be read; check its name",
+                                {path}));
+        return false;
+    }
+    GraphError parse_error;
+    const std::optional<Json> root = ParseJson(text, path, parse_error);
+    if (!root) {
+        problems.push_back(parse_error.Format());
+        return false;
+    }
+    if (!root->is_object() || root->value("format", std::string()) != kFormat ||
+        !root->contains("outputs") || !(*root)["outputs"].is_object()) {
+        problems.push_back(Text("plovdex-run::NotResults",
+                                "--load %1: this is not a results file; make one with --save",
+                                {path}));
+        return false;
+    }
+    Restorer restorer;
+    for (const auto& [node, ports] : (*root)["outputs"].items()) {
+        for (const auto& [port, stored] : ports.items()) {
+            try {
+                ObjectProxy* object = restorer.Restore(stored);
+                object->Retain();
+                if (ObjectProxy*& slot = m_objects[node][port]) slot->Release();
+                m_objects[node][port] = object;
+                m_shapes[node][port] = ShapeOf(stored);
+            } catch (const std::exception& e) {
+                problems.push_back(Text("plovdex-run::BadResults",
+                                        "--load %1: the output %2 cannot be brought back: %3",
+                                        {path, Quoted(node + "." + port), e.what()}));
+            }
+        }
+    }
+    return problems.empty();
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "NodeReport.hpp"
+
+namespace Zavrel::Runner {
+
+/// The per-node summary for a terminal: status, messages, outputs and, for Group By nodes, one
+/// stable "group<TAB>node<TAB>rows<TAB>value" line per group; then a closing count.
+std::string FormatTextReport(const std::vector<NodeReport>& reports);
+
+}  // namespace Zavrel::Runner
