@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/text/UString.hpp>
@@ -87,6 +88,8 @@ private:
     int pos_ = 0;
 };
 
+bool IsTrailByte(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
+
 int CompareFolded(const unsigned char* a, std::size_t na, const unsigned char* b,
                   std::size_t nb) noexcept {
     FoldedCodePoints x(a, na);
@@ -144,20 +147,34 @@ int UString::BytewiseComparatorNoCase::Compare(const UString& a, const UString& 
     const std::size_t n = a.utf8_size();
     const std::size_t m = b.utf8_size();
     const std::size_t common = std::min(n, m);
-    // Folding works code point by code point, so an equal ASCII prefix folds to equal text and
-    // only the rest from the first non-ASCII byte needs folding.
+    // Folding works code point by code point, so identical bytes and ASCII letters equal but for
+    // case fold to equal text; only the rest, from the code point where the texts really differ,
+    // needs folding. That code point starts at the last byte before `at` that is not a trail
+    // byte (bytes before `at` start code points at the same places in both texts).
+    const auto foldedFrom = [&](std::size_t at) noexcept {
+        while (at > 0 && (IsTrailByte(at < n ? p[at] : 0) || IsTrailByte(at < m ? q[at] : 0)))
+            --at;
+        return CompareFolded(p + at, n - at, q + at, m - at);
+    };
     for (std::size_t i = 0; i < common; ++i) {
+        if (i + 8 <= common && std::memcmp(p + i, q + i, 8) == 0) {
+            i += 7;
+            continue;
+        }
         const unsigned char x = p[i];
         const unsigned char y = q[i];
-        if ((x | y) >= 0x80) return CompareFolded(p + i, n - i, q + i, m - i);
+        if ((x | y) >= 0x80) return foldedFrom(i);
         if (x != y) {
             const unsigned char lx = Text::AsciiLower(x);
             const unsigned char ly = Text::AsciiLower(y);
             if (lx != ly) return lx < ly ? -1 : 1;
         }
     }
-    // No code point folds to nothing, so a longer rest sorts after.
-    return n == m ? 0 : (n < m ? -1 : 1);
+    if (n == m) return 0;
+    // The longer text may continue a code point that the shorter one leaves unfinished.
+    if (IsTrailByte(n < m ? q[common] : p[common])) return foldedFrom(common);
+    // Otherwise the shorter text folds to a prefix of the longer (no code point folds to nothing).
+    return n < m ? -1 : 1;
 }
 
 bool UString::BytewiseComparatorNoCase::operator()(const UString& a,

@@ -57,6 +57,14 @@ TEST(UStringOrder, NoCaseFoldsUnicodeCase) {
         {"\xFF", "\xFE", 1},            // ill-formed bytes still differ
         {"\xFF", "\xFF", 0},
         {"a\xFF", "A\xFF", 0},
+        // Long equal runs, so that the difference lies past a run of identical bytes.
+        {"ÄÄÄÄÄÄÄÄb", "ääääääääB", 0},
+        {"ÄÄÄÄÄÄÄÄb", "ÄÄÄÄÄÄÄÄC", -1},
+        {"1234567Ä", "1234567äX", -1},
+        {"1234567\xC3" "A", "1234567\xC3\xA9", 1},   // a lead byte shared, then apart
+        {"1234567\xC3", "1234567\xC3\xA9", 1},       // the shorter leaves it unfinished
+        {"12345678\xC3", "12345678\xC3\xA9", 1},
+        {"1234567\xC3" "a", "1234567\xC3" "A", 0},
     };
     for (const OrderCase& c : cases) {
         ExpectOrder(UString::BytewiseComparatorNoCase(), c);
@@ -84,7 +92,9 @@ std::vector<UString> Sample() {
     for (const char* s : {"", "a", "A", "b", "B", "_", "ab", "AB", "aB", "ß", "ss", "SS", "st",
                           "Straße", "STRASSE", "Č", "č", "c", "é", "e\xCC\x81", "E", "ǅ", "ǆ",
                           "\xE2\x84\xAA", "k", "K", "😀", "\xEF\xBF\xBD", "\xFF", "\xFE", "a\xFF",
-                          "10", "9", " a", "a ", "ﬀ", "ff", "FF", "fg"})
+                          "10", "9", " a", "a ", "ﬀ", "ff", "FF", "fg", "1234567\xC3" "A",
+                          "1234567\xC3", "1234567é", "1234567É", "1234567ea", "1234567\xC3" "a",
+                          "ÄÄÄÄÄÄÄÄb", "ääääääääB", "ÄÄÄÄÄÄÄÄC"})
         sample.emplace_back(s);
     sample.emplace_back(std::string(40, 'a'));
     sample.emplace_back(std::string(40, 'A') + "ß");
