@@ -1,0 +1,117 @@
+#include "XmlParsing.hpp"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "XmlHandles.hpp"
+#include "XmlSilence.hpp"
+
+namespace Zavrel::Xml {
+namespace {
+
+xmlParserInputPtr RefuseExternalEntity(const char* /*url*/, const char* /*id*/,
+                                       xmlParserCtxtPtr /*context*/) {
+    return nullptr;
+}
+
+bool IsUtf8Name(const char* name) {
+    return strcasecmp(name, "utf-8") == 0 || strcasecmp(name, "utf8") == 0;
+}
+
+// UTF-8 is the parser's own default, so naming it lets a byte order mark or the document's
+// declaration decide (a declared ISO-8859-1 file reads correctly); other names are imposed.
+const char* ParserEncoding(const char* requested, const QELXML_context_s& context) {
+    const char* name = requested != nullptr ? requested : context.encoding.c_str();
+    if (*name == '\0' || IsUtf8Name(name)) return nullptr;
+    return name;
+}
+
+int ReadChunk(void* file, char* buffer, int length) {
+    const std::size_t read =
+        std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(file));
+    if (read == 0 && std::ferror(static_cast<std::FILE*>(file))) return -1;
+    return static_cast<int>(read);
+}
+
+void DropDocument(QELXML_context_s& context) {
+    xmlFreeDoc(context.document);
+    context.document = nullptr;
+}
+
+int Outcome(QELXML_context_s& context, xmlDocPtr document) {
+    context.document = document;
+    if (document != nullptr) return 0;
+    return context.parser->errNo != 0 ? context.parser->errNo : -1;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+int SafeParseOptions(int requested) {
+    constexpr int kept = XML_PARSE_NOBLANKS | XML_PARSE_NSCLEAN | XML_PARSE_COMPACT;
+    constexpr int always =
+        XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    return (requested & kept) | always;
+}
+
+void InstallEntityRefusal() { xmlSetExternalEntityLoader(RefuseExternalEntity); }
+
+QELXML_context_t NewContext(int* status, const char* encoding, int /*flags*/) {
+    if (status != nullptr) *status = 0;
+    std::unique_ptr<QELXML_context_s> context(new (std::nothrow) QELXML_context_s);
+    if (context != nullptr) {
+        try {
+            if (encoding != nullptr) context->encoding = encoding;
+            context->parser = xmlNewParserCtxt();
+        } catch (const std::bad_alloc&) {
+            context->parser = nullptr;
+        }
+    }
+    if (context == nullptr || context->parser == nullptr) {
+        if (status != nullptr) *status = -1;
+        return nullptr;
+    }
+    SilenceParser(context->parser);
+    return context.release();
+}
+
+void FreeContext(QELXML_context_t context) {
+    if (context == nullptr) return;
+    DropDocument(*context);
+    xmlFreeParserCtxt(context->parser);
+    delete context;
+}
+
+int ReadFile(QELXML_context_t context, const char* path, const char* encoding, int options) {
+    if (context == nullptr || path == nullptr) return -1;
+    DropDocument(*context);
+    // The file is opened here rather than by libxml2, whose loader refuses every name.
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (file == nullptr) return -1;
+    xmlDocPtr document =
+        xmlCtxtReadIO(context->parser, ReadChunk, nullptr, file.get(), path,
+                      ParserEncoding(encoding, *context), SafeParseOptions(options));
+    return Outcome(*context, document);
+}
+
+int ReadMemory(QELXML_context_t context, const char* text, int length, const char* encoding,
+               int options) {
+    if (context == nullptr || text == nullptr || length < 0) return -1;
+    DropDocument(*context);
+    xmlDocPtr document =
+        xmlCtxtReadMemory(context->parser, text, length, nullptr,
+                          ParserEncoding(encoding, *context), SafeParseOptions(options));
+    return Outcome(*context, document);
+}
+
+QELXML_document_t ContextDocument(QELXML_context_t context) {
+    return context != nullptr ? ToHandle(context->document) : nullptr;
+}
+
+}  // namespace Zavrel::Xml
