@@ -5,6 +5,8 @@
 namespace Zavrel::Table::Testing {
 namespace {
 
+using Testing::PrintTo;
+
 using AC = AddColumnNodeTemplate;
 using AR = AddRowNodeTemplate;
 

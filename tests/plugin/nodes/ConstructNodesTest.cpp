@@ -7,6 +7,8 @@
 namespace Zavrel::Table::Testing {
 namespace {
 
+using Testing::PrintTo;
+
 using CT = ConstructTableNodeTemplate;
 
 class ConstructNodesTest : public NodeTest {};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <plovdex/no/ind/Table_IColumnObjectProxy.hpp>
 #include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_ITableFilterObjectProxy.hpp>
@@ -61,6 +62,11 @@ inline std::string Lines(const TableObjectProxyData& table) {
     for (const RowObjectProxyData& row : table.ViewRows()) text += "\n" + Joined(row.ViewCells());
     return text;
 }
+
+/// Cases of parameterised tests print as their name (bring in with `using Testing::PrintTo;`).
+template <class Case>
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class NodeTest : public PlovdexTest::PluginTest {
 protected:

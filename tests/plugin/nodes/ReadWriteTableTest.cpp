@@ -8,6 +8,8 @@
 namespace Zavrel::Table::Testing {
 namespace {
 
+using Testing::PrintTo;
+
 using RT = ReadTableNodeTemplate;
 using WT = WriteTableNodeTemplate;
 
