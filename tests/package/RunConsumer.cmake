@@ -1,7 +1,10 @@
-# cmake -P script: install, configure the consumer against the install tree, build it, run it.
+# cmake -P script: installs the project into a scratch prefix, then builds and runs two programs
+# against it with find_package(plovdex), one embedding the plug-in's records and one only the
+# host, and checks that a version of another minor release is refused.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
+# run(<command...>): fails the test unless the command succeeds; its output is in last_output.
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
@@ -10,11 +13,34 @@ function(run)
     set(last_output "${out}" PARENT_SCOPE)
 endfunction()
 
+function(expect_output pattern)
+    if(NOT last_output MATCHES "${pattern}")
+        message(FATAL_ERROR "expected output matching '${pattern}', got: ${last_output}")
+    endif()
+endfunction()
+
+# The consumer is built as the libraries were (a sanitized library needs a sanitized program).
+set(consumer_args -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
+
 run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+
+# Both libraries are shared and keep ICU, libxml2 and libintl to themselves, so a consumer needs
+# nothing but the package: finding them is switched off to prove it.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build ${consumer_args}
+    -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON -DCMAKE_DISABLE_FIND_PACKAGE_LibXml2=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_Intl=ON)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
-if(NOT last_output MATCHES "rows=2 columns=2 cached=true")
-    message(FATAL_ERROR "unexpected consumer output: ${last_output}")
+expect_output("rows=2 columns=2 cached=true")
+run(${WORK_DIR}/build/host_consumer)
+expect_output("host: a=1;2; folded=true")
+
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/refused ${consumer_args}
+        -DPLOVDEX_WANTED_VERSION=0.2
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "compatible with requested version \"0.2\"")
+    message(FATAL_ERROR "asking for plovdex 0.2 should fail on the version (${rc}):\n${out}\n${err}")
 endif()
