@@ -60,6 +60,10 @@ int AtomicFileWriter::Open(const std::string& requested,
         if (!S_ISREG(info.st_mode)) {
             return LogOpenFailure(requested, EINVAL, "not a regular file, left as it is");
         }
+        // Replacing goes through the directory; a file its owner made read-only stays so.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return LogOpenFailure(requested, errno, nullptr);
+        }
         mode = info.st_mode & 07777;
     } else if (errno != ENOENT) {
         return LogOpenFailure(requested, errno, nullptr);

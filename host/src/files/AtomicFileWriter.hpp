@@ -14,7 +14,8 @@ namespace Zavrel::Files {
 /// umask for a new one. Commit flushes, syncs and renames it over the target; until then, and
 /// after any failure, the target keeps its previous content whole. A symbolic link as target is
 /// followed, so the file it names is replaced and the link stays. A target that exists and is
-/// not a regular file (a directory, a device) is refused: replacing it would destroy it.
+/// not a regular file (a directory, a device) is refused: replacing it would destroy it; so is
+/// one the caller may not write, as opening it for writing would be.
 class AtomicFileWriter {
 public:
     /// Creates the temporary file for `target`. Returns 0, or an errno value (logged).

@@ -99,4 +99,19 @@ TEST(FilePermissionTest, ReadOnlyDirectoryKeepsItsFile) {
     EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
 }
 
+TEST(FilePermissionTest, ReadOnlyFileIsNotReplaced) {
+    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root writes every file";
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    WriteBytes(target, "old\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    LogCapture log;
+    int handle = -1;
+    EXPECT_EQ(CFI_open_file(target.c_str(), CFI_ACCESS_WRITE, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
+                            &handle),
+              EACCES);
+    EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
+}
+
 }  // namespace
