@@ -5,8 +5,11 @@
 
 namespace Zavrel::Memory {
 
-// The system allocator already serves small blocks from per-thread caches; the benchmarks in
-// bench/host/text show nothing a pool of our own would gain.
+// Served by the system allocator. bench/host/MemoryBench.cpp sets it against the best case of
+// a pool of our own (one block size, a free list): the pool wins in isolation, much of the gap
+// being the system allocator handing a freed batch back to the system. Blocks here come in every
+// size and go at unrelated times, so a pool is worth its memory only if whole-graph benchmarks
+// show allocation as a cost.
 void* CppMemory::allocate(std::size_t size) {
     // malloc(0) may return null, which must not read as a failure.
     void* p = std::malloc(size == 0 ? 1 : size);
