@@ -1,0 +1,274 @@
+// The real plovdex-run, run as a process on example graphs and on graphs that go wrong.
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunnerProcess.hpp"
+
+namespace Zavrel::Runner::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(PLOVDEX_TEST_DATA_DIR) / "runner";
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(RunnerExamples, PartsListIsFilteredGroupedAndWrittenPerGroup) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"parts/parts.json"}, dir);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, ReadFile(kData / "expected/parts/report.txt"));
+    EXPECT_EQ(run.err, "");
+    // The filtered table, and one file per supplier group from the list of file names.
+    for (const char* file : {"cheap-parts.csv", "supplier-brankov.csv", "supplier-kessler.csv",
+                             "supplier-norda.csv"}) {
+        EXPECT_EQ(ReadFile(dir / "parts" / file), ReadFile(kData / "expected/parts" / file))
+            << file;
+    }
+}
+
+TEST(RunnerExamples, ExportedTsvWithByteOrderMarkAndCrlfIsReadByPlainNames) {
+    const fs::path dir = CopyExample("export");
+    const RunResult run = RunRunner({"export/export.json"}, dir);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // "Item" is found although the file starts with a byte order mark.
+    EXPECT_TRUE(Contains(run.out, "first-item (GetCell): succeeded\n  -> Cell: \"A-17\"\n"))
+        << run.out;
+    EXPECT_EQ(ReadFile(dir / "export/available.csv"),
+              ReadFile(kData / "expected/export/available.csv"));
+}
+
+TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
+    const fs::path dir = CopyExample("messages");
+    const RunResult run = RunRunner({"messages/messages.json"}, dir);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    for (const char* expected : {
+             "missing-file (ReadTable): failed",
+             "  port File: File with given specification could not be read from the operating "
+             "system.\n",
+             "  port File: File to read is not in .csv or .tsv format.\n",
+             "row-out-of-range (GetRow): failed",
+             "  port RowNumber: The row number is out of range.\n",
+             "cell-out-of-range (GetCell): succeeded, with messages\n"
+             "  log: +++ Failed to calculate node output data from 'Get Cell' [GetCell]...\n",
+             "  port File: File to write is not in .csv or .tsv format.\n",
+             "needs-the-row (ConstructTable): not run: its input 'Rows' takes "
+             "'row-out-of-range.Row', but node 'row-out-of-range' failed\n"}) {
+        EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "messages/small.txt"));
+}
+
+TEST(RunnerExamples, MessagesInGerman) {
+    const fs::path dir = CopyExample("messages");
+    const RunResult run = RunRunner({"--lang", "de", "messages/messages.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "Die angegebene Datei konnte nicht vom Betriebssystem gelesen "
+                                  "werden."))
+        << run.out;
+}
+
+TEST(RunnerExamples, CheckingLevelZeroWritesNoFailureLogLines) {
+    const fs::path dir = CopyExample("messages");
+    const RunResult run = RunRunner({"--checking-level", "0", "messages/messages.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(Contains(run.out, "+++ Failed to calculate")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "  port RowNumber: The row number is out of range.\n"));
+}
+
+TEST(RunnerExecution, DependantsOfAFailedNodeAreNotRunAndSayWhy) {
+    const fs::path dir = FreshDirectory("failed-node");
+    fs::copy(kData / "graphs/failed-node.json", dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "parts (ReadTable): failed")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "cheap (ConstructFilter): succeeded\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "filter (ApplyFilter): not run: its input 'Table' takes "
+                                  "'parts.Table', but node 'parts' failed\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "write (WriteTable): not run: its input 'Table' takes "
+                                  "'filter.FilteredTable', but node 'filter' was not run\n"))
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "cheap.csv"));
+}
+
+TEST(RunnerExecution, ListsOfUnequalLengthAtRunTimeFailTheNodeNamingBothPorts) {
+    const fs::path dir = FreshDirectory("unequal");
+    fs::copy(kData / "graphs/unequal-at-run-time.json", dir / "graph.json");
+    fs::copy(fs::path(PLOVDEX_SOURCE_DIR) / "examples/parts/parts.csv", dir / "parts.csv");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "write (WriteTable): failed: ")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "'File' (2 objects)") && Contains(run.out, "'Table' (3 objects)"))
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "one.csv"));
+}
+
+TEST(RunnerExecution, BadGraphIsReportedWholeAndNothingRuns) {
+    const fs::path dir = FreshDirectory("bad-graph");
+    fs::copy(kData / "bad/several-errors.json", dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "graph.json: node 'read', port 'File': the port takes a text"));
+    EXPECT_TRUE(Contains(run.err, "graph.json: node 'cell', port 'Row': the required input"));
+    EXPECT_TRUE(Contains(run.err, "graph.json: node 'write': unknown kind 'WriteTabel'"));
+
+    const RunResult json = RunRunner({"--json", "graph.json"}, dir);
+    EXPECT_EQ(json.status, 2);
+    const auto parsed = nlohmann::json::parse(json.out);
+    ASSERT_EQ(parsed["errors"].size(), 3u) << json.out;
+    EXPECT_EQ(parsed["errors"][0]["node"], "read");
+    EXPECT_EQ(parsed["errors"][0]["port"], "File");
+}
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* err_fragment;
+};
+
+class RunnerExitStatus : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(RunnerExitStatus, MatchesTheOutcome) {
+    const fs::path dir = CopyExample("parts");
+    fs::copy(kData / "bad/malformed.json", dir / "malformed.json");
+    const RunResult run = RunRunner(GetParam().arguments, dir);
+    EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, GetParam().err_fragment)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerExitStatus,
+    testing::Values(
+        ExitCase{"clean_run", {"parts/parts.json"}, 0, ""},
+        ExitCase{"help", {"--help"}, 0, ""},
+        ExitCase{"kinds", {"--kinds"}, 0, ""},
+        ExitCase{"malformed_json", {"malformed.json"}, 2, "malformed.json:4:37: malformed JSON"},
+        ExitCase{"no_graph", {}, 2, "no graph file given"},
+        ExitCase{"unknown_option", {"--lsit", "filter", "parts/parts.json"}, 2,
+                 "unknown option --lsit"},
+        ExitCase{"missing_option_value", {"parts/parts.json", "--list"}, 2,
+                 "the option --list needs a value"},
+        ExitCase{"bad_checking_level", {"--checking-level", "high", "parts/parts.json"}, 2,
+                 "the checking level 'high' is not a whole number"},
+        ExitCase{"list_unknown_node", {"--list", "filtre", "parts/parts.json"}, 2,
+                 "--list filtre: the graph has no node of this id (did you mean 'filter'?)"},
+        ExitCase{"list_unknown_port", {"--list", "filter.Table", "parts/parts.json"}, 2,
+                 "node 'filter' (ApplyFilter) has no output port of this name"},
+        ExitCase{"missing_plugin", {"--plugin", "no/such/plugin.so", "parts/parts.json"}, 2,
+                 "the plug-in 'no/such/plugin.so' cannot be loaded"},
+        ExitCase{"missing_graph_file", {"parts/no-such.json"}, 2, "cannot be read"},
+        ExitCase{"load_not_results", {"--load", "parts/parts.csv", "parts/parts.json"}, 2,
+                 "malformed JSON"}),
+    [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST(RunnerOutput, JsonResultHoldsEveryNodeAndTheGroups) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"--json", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto result = nlohmann::json::parse(run.out);
+    EXPECT_EQ(result["exitStatus"], 0);
+    ASSERT_EQ(result["nodes"].size(), 8u);
+    for (const auto& node : result["nodes"]) EXPECT_EQ(node["status"], "succeeded") << node["id"];
+    const auto& groups = result["nodes"][4]["groups"];
+    EXPECT_EQ(result["nodes"][4]["id"], "by-supplier");
+    EXPECT_EQ(groups, nlohmann::json::parse(R"([{"value": "Brankov", "rows": 3},
+        {"value": "Kessler", "rows": 3}, {"value": "Norda", "rows": 3}])"));
+}
+
+// The listing text after each "Output ..." heading section, which names the objects (their
+// tags differ between runs).
+std::string ListingWithoutHeadings(const std::string& listing) {
+    std::string kept;
+    std::size_t pos = 0;
+    bool skipping = false;
+    while (pos < listing.size()) {
+        std::size_t end = listing.find('\n', pos);
+        if (end == std::string::npos) end = listing.size();
+        const std::string line = listing.substr(pos, end - pos);
+        if (line.rfind("Output ", 0) == 0) skipping = true;
+        if (!skipping) kept += line + "\n";
+        if (line.empty()) skipping = false;
+        pos = end + 1;
+    }
+    while (!kept.empty() && kept.back() == '\n') kept.pop_back();
+    return kept;
+}
+
+TEST(RunnerOutput, SavedResultsLoadBackToTheSameListings) {
+    const fs::path dir = CopyExample("parts");
+    fs::copy(kData / "graphs/regroup.json", dir / "regroup.json");
+    const RunResult first =
+        RunRunner({"--save", "saved.json", "--list", "by-supplier.GroupedTables", "--list",
+                   "filter.FilteredTable", "parts/parts.json"},
+                  dir);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const RunResult second = RunRunner(
+        {"--load", "saved.json", "--list", "regroup.GroupedTables", "regroup.json"}, dir);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    const std::string before = first.out.substr(first.out.find("\nOutput "));
+    const std::string after = second.out.substr(second.out.find("\nOutput "));
+    // The regrouped tables of the loaded table list as the groups of the first run did.
+    const std::string groups_before =
+        ListingWithoutHeadings(before.substr(0, before.find("Output filter.FilteredTable")));
+    EXPECT_EQ(ListingWithoutHeadings(after), groups_before);
+    EXPECT_NE(groups_before.find("Bearing 6204-2RS"), std::string::npos) << groups_before;
+}
+
+std::vector<std::string> HtmlHeadings(const std::string& page, bool& well_formed) {
+    std::vector<std::string> headings;
+    xmlDocPtr doc = xmlReadMemory(page.data(), static_cast<int>(page.size()), "page.html", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    well_formed = doc != nullptr;
+    if (!doc) return headings;
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST "//h2", context);
+    if (found && found->nodesetval) {
+        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
+            xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
+            headings.emplace_back(reinterpret_cast<const char*>(text));
+            xmlFree(text);
+        }
+    }
+    xmlXPathFreeObject(found);
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(doc);
+    return headings;
+}
+
+TEST(RunnerOutput, HtmlPageIsWellFormedAndHoldsEveryOutput) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"--json", "--html", "page.html", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    bool well_formed = false;
+    const std::vector<std::string> headings = HtmlHeadings(ReadFile(dir / "page.html"), well_formed);
+    ASSERT_TRUE(well_formed);
+    const std::set<std::string> present(headings.begin(), headings.end());
+    const auto result = nlohmann::json::parse(run.out);
+    for (const auto& node : result["nodes"]) {
+        for (const auto& output : node["outputs"]) {
+            const std::string heading =
+                "Output " + node["id"].get<std::string>() + "." + output["port"].get<std::string>();
+            EXPECT_EQ(present.count(heading), 1u) << heading;
+        }
+    }
+    // The Table objects' own listings are there too: the input table and the filtered one.
+    EXPECT_GE(std::count(headings.begin(), headings.end(), std::string("Table: ")), 2);
+}
+
+}  // namespace
+}  // namespace Zavrel::Runner::Testing

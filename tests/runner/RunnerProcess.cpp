@@ -1,0 +1,68 @@
+#include "RunnerProcess.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace Zavrel::Runner::Testing {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+fs::path FreshDirectory(const std::string& name) {
+    const fs::path directory = fs::path(PLOVDEX_BINARY_DIR) / "tests-runner-work" / name;
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    return directory;
+}
+
+fs::path CopyExample(const std::string& name) {
+    const fs::path directory = FreshDirectory("example-" + name);
+    fs::copy(fs::path(PLOVDEX_SOURCE_DIR) / "examples" / name, directory / name,
+             fs::copy_options::recursive);
+    return directory;
+}
+
+RunResult RunRunner(const std::vector<std::string>& arguments, const fs::path& directory) {
+    const fs::path runner = fs::path(PLOVDEX_BINARY_DIR) / "bin" / "plovdex-run";
+    const fs::path out_file = directory / ".runner-stdout";
+    const fs::path err_file = directory / ".runner-stderr";
+    std::vector<std::string> argv_strings{runner.string()};
+    argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    RunResult result;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            chdir(directory.c_str()) != 0) {
+            _exit(127);
+        }
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+        execv(runner.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    }
+    result.out = ReadFile(out_file);
+    result.err = ReadFile(err_file);
+    return result;
+}
+
+}  // namespace Zavrel::Runner::Testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Zavrel::Runner::Testing {
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when the runner did not exit normally
+    std::string out;
+    std::string err;
+};
+
+/// Runs the built plovdex-run in `directory` with `arguments`, in English unless the arguments
+/// say otherwise, and collects what it printed.
+RunResult RunRunner(const std::vector<std::string>& arguments,
+                    const std::filesystem::path& directory);
+
+/// A fresh, empty directory for one test.
+std::filesystem::path FreshDirectory(const std::string& name);
+
+/// A copy of examples/<name> in a fresh directory, so the files a graph writes land there.
+std::filesystem::path CopyExample(const std::string& name);
+
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace Zavrel::Runner::Testing
