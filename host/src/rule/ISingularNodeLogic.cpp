@@ -47,7 +47,13 @@ std::pair<const SpreadInput*, const SpreadInput*> FirstMismatch(
 
 std::string Length(const SpreadInput& input) {
     const std::size_t n = input.list->Count();
-    return "'" + input.port->str() + "' (" + std::to_string(n) + (n == 1 ? " object)" : " objects)");
+    // Built by appending: g++ 12 at -O3 misreads "literal" + std::string as overlapping copies.
+    std::string text = "'";
+    text.append(input.port->view());
+    text.append("' (");
+    text.append(std::to_string(n));
+    text.append(n == 1 ? " object)" : " objects)");
+    return text;
 }
 
 Identifier SingleTypeOf(std::string_view names) {
