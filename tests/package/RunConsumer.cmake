@@ -1,6 +1,7 @@
 # cmake -P script: installs the project into a scratch prefix, then builds and runs two programs
 # against it with find_package(plovdex), one embedding the plug-in's records and one only the
-# host, and checks that a version of another minor release is refused.
+# host, checks that a version of another minor release is refused, and runs the installed runner,
+# which must find the installed plug-in and its German catalogue on its own.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -43,4 +44,17 @@ execute_process(
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "compatible with requested version \"0.2\"")
     message(FATAL_ERROR "asking for plovdex 0.2 should fail on the version (${rc}):\n${out}\n${err}")
+endif()
+
+# A graph whose one node fails on a missing file, so that its message comes from the catalogue.
+file(WRITE ${WORK_DIR}/graph.json
+    "{\"nodes\": [{\"id\": \"read\", \"kind\": \"ReadTable\", \"inputs\": {\"File\": \"missing.csv\"}}]}\n")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=PLOVDEX_LOCALEDIR --unset=LANGUAGE
+        ${prefix}/bin/plovdex-run --lang de graph.json
+    WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "read \\(ReadTable\\): failed"
+   OR NOT "${out}${err}" MATCHES "Die angegebene Datei")
+    message(FATAL_ERROR "the installed runner should report the node's failure in German (${rc}):\n${out}\n${err}")
 endif()
