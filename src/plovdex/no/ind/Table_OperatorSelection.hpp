@@ -4,6 +4,7 @@
 // comparison share it; they differ only in the index (and so its ordering) they pass in.
 
 #include <algorithm>
+#include <cstddef>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
@@ -13,12 +14,30 @@ namespace Zavrel::Table::OperatorSelection {
 
 using RowIndexes = std::vector<int, Memory::SMAlloc<int>>;
 
-/// The row indexes of the entries in [first, last), ascending.
+/// The row indexes of the entries in [first, last), ascending. A wide range is put in order by
+/// marking each row index (linear time, the common case for ordering operators on a large
+/// table); a few rows scattered over a large table are sorted instead, so that a narrow
+/// selection never pays for the width of the table.
 template <class Iterator>
-RowIndexes SortedRowsOf(Iterator first, Iterator last) {
+RowIndexes AscendingRowsOf(Iterator first, Iterator last) {
     RowIndexes rows;
-    for (; first != last; ++first) rows.push_back(first->second);
-    std::sort(rows.begin(), rows.end());
+    int highest = -1;
+    for (; first != last; ++first) {
+        rows.push_back(first->second);
+        highest = std::max(highest, first->second);
+    }
+    constexpr std::size_t kMarksPerRowWorthScanning = 16;
+    const auto width = static_cast<std::size_t>(highest + 1);
+    if (rows.size() * kMarksPerRowWorthScanning < width) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    std::vector<unsigned char, Memory::SMAlloc<unsigned char>> marked(width, 0);
+    for (const int row : rows) marked[static_cast<std::size_t>(row)] = 1;
+    rows.clear();
+    for (std::size_t row = 0; row < width; ++row) {
+        if (marked[row] != 0) rows.push_back(static_cast<int>(row));
+    }
     return rows;
 }
 
@@ -46,18 +65,18 @@ bool Select(int rowCount, const UString& op, const Value& value, const Index& in
     if (op == "Equal") {
         const auto [first, last] = index.equal_range(value);
         if (first == last) return false;
-        AddRows(SortedRowsOf(first, last), selection);
+        AddRows(AscendingRowsOf(first, last), selection);
     } else if (op == "NotEqual") {
         const auto [first, last] = index.equal_range(value);
-        AddRowsExcept(rowCount, SortedRowsOf(first, last), selection);
+        AddRowsExcept(rowCount, AscendingRowsOf(first, last), selection);
     } else if (op == "LessThan") {
-        AddRows(SortedRowsOf(index.begin(), index.lower_bound(value)), selection);
+        AddRows(AscendingRowsOf(index.begin(), index.lower_bound(value)), selection);
     } else if (op == "LessThanorEqual") {
-        AddRows(SortedRowsOf(index.begin(), index.upper_bound(value)), selection);
+        AddRows(AscendingRowsOf(index.begin(), index.upper_bound(value)), selection);
     } else if (op == "GreaterThan") {
-        AddRows(SortedRowsOf(index.upper_bound(value), index.end()), selection);
+        AddRows(AscendingRowsOf(index.upper_bound(value), index.end()), selection);
     } else if (op == "GreaterThanorEqual") {
-        AddRows(SortedRowsOf(index.lower_bound(value), index.end()), selection);
+        AddRows(AscendingRowsOf(index.lower_bound(value), index.end()), selection);
     }
     return true;
 }

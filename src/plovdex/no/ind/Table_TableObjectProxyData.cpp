@@ -7,6 +7,16 @@
 
 namespace Zavrel::Table {
 
+namespace {
+
+// The host's multimap may take the number of entries ahead; use that where it can.
+template <class Index>
+void ReserveEntries(Index& index, std::size_t count) {
+    if constexpr (requires { index.reserve(count); }) index.reserve(count);
+}
+
+}  // namespace
+
 TableObjectProxyData::TableObjectProxyData() = default;
 
 TableObjectProxyData::TableObjectProxyData(UString title, const UStringVector& columns,
@@ -91,6 +101,7 @@ void TableObjectProxyData::UpdateTableColumnData() {
     for (std::size_t c = 0; c < indexOfColumn.size(); ++c) {
         ColumnIndex* const index = indexOfColumn[c];
         if (index == nullptr) continue;
+        ReserveEntries(*index, m_rows.size());
         for (std::size_t r = 0; r < m_rows.size(); ++r) {
             const UStringVector& cells = m_rows[r].ViewCells();
             if (c < cells.size()) index->emplace(cells[c].trim(), static_cast<int>(r));
@@ -163,6 +174,7 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
     double number = 0.0;
     if (reader.Read(value, number)) {
         NumericIndex numericIndex;
+        ReserveEntries(numericIndex, textIndex.size());
         bool allNumbers = true;
         const UString* previousKey = nullptr;
         double previousNumber = 0.0;
