@@ -69,9 +69,8 @@ TEST_F(ConstructNodesTest, ConstructTableMessageIsLocalised) {
     System::L10N::SetLanguage("de");
     const NodeOutcome outcome =
         Run(CT::GetIdentifier(), {{CT::GetHeaderInputName(), Strings(Cells("A,A"))}});
-    const std::string text = outcome.port_errors.at(CT::GetHeaderInputName().str());
-    EXPECT_FALSE(text.empty());
-    EXPECT_NE(text, kNotUnique);
+    EXPECT_EQ(outcome.port_errors.at(CT::GetHeaderInputName().str()),
+              "Die Spaltennamen im Tabellenkopf m\xC3\xBCssen eindeutig sein.");
 }
 
 // ---- Construct Table: rows, title, context

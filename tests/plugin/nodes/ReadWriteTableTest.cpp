@@ -267,9 +267,15 @@ TEST_F(WriteTableTest, FailureWritesNoLogLineAtCheckingLevelZero) {
 
 TEST_F(WriteTableTest, MessagesAreLocalised) {
     System::L10N::SetLanguage("de");
-    const NodeOutcome outcome = WriteTable(PathOf("out.txt"), Table("A"));
+    NodeOutcome outcome = WriteTable(PathOf("out.txt"), Table("A"));
     EXPECT_EQ(outcome.port_errors.at(WT::GetFileInputName().str()),
               "Die zu schreibende Datei ist nicht im Format .csv oder .tsv.");
+    // The key of this message begins with "CAD", unlike the others.
+    std::filesystem::create_directory(PathOf("folder.csv").str());
+    outcome = WriteTable(PathOf("folder.csv"), Table("A"));
+    EXPECT_EQ(outcome.port_errors.at(WT::GetFileInputName().str()),
+              "Die angegebene Datei konnte nicht vom Betriebssystem ge\xC3\xB6"
+              "ffnet werden.");
 }
 
 }  // namespace
