@@ -1,11 +1,15 @@
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/INodeLogic.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Registration.hpp>
+
+#include "RetainedObjects.hpp"
 
 namespace Zavrel::Rule {
 namespace {
@@ -20,6 +24,18 @@ void RecordRaised(NodeExecution& execution, const char* what) {
 }  // namespace
 
 bool ExecuteNode(NodeExecution& execution) {
+    if (execution.m_executed) {
+        // Executed again: what the previous execution gave and said does not carry over.
+        execution.SetOutputs(ObjectProxyMap());
+        std::vector<NodeExecution::Run> previous = std::move(execution.m_runs);
+        execution.m_runs.clear();
+        for (const NodeExecution::Run& run : previous) ReleaseAll(run.outputs);
+        execution.m_failure.clear();
+        NodeExecutionHelper* fresh = new NodeExecutionHelper();
+        fresh->Retain();
+        std::swap(fresh, execution.m_helper);
+        fresh->Release();
+    }
     execution.m_executed = true;
     const NodeTemplate& node = execution.GetTemplate();
     INodeLogic* logic = FindNodeLogic(node.identifier);

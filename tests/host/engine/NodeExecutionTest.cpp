@@ -228,5 +228,16 @@ TEST_F(ExecutionTest, InputsAreHeldByTheExecutionAndReplacedOrClearedByPort) {
     EXPECT_EQ(execution.GetInputs().begin()->second->GetHostString(), "second");
 }
 
+TEST_F(ExecutionTest, ExecutingAgainStartsAfresh) {
+    Rule::NodeExecution& execution = RunJoin(Text("fail"), Text("="), Text("1"));
+    ASSERT_FALSE(execution.Succeeded());
+    execution.SetInput(FilterNode::GetColumnInputName(), Text("b"));
+    EXPECT_TRUE(Rule::ExecuteNode(execution)) << execution.GetFailure();
+    EXPECT_EQ(execution.GetRuns().size(), 1u);
+    EXPECT_TRUE(execution.GetHelper()->GetWarnings().empty());
+    EXPECT_TRUE(execution.GetHelper()->GetPortValidationErrors().empty());
+    EXPECT_EQ(Output(execution, FilterNode::GetFilterOutputName())->GetHostString(), "b=1");
+}
+
 }  // namespace
 }  // namespace EngineTest
