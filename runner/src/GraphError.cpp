@@ -4,7 +4,12 @@ namespace Zavrel::Runner {
 
 std::string GraphError::Format() const {
     std::string text = file;
-    if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (line > 0) {
+        text += ':';
+        text += std::to_string(line);
+        text += ':';
+        text += std::to_string(column);
+    }
     text += ": ";
     if (!node.empty()) {
         text += "node '" + node + "'";

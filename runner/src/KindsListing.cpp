@@ -12,14 +12,16 @@ namespace Zavrel::Runner {
 std::string FormatKinds() {
     std::string text = Text("plovdex-run::KindsHeading", "Node kinds:") + "\n";
     for (const Rule::NodeTemplate& kind : Rule::Templates::NodeKinds()) {
-        text += "  " + std::string(kind.name) + " (" + std::string(kind.title) + ")\n";
+        text.append("  ").append(kind.name).append(" (").append(kind.title).append(")\n");
         std::size_t width = 0;
         for (const Rule::PortTemplate& port : kind.ports) width = std::max(width, port.name.utf8_size());
         for (const Rule::PortTemplate& port : kind.ports) {
             const bool input = port.direction == Rule::PortDirection::Input;
             std::string line = "    ";
             line += input ? Text("plovdex-run::In", "in ") : Text("plovdex-run::Out", "out");
-            line += " " + port.name.str() + std::string(width - port.name.utf8_size() + 2, ' ');
+            line += ' ';
+            line += port.name.view();
+            line.append(width - port.name.utf8_size() + 2, ' ');
             line += ValueShape::OfPort(port).Describe();
             if (input) {
                 line += port.required ? Text("plovdex-run::Required", ", required")
@@ -34,8 +36,8 @@ std::string FormatKinds() {
         for (const Rule::PropertyTemplate& property : type.properties) {
             properties += (properties.empty() ? "" : ", ") + property.name.str();
         }
-        text += "  " + std::string(type.name) + " (" + std::string(type.display_name) + "): " +
-                properties + "\n";
+        text.append("  ").append(type.name).append(" (").append(type.display_name).append("): ");
+        text.append(properties).append("\n");
     }
     return text;
 }

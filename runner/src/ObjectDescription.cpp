@@ -21,11 +21,15 @@ std::string TypeName(const ObjectProxy* object) {
 std::string DescribeObject(const ObjectProxy* object) {
     if (object == nullptr) return "(none)";
     if (const CompositeObjectProxy* list = AsList(object)) {
-        return "list of " + std::to_string(list->Count());
+        std::string text = "list of ";
+        text += std::to_string(list->Count());
+        return text;
     }
     std::string text;
     switch (object->GetValueKind()) {
-    case ObjectProxy::ValueKind::String: return "\"" + object->GetHostString().str() + "\"";
+    case ObjectProxy::ValueKind::String:
+        text.append("\"").append(object->GetHostString().view()).append("\"");
+        return text;
     case ObjectProxy::ValueKind::Integer: return std::to_string(object->GetHostInteger());
     case ObjectProxy::ValueKind::Entity:
         text = object->GetName().str();

@@ -143,7 +143,10 @@ int RunGraph(const CommandLine& line) {
         Out(json.dump(2) + "\n");
     } else {
         Out(FormatTextReport(executor.Reports()));
-        if (!line.list.empty()) Out("\n" + InfoWindow::RenderText(*document));
+        if (!line.list.empty()) {
+            Out("\n");
+            Out(InfoWindow::RenderText(*document));
+        }
         if (!printed.empty()) Out("\n" + printed);
     }
     if (!line.html.empty() &&

@@ -18,6 +18,10 @@ std::string StatusLine(const NodeReport& report) {
     return std::string();
 }
 
+void AppendDetail(std::string& text, const std::string& detail) {
+    text.append("  ").append(detail).append("\n");
+}
+
 std::string OutputLine(const OutputSummary& output) {
     std::string line = "  -> " + output.port + ": ";
     if (!output.is_list) return line + output.description + "\n";
@@ -44,13 +48,13 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports) {
     for (const NodeReport& report : reports) {
         text += report.id + " (" + report.kind + "): " + StatusLine(report) + "\n";
         for (const auto& [port, message] : report.port_errors) {
-            text += "  " + Text("plovdex-run::PortError", "port %1: %2", {port, message}) + "\n";
+            AppendDetail(text, Text("plovdex-run::PortError", "port %1: %2", {port, message}));
         }
         for (const std::string& warning : report.warnings) {
-            text += "  " + Text("plovdex-run::Warning", "warning: %1", {warning}) + "\n";
+            AppendDetail(text, Text("plovdex-run::Warning", "warning: %1", {warning}));
         }
         for (const std::string& line : report.log_lines) {
-            text += "  " + Text("plovdex-run::LogLine", "log: %1", {line}) + "\n";
+            AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
         }
         for (const OutputSummary& output : report.outputs) text += OutputLine(output);
         for (const GroupLine& group : report.groups) {
