@@ -9,11 +9,11 @@ namespace Zavrel::InfoWindow {
 namespace {
 
 // Cells are bold unless styled "non_bold"; the page carries its own style sheet, so it shows
-// the same wherever it is opened.
+// the same wherever it is opened. Every element is closed, so XML tools can read the page too.
 constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <html>
 <head>
-<meta charset="utf-8">
+<meta charset="utf-8" />
 <style>
 body { font-family: sans-serif; }
 table { border-collapse: collapse; margin-bottom: 1.5em; }
