@@ -7,77 +7,81 @@
 namespace Zavrel::Rule {
 namespace {
 
-template <class Value, class Fill>
-CompositeObjectProxy* MakeList(Identifier type, unsigned int context_tag, const Value& values,
-                               Fill fill) {
-    auto* list = new CompositeObjectProxy(type, context_tag, UString());
-    for (const auto& value : values) {
-        auto* element = new ObjectProxy(type, nullptr, context_tag);
-        fill(*element, value);
-        list->Append(element);
-    }
+// What tells the two host value types apart; everything else they share.
+struct TextValues {
+    using Vector = UStringVector;
+    static constexpr ObjectProxy::ValueKind kKind = ObjectProxy::ValueKind::String;
+    static constexpr const char* kWhat = "a text";
+    static Identifier Type() noexcept { return StringObjectProxyTemplate::GetIdentifier(); }
+    static void Put(ObjectProxy& object, const UString& value) { object.SetHostString(value); }
+    static const UString& Take(const ObjectProxy& object) { return object.GetHostString(); }
+};
+
+struct IntegerValues {
+    using Vector = IntVector;
+    static constexpr ObjectProxy::ValueKind kKind = ObjectProxy::ValueKind::Integer;
+    static constexpr const char* kWhat = "an integer";
+    static Identifier Type() noexcept { return IntegerObjectProxyTemplate::GetIdentifier(); }
+    static void Put(ObjectProxy& object, int value) { object.SetHostInteger(value); }
+    static int Take(const ObjectProxy& object) { return object.GetHostInteger(); }
+};
+
+template <class Values, class Value>
+ObjectProxy* MakeOne(unsigned int context_tag, const Value& value) {
+    auto* object = new ObjectProxy(Values::Type(), nullptr, context_tag);
+    Values::Put(*object, value);
+    return object;
+}
+
+template <class Values>
+CompositeObjectProxy* MakeList(unsigned int context_tag, const typename Values::Vector& values) {
+    auto* list = new CompositeObjectProxy(Values::Type(), context_tag, UString());
+    for (const auto& value : values) list->Append(MakeOne<Values>(context_tag, value));
     return list;
 }
 
-const ObjectProxy& ElementOf(const CompositeObjectProxy* list, std::size_t index,
-                             ObjectProxy::ValueKind kind, const char* what) {
-    const ObjectProxy& element = *list->Elements()[index];
-    if (element.GetValueKind() != kind) {
-        throw PropertyError("element " + std::to_string(index + 1) + " of the list, " +
-                            element.GetName().str() + ", is not " + what);
-    }
-    return element;
-}
-
-void RequireList(const CompositeObjectProxy* list) {
+template <class Values>
+typename Values::Vector ReadList(const CompositeObjectProxy* list) {
     if (list == nullptr) throw PropertyError("no list to read");
+    typename Values::Vector values;
+    values.reserve(list->Count());
+    for (std::size_t i = 0; i < list->Count(); ++i) {
+        const ObjectProxy& element = *list->Elements()[i];
+        if (element.GetValueKind() != Values::kKind) {
+            throw PropertyError("element " + std::to_string(i + 1) + " of the list, " +
+                                element.GetName().str() + ", is not " + Values::kWhat);
+        }
+        values.push_back(Values::Take(element));
+    }
+    return values;
 }
 
 }  // namespace
 
 ObjectProxy* StringObjectProxy::CreateObjectProxy(unsigned int context_tag, const UString& value) {
-    auto* object = new ObjectProxy(StringObjectProxyTemplate::GetIdentifier(), nullptr, context_tag);
-    object->SetHostString(value);
-    return object;
+    return MakeOne<TextValues>(context_tag, value);
 }
 
 CompositeObjectProxy* StringObjectProxy::CreateObjectProxy(unsigned int context_tag,
                                                            const UStringVector& values) {
-    return MakeList(StringObjectProxyTemplate::GetIdentifier(), context_tag, values,
-                    [](ObjectProxy& element, const UString& value) { element.SetHostString(value); });
+    return MakeList<TextValues>(context_tag, values);
 }
 
 UStringVector StringObjectProxy::GetStrings(const CompositeObjectProxy* list) {
-    RequireList(list);
-    UStringVector texts;
-    texts.reserve(list->Count());
-    for (std::size_t i = 0; i < list->Count(); ++i) {
-        texts.push_back(ElementOf(list, i, ObjectProxy::ValueKind::String, "a text").GetHostString());
-    }
-    return texts;
+    return ReadList<TextValues>(list);
 }
 
 ObjectProxy* IntegerObjectProxy::CreateObjectProxy(unsigned int context_tag, int value) {
-    auto* object = new ObjectProxy(IntegerObjectProxyTemplate::GetIdentifier(), nullptr, context_tag);
-    object->SetHostInteger(value);
-    return object;
+    return MakeOne<IntegerValues>(context_tag, value);
 }
 
 CompositeObjectProxy* IntegerObjectProxy::CreateObjectProxy(unsigned int context_tag,
                                                             const IntVector& values) {
-    return MakeList(IntegerObjectProxyTemplate::GetIdentifier(), context_tag, values,
-                    [](ObjectProxy& element, int value) { element.SetHostInteger(value); });
+    return MakeList<IntegerValues>(context_tag, values);
 }
 
 IntVector IntegerObjectProxy::GetIntegers(const CompositeObjectProxy* list) {
-    RequireList(list);
-    IntVector values;
-    values.reserve(list->Count());
-    for (std::size_t i = 0; i < list->Count(); ++i) {
-        values.push_back(
-            ElementOf(list, i, ObjectProxy::ValueKind::Integer, "an integer").GetHostInteger());
-    }
-    return values;
+    return ReadList<IntegerValues>(list);
 }
 
 }  // namespace Zavrel::Rule
