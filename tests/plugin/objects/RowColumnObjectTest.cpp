@@ -1,6 +1,7 @@
 // The Row and Column objects: associated entities, descriptions, print-outs and listings.
 
 #include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/rule/Factory.hpp>
 
 #include "ObjectTypesTest.hpp"
 
@@ -30,6 +31,17 @@ TEST_F(RowObjectTest, AssociatedObjectsAreEntityObjectsForTheRowsTagInTheRecords
     EXPECT_EQ(Plain(record.ViewCells()), TextList{"a"});
     EXPECT_EQ(record.GetAssocs(), (AssocVector{502, 501, 502, 777}));
     EXPECT_NE(IRowObjectProxy::GetAssociatedObjectsValueFromProxy(row), list);
+}
+
+TEST_F(RowObjectTest, GetRowReadsStoredValuesBeforeTheRowsOwnRecord) {
+    Rule::ObjectProxy* row =
+        Rule::Factory::CreateObjectProxy(nullptr, RowObjectProxyTemplate::GetIdentifier());
+    row->StoreStrings(RowObjectProxyTemplate::GetCellsPropertyAttributeName(), Texts({"s", "t"}));
+    row->StoreChildList(RowObjectProxyTemplate::GetAssociatedObjectsPropertyAttributeName(),
+                        CAD::IEntityObjectProxy::CreateCompositeObjectProxy(0, {42, 43}));
+    const RowObjectProxyData record = RowObjectProxy::GetRow(row);
+    EXPECT_EQ(Plain(record.ViewCells()), (TextList{"s", "t"}));
+    EXPECT_EQ(record.GetAssocs(), (AssocVector{42, 43}));
 }
 
 TEST_F(RowObjectTest, ARowWithoutAssociatedObjectsGivesAnEmptyList) {

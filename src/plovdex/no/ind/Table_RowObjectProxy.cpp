@@ -19,6 +19,14 @@ RowObjectProxy::RowObjectProxy() = default;
 RowObjectProxy::~RowObjectProxy() = default;
 
 RowObjectProxyData RowObjectProxy::GetRow(Rule::ObjectProxy* object) {
+    // A Row object answers Cells and AssociatedObjects from its record, so its record is the
+    // answer; reading it directly spares a property and an entity list per row when a table is
+    // read back. Stored values, when present, stand in front of the record and are read instead.
+    if (object != nullptr && !object->HasStoredProperties()) {
+        if (const auto* row = dynamic_cast<const RowObjectProxy*>(object->GetImplementation())) {
+            return row->m_row;
+        }
+    }
     RowObjectProxyData record;
     record.SetCells(GetCellsValueFromProxy(object));
     record.SetAssocs(ReadAssociatedTags(object));
