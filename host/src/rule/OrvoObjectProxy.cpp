@@ -16,10 +16,26 @@ void OrvoObjectProxy::OnAttachObjectProxy(ObjectProxy* object) {
     object->AttachImplementation(this);
 }
 
+namespace {
+
+// The name of the type's Identifier property (every type has one).
+UString IdentifierPropertyName(const ObjectProxy* object) {
+    if (object != nullptr) {
+        if (const ObjectTypeTemplate* type = Templates::FindObjectType(object->GetIdentifier())) {
+            for (const PropertyTemplate& property : type->properties) {
+                if (property.kind == PropertyKind::Identifier) return property.name;
+            }
+        }
+    }
+    return StringObjectProxyTemplate::GetIdentifierPropertyAttributeName();
+}
+
+}  // namespace
+
 Property* OrvoObjectProxy::ProcessCreateTag(ObjectProxy* object) {
     const unsigned int own = CreateTag(object);
-    auto* property = new Property(object, StringObjectProxyTemplate::GetIdentifierPropertyAttributeName(),
-                                  Property::Kind::UnsignedInteger);
+    auto* property =
+        new Property(object, IdentifierPropertyName(object), Property::Kind::UnsignedInteger);
     property->SetUnsigned(own != 0 ? own : GetPopulatedTag(object));
     return property;
 }
