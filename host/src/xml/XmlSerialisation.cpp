@@ -52,22 +52,14 @@ std::string NamespaceDeclaration(const xmlNs& declaration) {
     return text;
 }
 
-// An element whose names rely on declarations of its ancestors gets a copy that declares them
-// itself; null when the element can be written as it stands.
+// An element whose names rely on declarations of its ancestors gets a copy: copying declares on
+// the copy what its own names and those below it use. Null when the element stands as it is.
 OwnedNode StandaloneCopy(xmlNodePtr element) {
     if (element->type != XML_ELEMENT_NODE || element->parent == nullptr) return nullptr;
-    std::unique_ptr<xmlNsPtr, NamespaceListFree> in_scope(
+    const std::unique_ptr<xmlNsPtr, NamespaceListFree> in_scope(
         xmlGetNsList(element->doc, element->parent));
     if (in_scope == nullptr) return nullptr;
-    OwnedNode copy(xmlDocCopyNode(element, element->doc, 1));
-    if (copy == nullptr) return nullptr;
-    for (xmlNsPtr* entry = in_scope.get(); *entry != nullptr; ++entry) {
-        // The copy already declares what its own names use.
-        if (xmlSearchNs(copy->doc, copy.get(), (*entry)->prefix) == nullptr) {
-            xmlNewNs(copy.get(), (*entry)->href, (*entry)->prefix);
-        }
-    }
-    return copy;
+    return OwnedNode(xmlDocCopyNode(element, element->doc, 1));
 }
 
 bool Write(xmlNodePtr node, std::string& out) {

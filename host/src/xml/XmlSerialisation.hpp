@@ -7,8 +7,8 @@
 namespace Zavrel::Xml {
 
 /// The XML of a document (with its declaration) or of a node, to be released with SM_free;
-/// null for a null argument or when it cannot be produced. An element carries the namespace
-/// declarations in scope at it, so its text parses on its own with the same names.
+/// null for a null argument or when it cannot be produced. An element declares the namespaces
+/// that it and its descendants use, so its text parses on its own with the same names.
 char* Serialise(QELXML_node_t node_or_document);
 
 }  // namespace Zavrel::Xml

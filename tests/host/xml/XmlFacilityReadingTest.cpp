@@ -117,7 +117,7 @@ TEST(XmlFacilityReading, NodeSerialisesAsItsOwnXml) {
 }
 
 // A node taken out of its document must still parse alone with the names it had.
-TEST(XmlFacilityReading, NodeCarriesTheNamespacesInScope) {
+TEST(XmlFacilityReading, NodeDeclaresTheNamespacesItUses) {
     Parsed parsed = ParseText(
         "<p:root xmlns:p='urn:p' xmlns:q='urn:q' xmlns='urn:d'>"
         "<p:item><q:part>1</q:part><plain/></p:item></p:root>");

@@ -1,0 +1,51 @@
+#include <climits>
+#include <plovdex/no/ind/Table_XmlParserContext.hpp>
+#include <zavrel/memory/CppMemory.hpp>
+
+namespace Zavrel::Table {
+
+XmlParserContext::XmlParserContext(const char* encoding) {
+    QELXML_init();
+    int status = 0;
+    m_context = pvtbl_qelxml->new_parser_context(&status, encoding, 0);
+}
+
+XmlParserContext::~XmlParserContext() {
+    if (m_context != nullptr) pvtbl_qelxml->free_parser_context(m_context);
+}
+
+bool XmlParserContext::ReadFile(const char* path, const char* encoding, int options) {
+    return IsOpen() && pvtbl_qelxml->read_file(m_context, path, encoding, options) == 0;
+}
+
+bool XmlParserContext::ReadText(const UString& text, const char* encoding, int options) {
+    // The facility measures texts in int; a larger one cannot be passed whole.
+    if (!IsOpen() || text.utf8_size() > static_cast<std::size_t>(INT_MAX)) return false;
+    return pvtbl_qelxml->read_memory(m_context, text.utf8_str(), static_cast<int>(text.utf8_size()),
+                                     encoding, options) == 0;
+}
+
+QELXML_node_t XmlParserContext::Document() const {
+    if (!IsOpen()) return nullptr;
+    return reinterpret_cast<QELXML_node_t>(pvtbl_qelxml->context_document(m_context));
+}
+
+QELXML_node_t XmlParserContext::Root() const {
+    if (!IsOpen()) return nullptr;
+    QELXML_document_t document = pvtbl_qelxml->context_document(m_context);
+    return document != nullptr ? pvtbl_qelxml->root_element(document) : nullptr;
+}
+
+void XmlNodeSetFree::operator()(QELXML_node_set_t set) const { pvtbl_qelxml->free_node_set(set); }
+
+void HostTextFree::operator()(char* text) const { SM_free(text); }
+
+bool SerialiseXml(QELXML_node_t node_or_document, UString& xml) {
+    if (node_or_document == nullptr) return false;
+    const HostText text(pvtbl_qelxml->serialise(node_or_document));
+    if (text == nullptr) return false;
+    xml.assign(text.get());
+    return true;
+}
+
+}  // namespace Zavrel::Table
