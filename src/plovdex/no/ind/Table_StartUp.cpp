@@ -11,6 +11,7 @@
 #include <plovdex/no/ind/Table_ConstructTableNodeLogic.hpp>
 #include <plovdex/no/ind/Table_GetCellNodeLogic.hpp>
 #include <plovdex/no/ind/Table_GetRowNodeLogic.hpp>
+#include <plovdex/no/ind/Table_GetXmlNodesNodeLogic.hpp>
 #include <plovdex/no/ind/Table_GroupByNodeLogic.hpp>
 #include <plovdex/no/ind/Table_IColumnObjectProxy.hpp>
 #include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
@@ -19,6 +20,7 @@
 #include <plovdex/no/ind/Table_IXmlDocumentObjectProxy.hpp>
 #include <plovdex/no/ind/Table_IXmlNodeObjectProxy.hpp>
 #include <plovdex/no/ind/Table_ReadTableNodeLogic.hpp>
+#include <plovdex/no/ind/Table_ReadXmlNodeLogic.hpp>
 #include <plovdex/no/ind/Table_WriteTableNodeLogic.hpp>
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/L10N.hpp>
@@ -40,6 +42,7 @@ System::LibraryInitializer g_constructRow(&RegisterConstructRowNodeLogic);
 System::LibraryInitializer g_constructTable(&RegisterConstructTableNodeLogic);
 System::LibraryInitializer g_getCell(&RegisterGetCellNodeLogic);
 System::LibraryInitializer g_getRow(&RegisterGetRowNodeLogic);
+System::LibraryInitializer g_getXmlNodes(&RegisterGetXmlNodesNodeLogic);
 System::LibraryInitializer g_groupBy(&RegisterGroupByNodeLogic);
 
 // 3. Object type factories.
@@ -52,6 +55,7 @@ Rule::ObjectProxyFactoryRegistrant g_xmlNodeFactory(new IXmlNodeObjectProxyFacto
 
 // 4. Node logics, second group.
 System::LibraryInitializer g_readTable(&RegisterReadTableNodeLogic);
+System::LibraryInitializer g_readXml(&RegisterReadXmlNodeLogic);
 System::LibraryInitializer g_writeTable(&RegisterWriteTableNodeLogic);
 
 }  // namespace
