@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <zavrel/diag/Diagnostics.hpp>
@@ -90,6 +92,25 @@ private:
 
 bool IsTrailByte(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+
+// Eight ASCII bytes with A-Z made lower case. A byte's high bit marks it >= 'A' after adding
+// 0x80 - 'A', and > 'Z' after adding 0x80 - 'Z' - 1; no sum carries into the next byte because
+// every byte is below 0x80.
+std::uint64_t AsciiLowerWord(std::uint64_t word) noexcept {
+    const std::uint64_t atLeastA = word + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = word + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = atLeastA & ~aboveZ & kHighBits;
+    return word | (upper >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+
+// The word as a number whose order is that of its bytes in memory.
+std::uint64_t InByteOrder(std::uint64_t word) noexcept {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+    return word;
+}
+
 int CompareFolded(const unsigned char* a, std::size_t na, const unsigned char* b,
                   std::size_t nb) noexcept {
     FoldedCodePoints x(a, na);
@@ -157,9 +178,22 @@ int UString::BytewiseComparatorNoCase::Compare(const UString& a, const UString& 
         return CompareFolded(p + at, n - at, q + at, m - at);
     };
     for (std::size_t i = 0; i < common; ++i) {
-        if (i + 8 <= common && std::memcmp(p + i, q + i, 8) == 0) {
-            i += 7;
-            continue;
+        if (i + 8 <= common) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            if (x == y) {
+                i += 7;
+                continue;
+            }
+            if (((x | y) & kHighBits) == 0) {
+                const std::uint64_t lx = AsciiLowerWord(x);
+                const std::uint64_t ly = AsciiLowerWord(y);
+                if (lx != ly) return InByteOrder(lx) < InByteOrder(ly) ? -1 : 1;
+                i += 7;
+                continue;
+            }
         }
         const unsigned char x = p[i];
         const unsigned char y = q[i];

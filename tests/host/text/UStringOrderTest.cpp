@@ -65,6 +65,18 @@ TEST(UStringOrder, NoCaseFoldsUnicodeCase) {
         {"1234567\xC3", "1234567\xC3\xA9", 1},       // the shorter leaves it unfinished
         {"12345678\xC3", "12345678\xC3\xA9", 1},
         {"1234567\xC3" "a", "1234567\xC3" "A", 0},
+        // Eight ASCII bytes at a time: letters next to the punctuation around A-Z and a-z, and
+        // the first differing byte deciding even when a later one differs the other way.
+        {"abcdefgh", "ABCDEFGH", 0},
+        {"abcdefgh", "ABCDEFGI", -1},
+        {"@@@@@@@@", "AAAAAAAA", -1},
+        {"[[[[[[[[", "aaaaaaaa", -1},
+        {"ZZZZZZZZ", "[[[[[[[[", 1},
+        {"````````", "AAAAAAAA", -1},
+        {"{{{{{{{{", "zzzzzzzz", 1},
+        {"baaaaaaa", "Aaaaaaab", 1},
+        {"Part-0001234", "PART-0001234", 0},
+        {"Part-0001234", "PART-0001235", -1},
     };
     for (const OrderCase& c : cases) {
         ExpectOrder(UString::BytewiseComparatorNoCase(), c);
@@ -94,7 +106,8 @@ std::vector<UString> Sample() {
                           "\xE2\x84\xAA", "k", "K", "😀", "\xEF\xBF\xBD", "\xFF", "\xFE", "a\xFF",
                           "10", "9", " a", "a ", "ﬀ", "ff", "FF", "fg", "1234567\xC3" "A",
                           "1234567\xC3", "1234567é", "1234567É", "1234567ea", "1234567\xC3" "a",
-                          "ÄÄÄÄÄÄÄÄb", "ääääääääB", "ÄÄÄÄÄÄÄÄC"})
+                          "ÄÄÄÄÄÄÄÄb", "ääääääääB", "ÄÄÄÄÄÄÄÄC", "@@@@@@@@x", "AAAAAAAAx",
+                          "[[[[[[[[", "ZZZZZZZZ", "zzzzzzzz", "baaaaaaa", "Aaaaaaab"})
         sample.emplace_back(s);
     sample.emplace_back(std::string(40, 'a'));
     sample.emplace_back(std::string(40, 'A') + "ß");
