@@ -64,38 +64,35 @@ TableObjectProxyData PartsTable(int rows) {
     return TableObjectProxyData("Parts", header, records);
 }
 
-void Report(benchmark::State& state, double heap_before) {
-    state.counters["live_objects"] = static_cast<double>(Zavrel::OM::LiveObjectCount());
-    state.counters["heap_growth_MB"] = HeapMegabytes() - heap_before;
-    state.counters["peak_MB"] = PeakResidentMegabytes();
-}
-
-void BM_GetTable(benchmark::State& state) {
+/// Runs `request` on a Table object of state.range(0) rows per iteration, then reports what the
+/// iterations left behind.
+template <class Request>
+void RunOnTable(benchmark::State& state, Request request) {
     Zavrel::Rule::ObjectScope scope;
     Zavrel::Rule::ObjectProxy* table =
         ITableObjectProxy::CreateObjectProxy(1, PartsTable(static_cast<int>(state.range(0))));
     const double heap_before = HeapMegabytes();
-    for (auto _ : state) {
+    for (auto _ : state) request(table);
+    state.counters["live_objects"] = static_cast<double>(Zavrel::OM::LiveObjectCount());
+    state.counters["heap_growth_MB"] = HeapMegabytes() - heap_before;
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GetTable(benchmark::State& state) {
+    RunOnTable(state, [](Zavrel::Rule::ObjectProxy* table) {
         TableObjectProxyData record = TableObjectProxy::GetTable(table);
         benchmark::DoNotOptimize(record);
-    }
-    Report(state, heap_before);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_GetTable)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GetRows(benchmark::State& state) {
-    Zavrel::Rule::ObjectScope scope;
-    Zavrel::Rule::ObjectProxy* table =
-        ITableObjectProxy::CreateObjectProxy(1, PartsTable(static_cast<int>(state.range(0))));
-    const double heap_before = HeapMegabytes();
-    for (auto _ : state) {
+    RunOnTable(state, [](Zavrel::Rule::ObjectProxy* table) {
         // The Rows list and its Row objects are temporaries of each request.
         Zavrel::Rule::ObjectScope request;
         benchmark::DoNotOptimize(ITableObjectProxy::GetRowsValueFromProxy(table));
-    }
-    Report(state, heap_before);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_GetRows)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -77,6 +77,7 @@ TEST_F(RowObjectTest, ARowListsItsCellsInOneSectionWithoutColumns) {
     EXPECT_EQ(section->GetCaption().str(), "Row");
     EXPECT_TRUE(GridColumns(*section).empty());
     EXPECT_EQ(GridCells(*section), (TextList{"1|non_bold", "|non_bold", "x|non_bold"}));
+    EXPECT_EQ(InfoWindow::RenderText(*InfoWindow::GetDocument()), "Row\n1\n\nx\n");
 
     System::L10N::SetLanguage("de");
     auto empty = ListedSection(MakeRow(RowRecord({})));
