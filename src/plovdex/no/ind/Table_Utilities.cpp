@@ -1,6 +1,7 @@
 #include <plovdex/no/ind/Table_Utilities.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/memory/CppMemory.hpp>
@@ -69,6 +70,17 @@ void DropTrailingField(UStringVector& fields) {
     if (!fields.empty() && (fields.back().empty() || fields.back() == " ")) fields.pop_back();
 }
 
+// Room for a row's fields before splitting, so that each row allocates its cells once and
+// exactly in the usual case: as many fields as the header, plus the trailing field that some
+// writers add and that is dropped again.
+std::size_t LikelyFieldCount(const UString& line, char separator, std::size_t headerSize) {
+    const std::string_view text = line.view();
+    const bool trailingField =
+        (!text.empty() && text.back() == separator) ||
+        (text.size() >= 2 && text.back() == ' ' && text[text.size() - 2] == separator);
+    return headerSize + (trailingField ? 1 : 0);
+}
+
 // Names equal under the collating order count as the same name; that is tested before empty
 // names, so two empty names report the duplicate.
 bool IsValidHeader(const UStringVector& names, UString& message) {
@@ -116,7 +128,7 @@ bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& t
     int status = 0;
     while ((status = CFI_read_line(file.Handle(), line)) == 0) {
         fields.clear();
-        if (hasHeader) fields.reserve(header.size() + 1);
+        if (hasHeader) fields.reserve(LikelyFieldCount(line, separator, header.size()));
         line.split(separator, fields);
         DropTrailingField(fields);
         if (!hasHeader) {
