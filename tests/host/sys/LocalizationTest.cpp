@@ -11,6 +11,8 @@
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
 
+#include "SysTestSupport.hpp"
+
 namespace {
 
 namespace L10N = Zavrel::System::L10N;
@@ -67,19 +69,62 @@ TEST_F(LocalizationTest, NumbersKeepTheCLocale) {
     EXPECT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.5);
 }
 
-TEST_F(LocalizationTest, EmptyLanguageFollowsTheEnvironment) {
-    ::unsetenv("LC_ALL");
+struct EnvironmentCase {
+    const char* what;
+    const char* language;  // LANGUAGE
+    const char* all;       // LC_ALL
+    const char* lang;      // LANG
+    const char* expected;
+};
+
+class EnvironmentLanguageTest : public LocalizationTest,
+                                public testing::WithParamInterface<EnvironmentCase> {};
+
+void SetOrUnset(const char* name, const char* value) {
+    if (value != nullptr) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+TEST_P(EnvironmentLanguageTest, EmptyLanguageFollowsTheEnvironment) {
+    const EnvironmentCase& c = GetParam();
+    // An earlier choice of the host is undone first, whatever the environment says.
+    L10N::SetLanguage("it");
+    SetOrUnset("LANGUAGE", c.language);
+    SetOrUnset("LC_ALL", c.all);
     ::unsetenv("LC_MESSAGES");
+    SetOrUnset("LANG", c.lang);
+    L10N::SetLanguage("");
+    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), c.expected) << c.what;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"}) ::unsetenv(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, EnvironmentLanguageTest,
+    testing::Values(
+        // The German locale is not installed here; its language still is chosen.
+        EnvironmentCase{"LANG names a locale", nullptr, nullptr, "de_DE.UTF-8", "Hallo"},
+        EnvironmentCase{"LC_ALL wins over LANG", nullptr, "de_AT.UTF-8", "en_GB.UTF-8", "Hallo"},
+        EnvironmentCase{"LANGUAGE wins over the locale", "de", nullptr, "fr_FR.UTF-8", "Hallo"},
+        EnvironmentCase{"LANGUAGE alone", "de:en", nullptr, nullptr, "Hallo"},
+        EnvironmentCase{"C locale means untranslated", "de", "C", "de_DE.UTF-8", "Hello"},
+        EnvironmentCase{"nothing set", nullptr, nullptr, nullptr, "Hello"},
+        EnvironmentCase{"English", nullptr, nullptr, "en_US.UTF-8", "Hello"}),
+    Zavrel::SysTest::NameByWhat());
+
+TEST_F(LocalizationTest, TheUsersLanguageVariableIsGivenBack) {
+    ::setenv("LANGUAGE", "fr", 1);
+    L10N::SetLanguage("de");
+    EXPECT_STREQ(std::getenv("LANGUAGE"), "de");
+    L10N::SetLanguage("en");
+    L10N::SetLanguage("");
+    EXPECT_STREQ(std::getenv("LANGUAGE"), "fr");
     ::unsetenv("LANGUAGE");
-    // The German locale need not be installed for German messages.
-    ::setenv("LANG", "de_DE.UTF-8", 1);
+    L10N::SetLanguage("de");
     L10N::SetLanguage("");
-    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hallo");
-    ::setenv("LC_ALL", "C", 1);
-    L10N::SetLanguage("");
-    EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), "Hello");
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LANG");
+    EXPECT_EQ(std::getenv("LANGUAGE"), nullptr);
 }
 
 TEST_F(LocalizationTest, CallbackReceivesTheLocalizedText) {
