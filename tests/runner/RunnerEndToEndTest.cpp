@@ -78,6 +78,18 @@ TEST(RunnerExamples, MessagesInGerman) {
     EXPECT_TRUE(Contains(run.out, "Die angegebene Datei konnte nicht vom Betriebssystem gelesen "
                                   "werden."))
         << run.out;
+    // The runner's own texts too.
+    EXPECT_TRUE(Contains(run.out, "needs-the-row (ConstructTable): nicht ausgeführt: sein Eingang "
+                                  "'Rows' nimmt 'row-out-of-range.Row', aber Knoten "
+                                  "'row-out-of-range' ist fehlgeschlagen\n"))
+        << run.out;
+
+    fs::copy(kData / "bad/unknown-kind.json", dir / "unknown-kind.json");
+    const RunResult bad = RunRunner({"--lang", "de", "unknown-kind.json"}, dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(Contains(bad.err, "unknown-kind.json: node 'read': unbekannte Knotenart "
+                                  "'ReadTabel' (meintest du 'ReadTable'?)"))
+        << bad.err;
 }
 
 TEST(RunnerExamples, CheckingLevelZeroWritesNoFailureLogLines) {
