@@ -90,10 +90,13 @@ public:
     bool GetColumn(UString name, UStringVector& cells);
 
     /// Selects the rows whose cell in the named column (trimmed; letter case ignored) satisfies
-    /// `op` with `value`: numerically when the value and every cell of the column read as
-    /// numbers, else as text ignoring letter case. `rowCount` is the universe of "NotEqual".
+    /// `op` with `value`: numerically when the value (not trimmed) and every cell of the column
+    /// start with a number, else as text ignoring letter case. A number beyond the range of a
+    /// double reads as infinity (or as zero or a subnormal when too small), never as an error;
+    /// a text that reads as NaN is not a number. `rowCount` is the universe of "NotEqual".
     /// False when the cache is not built, the column is unknown, or "Equal" finds no row; an
-    /// unknown operator selects nothing and answers true.
+    /// unknown operator selects nothing and answers true. Never scans the rows: every range is
+    /// found by ordered search in the column's index.
     bool GetRowsForColumnValue(int rowCount, UString column, UString op, UString value,
                                RowSelection& selection);
 
