@@ -1,5 +1,7 @@
 #include "GraphError.hpp"
 
+#include "RunnerText.hpp"
+
 namespace Zavrel::Runner {
 
 std::string GraphError::Format() const {
@@ -12,10 +14,13 @@ std::string GraphError::Format() const {
     }
     text += ": ";
     if (!node.empty()) {
-        text += "node '" + node + "'";
+        text += Text("plovdex-run::WhereNode", "node %1", {Quoted(node)});
         text += port.empty() ? ": " : ", ";
     }
-    if (!port.empty()) text += "port '" + port + "': ";
+    if (!port.empty()) {
+        text += Text("plovdex-run::WherePort", "port %1", {Quoted(port)});
+        text += ": ";
+    }
     return text + problem;
 }
 

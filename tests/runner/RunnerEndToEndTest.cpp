@@ -87,7 +87,7 @@ TEST(RunnerExamples, MessagesInGerman) {
     fs::copy(kData / "bad/unknown-kind.json", dir / "unknown-kind.json");
     const RunResult bad = RunRunner({"--lang", "de", "unknown-kind.json"}, dir);
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(Contains(bad.err, "unknown-kind.json: node 'read': unbekannte Knotenart "
+    EXPECT_TRUE(Contains(bad.err, "unknown-kind.json: Knoten 'read': unbekannte Knotenart "
                                   "'ReadTabel' (meintest du 'ReadTable'?)"))
         << bad.err;
 }
