@@ -146,6 +146,29 @@ TEST(RunnerExecution, BadGraphIsReportedWholeAndNothingRuns) {
     EXPECT_EQ(parsed["errors"][0]["port"], "File");
 }
 
+TEST(RunnerExecution, EveryBadGraphStopsBeforeRunningAndEachProblemNamesItsFile) {
+    const fs::path dir = FreshDirectory("bad-graphs");
+    for (const fs::directory_entry& entry : fs::directory_iterator(kData / "bad")) {
+        const std::string name = entry.path().filename().string();
+        fs::copy(entry.path(), dir / name);
+        const RunResult run = RunRunner({name}, dir);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.out, "") << name;
+        // One line per problem, each starting with the file, then the closing line.
+        std::size_t lines = 0;
+        std::size_t pos = 0;
+        while (pos < run.err.size()) {
+            const std::size_t end = run.err.find('\n', pos);
+            const std::string line = run.err.substr(pos, end - pos);
+            pos = end == std::string::npos ? run.err.size() : end + 1;
+            if (line.rfind("plovdex-run: the graph was not run: ", 0) == 0) continue;
+            ++lines;
+            EXPECT_EQ(line.rfind(name + ":", 0), 0u) << line;
+        }
+        EXPECT_GT(lines, 0u) << name << ": " << run.err;
+    }
+}
+
 struct ExitCase {
     const char* name;
     std::vector<std::string> arguments;
