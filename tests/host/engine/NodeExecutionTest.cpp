@@ -63,6 +63,19 @@ public:
     }
 };
 
+// Refuses objects that stand for nothing, on the Get Cell kind.
+class NullRefusingLogic final : public Rule::ISingularNodeLogic {
+public:
+    bool CanProcessNullInput() const override { return false; }
+    bool CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) override {
+        data.AddOutput({});
+        return true;
+    }
+};
+
+// Not a singular logic: the host has no way to run it (on the Get Row kind).
+class PlainLogic final : public Rule::INodeLogic {};
+
 class ExecutionTest : public EngineFixture {
 protected:
     using Inputs = std::vector<std::pair<UString, Rule::ObjectProxy*>>;
@@ -111,6 +124,8 @@ protected:
 
     Rule::NodeLogicRegistrar m_join{FilterNode::GetIdentifier(), new JoinLogic()};
     Rule::NodeLogicRegistrar m_count{ApplyNode::GetIdentifier(), new CountLogic()};
+    Rule::NodeLogicRegistrar m_null{Table::GetCellNodeTemplate::GetIdentifier(), new NullRefusingLogic()};
+    Rule::NodeLogicRegistrar m_plain{Table::GetRowNodeTemplate::GetIdentifier(), new PlainLogic()};
 
 private:
     std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;
@@ -133,6 +148,9 @@ TEST_F(ExecutionTest, ListsOnSinglePortsRunOncePerElementAndAdvanceTogether) {
     ASSERT_TRUE(execution.Succeeded()) << execution.GetFailure();
     EXPECT_EQ(execution.GetRuns().size(), 3u);
     EXPECT_EQ(OutputTexts(execution), (UStringVector{"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(Output(execution, FilterNode::GetFilterOutputName())->GetIdentifier(),
+              StringTemplate::GetIdentifier())
+        << "a gathered list has the type of its objects";
 }
 
 TEST_F(ExecutionTest, RunsWithoutAnObjectAddNothingToTheGatheredList) {
@@ -147,6 +165,9 @@ TEST_F(ExecutionTest, AnEmptyListRunsNothingAndGivesEmptyLists) {
     EXPECT_TRUE(execution.Succeeded());
     EXPECT_TRUE(execution.GetRuns().empty());
     EXPECT_TRUE(OutputTexts(execution).empty());
+    EXPECT_EQ(Output(execution, FilterNode::GetFilterOutputName())->GetIdentifier(),
+              Table::TableFilterObjectProxyTemplate::GetIdentifier())
+        << "an empty gathered list has the type its port declares";
 }
 
 TEST_F(ExecutionTest, ListsOfUnequalLengthFailNamingBothPorts) {
@@ -237,6 +258,20 @@ TEST_F(ExecutionTest, ExecutingAgainStartsAfresh) {
     EXPECT_TRUE(execution.GetHelper()->GetWarnings().empty());
     EXPECT_TRUE(execution.GetHelper()->GetPortValidationErrors().empty());
     EXPECT_EQ(Output(execution, FilterNode::GetFilterOutputName())->GetHostString(), "b=1");
+}
+
+TEST_F(ExecutionTest, TheHostsHooksFailWhatTheLogicCannotTake) {
+    Rule::ObjectProxy* standin =
+        (new NoteObject())->OnCreateWithTag(TableTemplate::GetIdentifier(), 0);
+    Rule::NodeExecution& refused = Run(Table::GetCellNodeTemplate::GetIdentifier(),
+                                       {{Table::GetCellNodeTemplate::GetTableInputName(), standin}});
+    EXPECT_FALSE(refused.Succeeded());
+    EXPECT_TRUE(refused.GetRuns().empty());
+    EXPECT_EQ(refused.GetFailure(), "the object on the port 'Table' stands for nothing");
+
+    Rule::NodeExecution& plain = Run(Table::GetRowNodeTemplate::GetIdentifier(), {});
+    EXPECT_FALSE(plain.Succeeded());
+    EXPECT_EQ(plain.GetFailure(), "the node logic of 'GetRow' has no way to execute");
 }
 
 }  // namespace
