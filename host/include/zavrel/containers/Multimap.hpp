@@ -17,7 +17,8 @@ namespace Zavrel {
 ///
 /// Callers use only: insert(value), emplace(key, value), begin/end, size, empty, clear, find,
 /// count, lower_bound, upper_bound and equal_range, and never keep an iterator across an
-/// insertion; that subset leaves the host free to choose the representation.
+/// insertion; that subset leaves the host free to choose the representation. Insertions return
+/// nothing, and an entry is a std::pair<Key, T> whose key a caller never changes in place.
 ///
 /// Entries are kept in one vector in insertion order and put in key order, stably, by the
 /// first walk or lookup after an insertion. Filling an index costs one sort when it is first
