@@ -35,6 +35,11 @@ bool Object::IsKindOf(const ClassId& id) const noexcept {
 }
 
 void Object::Release() const noexcept {
+    if (m_refs == 0) {
+        // An unmatched release would wrap the count and free the object twice later.
+        ERROR_lprintf("+++ a host object (tag %u) was released more often than retained\n", m_tag);
+        return;
+    }
     // A pooled object waits for its scope even at count 0: its creator may still hand it on.
     if (--m_refs == 0 && !m_pooled) delete this;
 }

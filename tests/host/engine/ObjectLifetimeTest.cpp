@@ -109,6 +109,15 @@ TEST_F(LifetimeTest, ReadingPropertiesAndChildListsLeavesNoTemporariesBehind) {
     EXPECT_EQ(OM::LiveObjectCount(), before);
 }
 
+TEST_F(LifetimeTest, AnUnmatchedReleaseIsReportedAndChangesNothing) {
+    Rule::ObjectProxy* note = NewNote("n", {}, &destroyed);
+    note->Release();
+    EXPECT_EQ(note->RefCount(), 0u);
+    EXPECT_EQ(destroyed, 0);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find("released more often than retained"), std::string::npos);
+}
+
 TEST(RootScopeTest, DrainRootDestroysObjectsMadeOutsideEveryScope) {
     Rule::ObjectScope::DrainRoot();
     const std::size_t before = OM::LiveObjectCount();
