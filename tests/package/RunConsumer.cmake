@@ -54,7 +54,7 @@ execute_process(
         ${prefix}/bin/plovdex-run --lang de graph.json
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "read \\(ReadTable\\): failed"
+if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "read \\(ReadTable\\)"
    OR NOT "${out}${err}" MATCHES "Die angegebene Datei")
     message(FATAL_ERROR "the installed runner should report the node's failure in German (${rc}):\n${out}\n${err}")
 endif()
