@@ -1,5 +1,6 @@
-# Runs examples/<EXAMPLE>/<EXAMPLE>.json with the runner, listing node <LISTED>, in a fresh copy of its folder. The
-# messages example is meant to report (exit status 1); every other one must run clean (0).
+# Runs examples/<EXAMPLE>/<GRAPH>.json with the runner in a fresh copy of its folder, listing
+# node <LISTED>. The messages example is meant to report (exit status 1); every other one must
+# run clean (0).
 file(REMOVE_RECURSE ${WORK}/${EXAMPLE})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${EXAMPLES}/${EXAMPLE} DESTINATION ${WORK})
@@ -8,7 +9,7 @@ if(EXAMPLE STREQUAL "messages")
     set(expected 1)
 endif()
 execute_process(
-    COMMAND ${RUNNER} --list ${LISTED} ${EXAMPLE}/${EXAMPLE}.json
+    COMMAND ${RUNNER} --list ${LISTED} ${EXAMPLE}/${GRAPH}.json
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out

@@ -50,6 +50,20 @@ TEST(RunnerExamples, ExportedTsvWithByteOrderMarkAndCrlfIsReadByPlainNames) {
               ReadFile(kData / "expected/export/available.csv"));
 }
 
+TEST(RunnerExamples, XmlCatalogueIsQueriedAndItsValuesBecomeATable) {
+    const fs::path dir = CopyExample("xml");
+    const RunResult run = RunRunner({"--json", "xml/catalogue.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto result = nlohmann::json::parse(run.out);
+    const auto& names = result["nodes"][1];
+    ASSERT_EQ(names["id"], "names");
+    EXPECT_EQ(names["outputs"][1]["port"], "DataValue");
+    EXPECT_EQ(names["outputs"][1]["elements"],
+              nlohmann::json::parse(R"(["\"Bearing 6204-2RS\"", "\"Bearing 6305-ZZ\"",
+                                        "\"Linear guide 400 mm\""])"));
+    EXPECT_EQ(ReadFile(dir / "xml/catalogue.csv"), ReadFile(kData / "expected/xml/catalogue.csv"));
+}
+
 TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
     const fs::path dir = CopyExample("messages");
     const RunResult run = RunRunner({"messages/messages.json"}, dir);
@@ -64,6 +78,11 @@ TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
              "cell-out-of-range (GetCell): succeeded, with messages\n"
              "  log: +++ Failed to calculate node output data from 'Get Cell' [GetCell]...\n",
              "  port File: File to write is not in .csv or .tsv format.\n",
+             "missing-xml (ReadXml): failed: the node's computation returned false\n"
+             "  warning: The specified XML file does not exist.\n",
+             "  warning: The XML file is not correctly formatted.\n",
+             "identifier-not-found (GetXmlNodes): failed: the node's computation returned "
+             "false\n  warning: The specified identifier does not exist.\n",
              "needs-the-row (ConstructTable): not run: its input 'Rows' takes "
              "'row-out-of-range.Row', but node 'row-out-of-range' failed\n"}) {
         EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;
