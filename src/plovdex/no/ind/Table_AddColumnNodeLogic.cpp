@@ -63,11 +63,10 @@ bool AddColumnNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& d
     Rule::ObjectProxy* tableObject =
         ReadRequiredObject(data, AddColumnNodeTemplate::GetTableInputName());
     if (tableObject == nullptr) return Finish(data, false, {}, kFailureLogLine);
-    const UString& columnPort = AddColumnNodeTemplate::GetColumnInputName();
-    HasRequiredInput(data, columnPort);
 
     const TableObjectProxyData table =
-        AppendColumns(TableObjectProxy::GetTable(tableObject), ReadObjects(data, columnPort));
+        AppendColumns(TableObjectProxy::GetTable(tableObject),
+                      ReadRequiredObjects(data, AddColumnNodeTemplate::GetColumnInputName()));
     return FinishWithOutput(
         data, AddColumnNodeTemplate::GetUpdatedTableOutputName(),
         ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), table));

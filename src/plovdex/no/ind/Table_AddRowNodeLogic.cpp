@@ -40,11 +40,10 @@ bool AddRowNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data
     Rule::ObjectProxy* tableObject =
         ReadRequiredObject(data, AddRowNodeTemplate::GetTableInputName());
     if (tableObject == nullptr) return Finish(data, false, {}, kFailureLogLine);
-    const UString& rowPort = AddRowNodeTemplate::GetRowInputName();
-    HasRequiredInput(data, rowPort);
 
     const TableObjectProxyData table =
-        AppendRows(TableObjectProxy::GetTable(tableObject), ReadObjects(data, rowPort));
+        AppendRows(TableObjectProxy::GetTable(tableObject),
+                   ReadRequiredObjects(data, AddRowNodeTemplate::GetRowInputName()));
     return FinishWithOutput(
         data, AddRowNodeTemplate::GetModifiedTableOutputName(),
         ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), table));

@@ -39,9 +39,8 @@ ApplyFilterNodeLogic::~ApplyFilterNodeLogic() = default;
 bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
     Rule::ObjectProxy* tableObject =
         ReadRequiredObject(data, ApplyFilterNodeTemplate::GetTableInputName());
-    const UString& filterPort = ApplyFilterNodeTemplate::GetFilterInputName();
-    HasRequiredInput(data, filterPort);
-    std::vector<Rule::ObjectProxy*> filters = ReadObjects(data, filterPort);
+    std::vector<Rule::ObjectProxy*> filters =
+        ReadRequiredObjects(data, ApplyFilterNodeTemplate::GetFilterInputName());
     std::erase_if(filters, [](const Rule::ObjectProxy* filter) { return filter->IsNull(); });
     const UStringVector columnNames =
         ReadStrings(data, ApplyFilterNodeTemplate::GetColumnInputName());

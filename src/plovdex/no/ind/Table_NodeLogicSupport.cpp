@@ -71,6 +71,12 @@ std::vector<Rule::ObjectProxy*> ReadObjects(const Rule::NodeSingularExecutionDat
     return objects;
 }
 
+std::vector<Rule::ObjectProxy*> ReadRequiredObjects(const Rule::NodeSingularExecutionData& data,
+                                                    const UString& port) {
+    HasRequiredInput(data, port);
+    return ReadObjects(data, port);
+}
+
 tag_t ContextTagFromInputs(const Rule::NodeSingularExecutionData& data) {
     const Rule::ObjectProxyMap& inputs = data.GetInput();
     if (inputs.empty() || inputs.begin()->second == nullptr) return 0;

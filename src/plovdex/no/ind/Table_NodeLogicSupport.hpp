@@ -42,6 +42,9 @@ Rule::ObjectProxy* ReadRequiredObject(const Rule::NodeSingularExecutionData& dat
 /// An object list input's objects, in list order; none when the port holds nothing.
 std::vector<Rule::ObjectProxy*> ReadObjects(const Rule::NodeSingularExecutionData& data,
                                             const UString& port);
+/// The same for a required object list input, its presence asserted first.
+std::vector<Rule::ObjectProxy*> ReadRequiredObjects(const Rule::NodeSingularExecutionData& data,
+                                                    const UString& port);
 
 /// The context tag from inputs: the tag of the object on the bytewise-first input entry
 /// (0 when the node has no input).
