@@ -99,9 +99,9 @@ int AtomicFileWriter::Fail(int error, const char* what) {
     return m_error;
 }
 
-int AtomicFileWriter::Flush() {
-    const char* data = m_pending.data();
-    std::size_t left = m_pending.size();
+int AtomicFileWriter::WriteAll(std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(m_fd, data, left);
         if (n < 0) {
@@ -111,12 +111,23 @@ int AtomicFileWriter::Flush() {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    m_pending.clear();
     return 0;
+}
+
+int AtomicFileWriter::Flush() {
+    const int error = WriteAll(m_pending);
+    m_pending.clear();
+    return error;
 }
 
 int AtomicFileWriter::WriteLine(const UString& line) {
     if (m_error != 0 || m_fd < 0) return m_error != 0 ? m_error : EBADF;
+    if (line.utf8_size() >= kFlushSize) {
+        // A huge line goes out directly instead of being copied into the buffer first.
+        if (Flush() != 0 || WriteAll(line.view()) != 0) return m_error;
+        m_pending.push_back('\n');
+        return 0;
+    }
     m_pending.append(line.view());
     m_pending.push_back('\n');
     return m_pending.size() >= kFlushSize ? Flush() : 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <zavrel/text/UString.hpp>
 
@@ -38,6 +39,7 @@ public:
 private:
     AtomicFileWriter(int fd, std::string target, std::string temporary);
     int Flush();
+    int WriteAll(std::string_view bytes);
     int Fail(int error, const char* what);
 
     int m_fd;

@@ -48,6 +48,12 @@ TEST_F(FileWritingTest, WritesLinesWithLineFeedsAndReadsThemBack) {
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"out.csv"});
 }
 
+TEST_F(FileWritingTest, LinesLargerThanTheBufferKeepTheirOrder) {
+    const std::string huge(3u << 20, 'h');
+    ASSERT_EQ(WriteFile(m_target, {"first", huge, "middle", huge, "last"}), 0);
+    EXPECT_EQ(ReadBytes(m_target), "first\n" + huge + "\nmiddle\n" + huge + "\nlast\n");
+}
+
 TEST_F(FileWritingTest, NothingAppearsBeforeTheCloseAndReplacesTheOldFileWhole) {
     WriteBytes(m_target, "old content\n");
     int handle = -1;
