@@ -21,27 +21,17 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/system/L10N.hpp>
 
+#include "../model/TableLiterals.hpp"
+
 namespace Zavrel::Table::Testing {
 
-using TextList = std::vector<std::string>;
-
-inline UStringVector Texts(const TextList& texts) {
-    UStringVector result;
-    for (const std::string& text : texts) result.emplace_back(text);
-    return result;
-}
-
-inline TextList Plain(const UStringVector& texts) {
-    TextList result;
-    for (const UString& text : texts) result.push_back(text.str());
-    return result;
-}
+// Texts, Plain and Rows come with the model's literals. Inside the fixture, `Strings` names the
+// host's string-list helper, hence the other name for a list of plain texts here.
+using TextList = Strings;
 
 inline TableObjectProxyData TableRecord(const std::string& title, const TextList& header,
                                         const std::vector<TextList>& rows) {
-    RowVector records;
-    for (const TextList& cells : rows) records.emplace_back(Texts(cells));
-    return TableObjectProxyData(UString(title.c_str()), Texts(header), records);
+    return TableObjectProxyData(UString(title.c_str()), Texts(header), Rows(rows));
 }
 
 inline RowObjectProxyData RowRecord(const TextList& cells, const AssocVector& assocs = {}) {
