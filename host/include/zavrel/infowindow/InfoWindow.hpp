@@ -74,7 +74,8 @@ ZAVREL_HOST_API std::shared_ptr<Document> GetDocument();
 /// to their widest cell; a grid without columns lists one cell per line.
 ZAVREL_HOST_API std::string RenderText(const Document& document);
 /// One self-contained HTML page: a heading and a table per section, captions bold, cells with
-/// the style "non_bold" in normal weight. Every text is escaped.
+/// the style "non_bold" in normal weight (others bold). Every text is escaped, and every
+/// element closed, so the page is well-formed XML as well.
 ZAVREL_HOST_API std::string RenderHtml(const Document& document, const std::string& title);
 
 }  // namespace Zavrel::InfoWindow

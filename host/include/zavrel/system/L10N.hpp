@@ -8,7 +8,9 @@ namespace Zavrel::System::L10N {
 
 /// Binds a library's message domain (its gettext catalogues) for the life of the process.
 /// The catalogues are looked up in share/locale beside the library that constructs the
-/// registrant (found with dladdr), or in PLOVDEX_LOCALEDIR when that is set.
+/// registrant (found with dladdr), or in PLOVDEX_LOCALEDIR when that is set at registration;
+/// when neither exists, in the install tree's share/locale. Registration is journaled as
+/// "+l10n <domain>".
 class ZAVREL_HOST_API LibraryRegistrant {
 public:
     explicit LibraryRegistrant(const char* domain);
