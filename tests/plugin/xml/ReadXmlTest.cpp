@@ -77,6 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailure{"NotUtf8", "bytes.xml", "<a>\xff\xfe</a>", kFormatWarning}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The host's log sees the failure line while the node has no warning yet.
+TEST_F(ReadXmlTest, TheLogLineComesBeforeTheWarning) {
+    Rule::NodeExecution execution(RX::GetIdentifier());
+    execution.SetInput(RX::GetFileInputName(), String(PathOf("missing.xml")));
+    std::vector<std::size_t> warningsAtLogLine;
+    Diagnostics::LogSink previous = Diagnostics::SetLogSink([&](std::string_view) {
+        warningsAtLogLine.push_back(execution.GetHelper()->GetWarnings().size());
+    });
+    Rule::ExecuteNode(execution);
+    Diagnostics::SetLogSink(previous);
+    EXPECT_THAT(warningsAtLogLine, ElementsAre(0u));
+    EXPECT_EQ(execution.GetHelper()->GetWarnings().size(), 1u);
+}
+
 TEST_F(ReadXmlTest, WithoutCheckingWarnsWithoutALogLine) {
     Diagnostics::CheckingLevelScope unchecked(0);
     const NodeOutcome outcome = ReadXml(String(PathOf("missing.xml")));

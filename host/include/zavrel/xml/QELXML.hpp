@@ -21,13 +21,17 @@ enum : int { QELXML_TEXT_NODE = 3 };
 /// except `serialise`, whose result the caller releases with SM_free.
 struct QELXML_vtbl_s {
     /// A new parser context; `*status` is set to 0, or non-zero on failure (null result).
+    /// `encoding` is the context's default for reads that name none; `flags` is reserved (0).
     QELXML_context_t (*new_parser_context)(int* status, const char* encoding, int flags);
     /// Releases the context and the document parsed into it; null is allowed.
     void (*free_parser_context)(QELXML_context_t context);
-    /// Parses a file into the context; 0 when parsed.
+    /// Parses a file into the context, replacing an earlier document; 0 when parsed. An
+    /// `encoding` of "utf-8" (or null) lets the input's byte order mark or declaration decide,
+    /// UTF-8 when it has neither; another name is imposed on the input. `options` are mapped
+    /// to a safe set: only no-blanks, namespace clean-up and compact storage are honoured.
     int (*read_file)(QELXML_context_t context, const char* path, const char* encoding,
                      int options);
-    /// Parses UTF-8 text into the context; 0 when parsed.
+    /// Parses UTF-8 text into the context, as read_file does; 0 when parsed.
     int (*read_memory)(QELXML_context_t context, const char* text, int length,
                        const char* encoding, int options);
     /// The text of a text node (borrowed), or null.
