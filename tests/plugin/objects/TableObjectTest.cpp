@@ -50,6 +50,17 @@ TEST_F(ObjectTypesTest, GetTableTurnsEveryRowsElementIntoARowEvenWithTheNullFlag
     EXPECT_EQ(table.ViewRows()[0].GetAssocs(), AssocVector{11});
 }
 
+TEST_F(ObjectTypesTest, RowsThatAreNoListAreAFailedAssertionAndReadAsNoRows) {
+    Rule::ObjectProxy* table = StoredTable("S", {"A"}, nullptr);
+    table->StoreChildList(Template::GetRowsPropertyAttributeName(), String("not a list"));
+    EXPECT_THROW(ITableObjectProxy::GetRowsValueFromProxy(table), AssertionFailure);
+    Diagnostics::CheckingLevelScope unchecked(0);
+    EXPECT_EQ(ITableObjectProxy::GetRowsValueFromProxy(table), nullptr);
+    const TableObjectProxyData record = TableObjectProxy::GetTable(table);
+    EXPECT_EQ(record.GetTitle().str(), "S");
+    EXPECT_TRUE(record.ViewRows().empty());
+}
+
 TEST_F(ObjectTypesTest, GetTableLeavesNoTemporariesBehind) {
     Rule::ObjectProxy* object = MakeTable(TableRecord("T", {"A"}, {{"1"}, {"2"}, {"3"}}));
     (void)object->GetTag();
