@@ -87,12 +87,17 @@ bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) con
     for (const NodeInput& input : node.inputs) {
         for (const InputElement& element : input.value.elements) {
             const Link* link = std::get_if<Link>(&element);
-            if (!link || Resolve(*link)) continue;
+            if (!link) continue;
+            const NodeSpec* source = m_graph.FindNode(link->node);
+            const std::size_t source_index =
+                source ? static_cast<std::size_t>(source - m_graph.nodes.data()) : 0;
+            // A failed node's partial outputs (some runs of a node run once per element) are
+            // not passed on: its dependants would compute from a part of what was asked.
+            const bool failed = source && m_status[source_index] == NodeStatus::Failed;
+            if (!failed && Resolve(*link)) continue;
             missing.port = input.port;
             missing.link = *link;
-            const NodeSpec* source = m_graph.FindNode(link->node);
-            std::size_t source_index = source ? static_cast<std::size_t>(source - &m_graph.nodes[0]) : 0;
-            if (source && m_status[source_index] == NodeStatus::Failed) {
+            if (failed) {
                 missing.why = Text("plovdex-run::SourceFailed", "node %1 failed",
                                    {Quoted(link->node)});
             } else if (source && m_status[source_index] == NodeStatus::NotRun) {

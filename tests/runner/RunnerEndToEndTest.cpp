@@ -135,6 +135,18 @@ TEST(RunnerExecution, DependantsOfAFailedNodeAreNotRunAndSayWhy) {
     EXPECT_FALSE(fs::exists(dir / "cheap.csv"));
 }
 
+TEST(RunnerExecution, PartialOutputsOfANodeThatFailedInOneRunAreNotPassedOn) {
+    const fs::path dir = FreshDirectory("partial-failure");
+    fs::copy(kData / "graphs/partial-failure.json", dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "rows (GetRow): failed")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "  port RowNumber: The row number is out of range.\n"));
+    EXPECT_TRUE(Contains(run.out, "again (ConstructTable): not run: its input 'Rows' takes "
+                                  "'rows.Row', but node 'rows' failed\n"))
+        << run.out;
+}
+
 TEST(RunnerExecution, ListsOfUnequalLengthAtRunTimeFailTheNodeNamingBothPorts) {
     const fs::path dir = FreshDirectory("unequal");
     fs::copy(kData / "graphs/unequal-at-run-time.json", dir / "graph.json");
