@@ -72,46 +72,39 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"unknown access", 9, Place::Missing, EINVAL}),
     Zavrel::SysTest::NameByWhat());
 
-TEST(FilePermissionTest, UnreadableFileGivesPermissionError) {
-    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
-    TempDirectory dir;
-    const std::string path = dir.Path("secret.csv");
-    WriteBytes(path, "a\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    LogCapture log;
-    int handle = -1;
-    EXPECT_EQ(CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
-                            &handle),
-              EACCES);
-}
+struct PermissionCase {
+    const char* what;
+    int access;
+    bool on_directory;  // the mode is taken from the directory, else from the file
+    mode_t mode;
+};
 
-TEST(FilePermissionTest, ReadOnlyDirectoryKeepsItsFile) {
-    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root writes into every directory";
+class FilePermissionTest : public testing::TestWithParam<PermissionCase> {};
+
+TEST_P(FilePermissionTest, RefusesAndLeavesTheFileAsItWas) {
+    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root is never refused";
+    const PermissionCase& c = GetParam();
     TempDirectory dir;
     const std::string target = dir.Path("out.csv");
     WriteBytes(target, "old\n");
-    ASSERT_EQ(::chmod(dir.Root().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(c.on_directory ? dir.Root().c_str() : target.c_str(), c.mode), 0);
     LogCapture log;
     int handle = -1;
-    EXPECT_EQ(CFI_open_file(target.c_str(), CFI_ACCESS_WRITE, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
-                            &handle),
+    EXPECT_EQ(CFI_open_file(target.c_str(), c.access, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
               EACCES);
-    EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
-}
-
-TEST(FilePermissionTest, ReadOnlyFileIsNotReplaced) {
-    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root writes every file";
-    TempDirectory dir;
-    const std::string target = dir.Path("out.csv");
-    WriteBytes(target, "old\n");
-    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    LogCapture log;
-    int handle = -1;
-    EXPECT_EQ(CFI_open_file(target.c_str(), CFI_ACCESS_WRITE, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT,
-                            &handle),
-              EACCES);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FilePermissionTest,
+    testing::Values(PermissionCase{"unreadable file", CFI_ACCESS_READ, false, 0},
+                    PermissionCase{"read-only directory", CFI_ACCESS_WRITE, true, 0555},
+                    // Replacing goes through the directory, but the file said no.
+                    PermissionCase{"read-only file", CFI_ACCESS_WRITE, false, 0444}),
+    Zavrel::SysTest::NameByWhat());
 
 }  // namespace
