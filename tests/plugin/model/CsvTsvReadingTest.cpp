@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"header_only.csv", {{"a", "b"}, {}}},
         // A header name of blanks is not empty.
         ReadCase{"blank_header_name.csv", {{" ", "x"}, {{"1", "2"}}}},
-        ReadCase{"upper.CSV", {{"a", "b"}, {{"1", "2"}}}}),
+        ReadCase{"upper.CSV", {{"a", "b"}, {{"1", "2"}}}},
+        // Names are told apart by the collating order, to which letter case matters.
+        ReadCase{"case_differing_header_names.csv", {{"Name", "name"}, {{"A", "b"}}}}),
     [](const auto& info) {
         std::string name = info.param.file;
         for (char& c : name) {
