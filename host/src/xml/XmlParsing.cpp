@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "../files/FilePath.hpp"
 #include "XmlHandles.hpp"
 #include "XmlSilence.hpp"
 
@@ -91,8 +93,10 @@ void FreeContext(QELXML_context_t context) {
 int ReadFile(QELXML_context_t context, const char* path, const char* encoding, int options) {
     if (context == nullptr || path == nullptr) return -1;
     DropDocument(*context);
-    // The file is opened here rather than by libxml2, whose loader refuses every name.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    // The file is opened here rather than by libxml2, whose loader refuses every name; its
+    // name is taken as every file function of the host takes it.
+    const std::string native = Files::FilePath::Native(path);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
     if (file == nullptr) return -1;
     xmlDocPtr document =
         xmlCtxtReadIO(context->parser, ReadChunk, nullptr, file.get(), path,

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "XmlFacilityTestSupport.hpp"
@@ -35,6 +36,13 @@ TEST(XmlFacilityReading, FaultyInputGivesNoDocument) {
 TEST(XmlFacilityReading, MissingFileAndDirectoryAreNotRead) {
     EXPECT_NE(ParseFile(DataPath("no-such-file.xml")).result, 0);
     EXPECT_NE(ParseFile(DataPath("")).result, 0);
+}
+
+// As in every file function of the host, a backslash separates directories too.
+TEST(XmlFacilityReading, FileNamesMayUseBackslashes) {
+    std::string path = DataPath("latin1.xml");
+    std::replace(path.begin(), path.end(), '/', '\\');
+    EXPECT_EQ(ParseFile(path).result, 0);
 }
 
 TEST(XmlFacilityReading, ProblemsPrintNothing) {
