@@ -1,6 +1,7 @@
 // Opening what cannot be read or written gives an error code and a log line, never a crash.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -81,18 +82,38 @@ struct PermissionCase {
 
 class FilePermissionTest : public testing::TestWithParam<PermissionCase> {};
 
+// Root is never refused, so as root the attempt runs in a child process that has become the
+// unprivileged user owning the files.
+constexpr uid_t kUnprivileged = 65534;
+
 TEST_P(FilePermissionTest, RefusesAndLeavesTheFileAsItWas) {
-    if (Zavrel::SysTest::RunningAsRoot()) GTEST_SKIP() << "root is never refused";
     const PermissionCase& c = GetParam();
     TempDirectory dir;
     const std::string target = dir.Path("out.csv");
     WriteBytes(target, "old\n");
+    const bool as_root = Zavrel::SysTest::RunningAsRoot();
+    if (as_root) {
+        ASSERT_EQ(::chown(dir.Root().c_str(), kUnprivileged, kUnprivileged), 0);
+        ASSERT_EQ(::chown(target.c_str(), kUnprivileged, kUnprivileged), 0);
+    }
     ASSERT_EQ(::chmod(c.on_directory ? dir.Root().c_str() : target.c_str(), c.mode), 0);
-    LogCapture log;
-    int handle = -1;
-    EXPECT_EQ(CFI_open_file(target.c_str(), c.access, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
-              EACCES);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    const auto attempt = [&] {
+        int handle = -1;
+        return CFI_open_file(target.c_str(), c.access, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle);
+    };
+    if (as_root) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                if (::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0) ::_exit(2);
+                ::_exit(attempt() == EACCES ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "CFI_open_file");
+    } else {
+        LogCapture log;
+        EXPECT_EQ(attempt(), EACCES);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
     ASSERT_EQ(::chmod(dir.Root().c_str(), 0700), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     EXPECT_EQ(Zavrel::SysTest::ReadBytes(target), "old\n");
