@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QELXML_context_t context = pvtbl_qelxml->new_parser_context(&status, nullptr, 0);
     if (context == nullptr) return 0;
     // Options are the caller's to pass; the facility must stay safe whatever they are.
-    const int options = size > 0 ? data[size - 1] * 0x01010101 : 0;
+    const int options = size > 0 ? static_cast<int>(data[size - 1] * 0x01010101u) : 0;
     if (pvtbl_qelxml->read_memory(context, document.data(), static_cast<int>(document.size()),
                                   nullptr, options) == 0) {
         if (QELXML_document_t doc = pvtbl_qelxml->context_document(context)) {

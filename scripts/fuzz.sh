@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for corpus in fuzz/corpus/*/; do
     name=$(basename "$corpus")
-    target="$build/fuzz/fuzz_$name"
+    target="$build/bin/fuzz_$name"
     [[ -x $target ]] || { echo "missing fuzzer $target" >&2; status=1; continue; }
     # New inputs go to a scratch copy; the committed seeds stay as they are.
     mkdir -p "$work/$name"
