@@ -28,7 +28,7 @@ protected:
     // bound after the library is gone.
     static void SetUpTestSuite() {
         ::unsetenv("PLOVDEX_LOCALEDIR");
-        Zavrel::System::PluginLibrary library(PLOVDEX_SYS_L10N_LIBRARY);
+        Zavrel::System::PluginLibrary library(PLOVDEX_SYS_TEST_LIBRARY);
     }
     void TearDown() override { L10N::SetLanguage("en"); }
 };
