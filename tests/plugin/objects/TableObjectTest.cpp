@@ -40,6 +40,39 @@ TEST_F(ObjectTypesTest, GetTableReadsTitleHeaderAndRowsAndBuildsTheColumnCache) 
     EXPECT_EQ(Plain(column), (TextList{"x", "y"}));
 }
 
+TEST_F(ObjectTypesTest, GetTableGivesTheSameRecordFromTheObjectAsFromItsStoredProperties) {
+    TableObjectProxyData source = TableRecord("T", {"A", "B"}, {{"x"}, {"y", " Z ", "w"}, {}});
+    RowVector rows = source.GetRows();
+    rows[1].SetAssocs({5, 5, 9});
+    source.SetRows(rows);
+    Rule::ObjectProxy* object = MakeTable(source);
+    TableObjectProxyData direct = TableObjectProxy::GetTable(object);
+    TableObjectProxyData stored = TableObjectProxy::GetTable(
+        StoredTable("T", {"A", "B"}, ITableObjectProxy::GetRowsValueFromProxy(object)));
+
+    for (TableObjectProxyData* table : {&direct, &stored}) {
+        EXPECT_EQ(table->GetTitle().str(), "T");
+        EXPECT_EQ(Plain(table->GetColumns()), (TextList{"A", "B"}));
+        EXPECT_EQ(Cells(*table), (std::vector<TextList>{{"x"}, {"y", " Z ", "w"}, {}}));
+        EXPECT_EQ(table->ViewRows()[1].GetAssocs(), (AssocVector{5, 5, 9}));
+        UStringVector column;
+        ASSERT_TRUE(table->GetColumn("B", column));
+        EXPECT_EQ(Plain(column), TextList{"Z"});
+    }
+}
+
+TEST_F(ObjectTypesTest, GetTableBuildsTheCacheFromTheRowsTheObjectHolds) {
+    // A record whose cache was built before its rows changed: the object keeps that record, but
+    // what GetTable gives is indexed by the rows.
+    TableObjectProxyData source = TableRecord("T", {"A"}, {{"old"}});
+    source.UpdateTableColumnData();
+    source.SetRows(Rows({{"new"}, {"newer"}}));
+    TableObjectProxyData table = TableObjectProxy::GetTable(MakeTable(source));
+    UStringVector column;
+    ASSERT_TRUE(table.GetColumn("A", column));
+    EXPECT_EQ(Plain(column), (TextList{"new", "newer"}));
+}
+
 TEST_F(ObjectTypesTest, GetTableTurnsEveryRowsElementIntoARowEvenWithTheNullFlagSet) {
     Rule::CompositeObjectProxy* rows = IRowObjectProxy::CreateCompositeObjectProxy(
         1, IRowObjectProxy::ValueVector{RowRecord({"a"}, {11}), RowRecord({"b"}), RowRecord({"c"})});

@@ -21,6 +21,17 @@ TableObjectProxy::TableObjectProxy() = default;
 TableObjectProxy::~TableObjectProxy() = default;
 
 TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
+    // A Table object answers Title, Header and Rows from its record, so the answer is made from
+    // that record directly: no Row object per row. Stored values, when present, stand in front
+    // of the record and are read instead. Either way the cache is built afresh from the rows.
+    if (object != nullptr && !object->HasStoredProperties()) {
+        if (const auto* table = dynamic_cast<const TableObjectProxy*>(object->GetImplementation())) {
+            TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.ViewColumns(),
+                                        table->m_table.ViewRows());
+            record.UpdateTableColumnData();
+            return record;
+        }
+    }
     TableObjectProxyData record;
     // The properties and Row objects read here are temporaries: reclaim them before returning.
     Rule::ObjectScope scope;
