@@ -31,9 +31,9 @@ bool ParseLevel(const std::string& text, int& level) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
     CommandLine line;
-    const std::vector<std::string> with_value = {"--list", "--print", "--html", "--save",
-                                                 "--load", "--checking-level", "--lang",
-                                                 "--language", "--plugin"};
+    const std::vector<std::string> with_value = {"--list", "--print",    "--html",
+                                                 "--save", "--load",     "--checking-level",
+                                                 "--lang", "--language", "--plugin"};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string option = arguments[i];
         std::string value;
@@ -49,14 +49,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         for (const std::string& name : with_value) needs_value = needs_value || name == option;
         if (needs_value && !has_value) {
             if (i + 1 >= arguments.size()) {
-                error = Text("plovdex-run::OptionNeedsValue", "the option %1 needs a value",
-                             {option});
+                error =
+                    Text("plovdex-run::OptionNeedsValue", "the option %1 needs a value", {option});
                 return std::nullopt;
             }
             value = arguments[++i];
         } else if (!needs_value && has_value) {
-            error = Text("plovdex-run::OptionTakesNoValue", "the option %1 takes no value",
-                         {option});
+            error =
+                Text("plovdex-run::OptionTakesNoValue", "the option %1 takes no value", {option});
             return std::nullopt;
         }
 
@@ -108,7 +108,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 
 std::string HelpText() {
     return Text("plovdex-run::Help",
-R"(Usage: plovdex-run [options] GRAPH.json
+                R"(Usage: plovdex-run [options] GRAPH.json
 
 Runs a graph of rule nodes from a JSON file through the host and shows what every node did:
 success or failure, warnings, port validation errors, log lines, and a short description of

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -54,8 +53,11 @@ std::vector<std::size_t> LinkedNodes(const Graph& graph, const NodeSpec& node) {
 
 GraphExecutor::GraphExecutor(const Graph& graph, std::vector<std::size_t> order,
                              const ExternalObjects& external)
-    : m_graph(graph), m_order(std::move(order)), m_external(external),
-      m_executions(graph.nodes.size()), m_status(graph.nodes.size(), NodeStatus::NotRun) {}
+    : m_graph(graph),
+      m_order(std::move(order)),
+      m_external(external),
+      m_executions(graph.nodes.size()),
+      m_status(graph.nodes.size(), NodeStatus::NotRun) {}
 
 GraphExecutor::~GraphExecutor() {
     // Executions release their objects; do it while the plug-in is still loaded.
@@ -98,14 +100,13 @@ bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) con
             missing.port = input.port;
             missing.link = *link;
             if (failed) {
-                missing.why = Text("plovdex-run::SourceFailed", "node %1 failed",
-                                   {Quoted(link->node)});
+                missing.why =
+                    Text("plovdex-run::SourceFailed", "node %1 failed", {Quoted(link->node)});
             } else if (source && m_status[source_index] == NodeStatus::NotRun) {
-                missing.why = Text("plovdex-run::SourceNotRun", "node %1 was not run",
-                                   {Quoted(link->node)});
+                missing.why =
+                    Text("plovdex-run::SourceNotRun", "node %1 was not run", {Quoted(link->node)});
             } else {
-                missing.why = Text("plovdex-run::SourceNoOutput",
-                                   "node %1 gave no object on %2",
+                missing.why = Text("plovdex-run::SourceNoOutput", "node %1 gave no object on %2",
                                    {Quoted(link->node), Quoted(link->port)});
             }
             return true;
@@ -124,8 +125,7 @@ void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
     Missing missing;
     if (FindMissingInput(node, missing)) {
         report.status = NodeStatus::NotRun;
-        report.reason = Text("plovdex-run::NotRunReason",
-                             "not run: its input %1 takes %2, but %3",
+        report.reason = Text("plovdex-run::NotRunReason", "not run: its input %1 takes %2, but %3",
                              {Quoted(missing.port), Quoted(missing.link.Text()), missing.why});
         return;
     }
@@ -145,8 +145,8 @@ void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
     report.status = execution->Succeeded() ? NodeStatus::Succeeded : NodeStatus::Failed;
     report.reason = execution->GetFailure();
     if (report.status == NodeStatus::Failed && report.reason.empty()) {
-        report.reason = Text("plovdex-run::NodeReturnedFalse",
-                             "the node's computation returned false");
+        report.reason =
+            Text("plovdex-run::NodeReturnedFalse", "the node's computation returned false");
     }
     const Rule::NodeExecutionHelper* helper = execution->GetHelper();
     for (const UString& warning : helper->GetWarnings()) report.warnings.push_back(warning.str());
@@ -160,8 +160,8 @@ void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
             if (port.direction != Rule::PortDirection::Output) continue;
             const auto found = outputs.find(port.name);
             if (found == outputs.end() || !found->second) continue;
-            report.outputs.push_back(SummarizeOutput(port.name.str(), found->second,
-                                                     kSummaryElements));
+            report.outputs.push_back(
+                SummarizeOutput(port.name.str(), found->second, kSummaryElements));
         }
         if (kind->identifier == Table::GroupByNodeTemplate::GetIdentifier()) {
             report.groups = SummarizeGroups(outputs);

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
 #include <zavrel/rule/NodeExecution.hpp>
 
 #include "GraphModel.hpp"
@@ -57,7 +56,7 @@ private:
     std::vector<std::size_t> m_order;
     const ExternalObjects& m_external;
     std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;  // by node index
-    std::vector<NodeStatus> m_status;                                 // by node index
+    std::vector<NodeStatus> m_status;                                // by node index
     std::vector<NodeReport> m_reports;
 };
 

@@ -33,9 +33,10 @@ public:
             if (allowed.count(key) != 0) continue;
             std::string names;
             for (const std::string& name : allowed) names += (names.empty() ? "" : ", ") + name;
-            Add(node, "", Text("plovdex-run::UnknownKey",
-                               "unknown key %1 in %2; the keys allowed there are: %3",
-                               {Quoted(key), where, names}));
+            Add(node, "",
+                Text("plovdex-run::UnknownKey",
+                     "unknown key %1 in %2; the keys allowed there are: %3",
+                     {Quoted(key), where, names}));
         }
     }
 
@@ -121,8 +122,9 @@ bool ReadElement(const Json& value, InputElement& out, std::string& problem) {
 
 void ReadInputs(const Json& inputs, NodeSpec& node, ShapeChecker& checker) {
     if (!inputs.is_object()) {
-        checker.Add(node.id, "", Text("plovdex-run::InputsNotObject",
-                                      "\"inputs\" must be an object from port names to values"));
+        checker.Add(node.id, "",
+                    Text("plovdex-run::InputsNotObject",
+                         "\"inputs\" must be an object from port names to values"));
         return;
     }
     for (const auto& [port, value] : inputs.items()) {
@@ -162,13 +164,14 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
     std::size_t position = 0;
     for (const Json& item : nodes) {
         ++position;
-        const std::string where = Text("plovdex-run::NodeNumber", "node number %1",
-                                       {std::to_string(position)});
+        const std::string where =
+            Text("plovdex-run::NodeNumber", "node number %1", {std::to_string(position)});
         if (!item.is_object()) {
-            checker.Add("", "", Text("plovdex-run::NodeNotObject",
-                                     "%1 is not an object; write {\"id\": ..., \"kind\": ..., "
-                                     "\"inputs\": {...}}",
-                                     {where}));
+            checker.Add("", "",
+                        Text("plovdex-run::NodeNotObject",
+                             "%1 is not an object; write {\"id\": ..., \"kind\": ..., "
+                             "\"inputs\": {...}}",
+                             {where}));
             continue;
         }
         NodeSpec node;
@@ -177,15 +180,16 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
             id->get<std::string>().find('.') == std::string::npos) {
             node.id = id->get<std::string>();
         } else {
-            checker.Add("", "", Text("plovdex-run::BadId",
-                                     "%1 needs an \"id\": a non-empty text without dots",
-                                     {where}));
+            checker.Add("", "",
+                        Text("plovdex-run::BadId",
+                             "%1 needs an \"id\": a non-empty text without dots", {where}));
             continue;
         }
         if (!ids.insert(node.id).second) {
-            checker.Add(node.id, "", Text("plovdex-run::DuplicateId",
-                                          "the id is used by an earlier node too; give each "
-                                          "node its own id"));
+            checker.Add(node.id, "",
+                        Text("plovdex-run::DuplicateId",
+                             "the id is used by an earlier node too; give each "
+                             "node its own id"));
             continue;
         }
         checker.CheckKeys(item, {"id", "kind", "inputs", "comment"}, node.id,
@@ -193,9 +197,10 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
         if (item.contains("kind") && item["kind"].is_string()) {
             node.kind = item["kind"].get<std::string>();
         } else {
-            checker.Add(node.id, "", Text("plovdex-run::MissingKind",
-                                          "the node needs a \"kind\": the name of a node kind "
-                                          "(plovdex-run --kinds lists them)"));
+            checker.Add(node.id, "",
+                        Text("plovdex-run::MissingKind",
+                             "the node needs a \"kind\": the name of a node kind "
+                             "(plovdex-run --kinds lists them)"));
         }
         if (item.contains("inputs")) ReadInputs(item["inputs"], node, checker);
         graph.nodes.push_back(std::move(node));
@@ -204,8 +209,9 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
 
 void ReadEntities(const Json& entities, Graph& graph, ShapeChecker& checker) {
     if (!entities.is_array()) {
-        checker.Add("", "", Text("plovdex-run::EntitiesNotList",
-                                 "\"entities\" must be a list of {\"name\": ..., \"tag\": ...}"));
+        checker.Add("", "",
+                    Text("plovdex-run::EntitiesNotList",
+                         "\"entities\" must be a list of {\"name\": ..., \"tag\": ...}"));
         return;
     }
     std::set<unsigned int> tags;
@@ -218,18 +224,20 @@ void ReadEntities(const Json& entities, Graph& graph, ShapeChecker& checker) {
                           item["name"].is_string() && !item["name"].get<std::string>().empty() &&
                           item.contains("tag") && ReadInteger(item["tag"], tag) && tag > 0;
         if (!good) {
-            checker.Add("", "", Text("plovdex-run::BadEntity",
-                                     "entity number %1 must be {\"name\": a non-empty text, "
-                                     "\"tag\": a positive integer}",
-                                     {std::to_string(position)}));
+            checker.Add("", "",
+                        Text("plovdex-run::BadEntity",
+                             "entity number %1 must be {\"name\": a non-empty text, "
+                             "\"tag\": a positive integer}",
+                             {std::to_string(position)}));
             continue;
         }
         EntitySpec entity{item["name"].get<std::string>(), static_cast<unsigned int>(tag)};
         if (!tags.insert(entity.tag).second || !names.insert(entity.name).second) {
-            checker.Add("", "", Text("plovdex-run::DuplicateEntity",
-                                     "entity number %1 repeats the name or tag of an earlier "
-                                     "entity; give each its own",
-                                     {std::to_string(position)}));
+            checker.Add("", "",
+                        Text("plovdex-run::DuplicateEntity",
+                             "entity number %1 repeats the name or tag of an earlier "
+                             "entity; give each its own",
+                             {std::to_string(position)}));
             continue;
         }
         graph.entities.push_back(std::move(entity));
@@ -252,8 +260,9 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
     }
     ShapeChecker checker(name);
     if (!root->is_object()) {
-        checker.Add("", "", Text("plovdex-run::RootNotObject",
-                                 "a graph is an object with a \"nodes\" list"));
+        checker.Add(
+            "", "",
+            Text("plovdex-run::RootNotObject", "a graph is an object with a \"nodes\" list"));
         loaded.errors = checker.Take();
         return loaded;
     }
@@ -263,9 +272,10 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
     if (root->contains("nodes") && (*root)["nodes"].is_array()) {
         ReadNodes((*root)["nodes"], loaded.graph, checker);
     } else {
-        checker.Add("", "", Text("plovdex-run::NoNodes",
-                                 "the graph needs a \"nodes\" list of {\"id\", \"kind\", "
-                                 "\"inputs\"} objects"));
+        checker.Add("", "",
+                    Text("plovdex-run::NoNodes",
+                         "the graph needs a \"nodes\" list of {\"id\", \"kind\", "
+                         "\"inputs\"} objects"));
     }
     loaded.errors = checker.Take();
     return loaded;

@@ -16,8 +16,8 @@ struct Link {
 
 /// A reference to a declared design entity, by name or by tag.
 struct EntityRef {
-    std::string name;        // empty when given by tag
-    unsigned int tag = 0;    // 0 when given by name
+    std::string name;      // empty when given by tag
+    unsigned int tag = 0;  // 0 when given by name
 };
 
 /// One value on an input: a literal text, a literal integer, a link or an entity.

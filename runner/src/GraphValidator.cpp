@@ -33,8 +33,11 @@ const PortTemplate* FindPort(const NodeTemplate& node, const std::string& name,
 class Validator {
 public:
     Validator(const Graph& graph, const ExternalOutputs& external)
-        : m_graph(graph), m_external(external), m_templates(graph.nodes.size(), nullptr),
-          m_output_depth_added(graph.nodes.size(), 0), m_checked(graph.nodes.size(), false) {}
+        : m_graph(graph),
+          m_external(external),
+          m_templates(graph.nodes.size(), nullptr),
+          m_output_depth_added(graph.nodes.size(), 0),
+          m_checked(graph.nodes.size(), false) {}
 
     ValidatedGraph Run() {
         Dependencies depends_on(m_graph.nodes.size());
@@ -86,9 +89,10 @@ private:
             for (const NodeTemplate& t : Rule::Templates::NodeKinds()) {
                 kinds.emplace_back(t.name);
             }
-            Add(index, "", Text("plovdex-run::UnknownKind",
-                                "unknown kind %1%2; plovdex-run --kinds lists every kind",
-                                {Quoted(node.kind), DidYouMean(node.kind, kinds)}));
+            Add(index, "",
+                Text("plovdex-run::UnknownKind",
+                     "unknown kind %1%2; plovdex-run --kinds lists every kind",
+                     {Quoted(node.kind), DidYouMean(node.kind, kinds)}));
             return;
         }
         m_templates[index] = kind;
@@ -110,8 +114,9 @@ private:
         }
         for (const PortTemplate& port : kind->ports) {
             if (port.direction != PortDirection::Input || !port.required) continue;
-            const bool given = std::any_of(node.inputs.begin(), node.inputs.end(),
-                                           [&](const NodeInput& in) { return in.port == port.name.view(); });
+            const bool given =
+                std::any_of(node.inputs.begin(), node.inputs.end(),
+                            [&](const NodeInput& in) { return in.port == port.name.view(); });
             if (!given) {
                 Add(index, port.name.str(),
                     Text("plovdex-run::MissingInput",
@@ -129,38 +134,42 @@ private:
                 if (found->second.count(link.port) == 0) {
                     std::vector<std::string> ports;
                     for (const auto& [name, shape] : found->second) ports.push_back(name);
-                    Add(index, port, Text("plovdex-run::UnknownLoadedPort",
-                                          "the link %1 names no output of the loaded results "
-                                          "of %2%3; its outputs are: %4",
-                                          {Quoted(link.Text()), Quoted(link.node),
-                                           DidYouMean(link.port, ports), JoinNames(ports)}));
+                    Add(index, port,
+                        Text("plovdex-run::UnknownLoadedPort",
+                             "the link %1 names no output of the loaded results "
+                             "of %2%3; its outputs are: %4",
+                             {Quoted(link.Text()), Quoted(link.node), DidYouMean(link.port, ports),
+                              JoinNames(ports)}));
                 }
                 return;
             }
             std::vector<std::string> ids;
             for (const NodeSpec& other : m_graph.nodes) ids.push_back(other.id);
-            Add(index, port, Text("plovdex-run::UnknownLinkNode",
-                                  "the link %1 names no node of the graph%2; link to the id of "
-                                  "one of its nodes",
-                                  {Quoted(link.Text()), DidYouMean(link.node, ids)}));
+            Add(index, port,
+                Text("plovdex-run::UnknownLinkNode",
+                     "the link %1 names no node of the graph%2; link to the id of "
+                     "one of its nodes",
+                     {Quoted(link.Text()), DidYouMean(link.node, ids)}));
             return;
         }
         if (*source == index) {
-            Add(index, port, Text("plovdex-run::SelfLink",
-                                  "the link %1 names the node itself; a node cannot take its "
-                                  "own output",
-                                  {Quoted(link.Text())}));
+            Add(index, port,
+                Text("plovdex-run::SelfLink",
+                     "the link %1 names the node itself; a node cannot take its "
+                     "own output",
+                     {Quoted(link.Text())}));
             return;
         }
         const NodeSpec& target = m_graph.nodes[*source];
         const NodeTemplate* kind = Rule::Templates::FindNodeKind(target.kind);
         if (kind && !FindPort(*kind, link.port, PortDirection::Output)) {
             const std::vector<std::string> outputs = PortNames(*kind, PortDirection::Output);
-            Add(index, port, Text("plovdex-run::UnknownLinkPort",
-                                  "the link %1 names no output port of node %2 (%3)%4; its "
-                                  "output ports are: %5",
-                                  {Quoted(link.Text()), Quoted(link.node), std::string(kind->name),
-                                   DidYouMean(link.port, outputs), JoinNames(outputs)}));
+            Add(index, port,
+                Text("plovdex-run::UnknownLinkPort",
+                     "the link %1 names no output port of node %2 (%3)%4; its "
+                     "output ports are: %5",
+                     {Quoted(link.Text()), Quoted(link.node), std::string(kind->name),
+                      DidYouMean(link.port, outputs), JoinNames(outputs)}));
         }
         if (std::find(depends_on.begin(), depends_on.end(), *source) == depends_on.end()) {
             depends_on.push_back(*source);
@@ -172,10 +181,11 @@ private:
         for (std::size_t node : cycle) {
             path += (path.empty() ? "" : " -> ") + m_graph.nodes[node].id;
         }
-        Add(cycle.front(), "", Text("plovdex-run::Cycle",
-                                    "the node is part of a cycle: %1; remove one of these links, "
-                                    "since each node needs the outputs it takes before it runs",
-                                    {path}));
+        Add(cycle.front(), "",
+            Text("plovdex-run::Cycle",
+                 "the node is part of a cycle: %1; remove one of these links, "
+                 "since each node needs the outputs it takes before it runs",
+                 {path}));
     }
 
     // The shape of one element, or nothing when it cannot be known (an error already given).
@@ -186,18 +196,18 @@ private:
             return ValueShape{ValueShape::Scalar::Integer, "", 0};
         }
         if (const EntityRef* ref = std::get_if<EntityRef>(&element)) {
-            const bool declared =
-                std::any_of(m_graph.entities.begin(), m_graph.entities.end(),
-                            [&](const EntitySpec& e) {
-                                return ref->name.empty() ? e.tag == ref->tag : e.name == ref->name;
-                            });
+            const bool declared = std::any_of(
+                m_graph.entities.begin(), m_graph.entities.end(), [&](const EntitySpec& e) {
+                    return ref->name.empty() ? e.tag == ref->tag : e.name == ref->name;
+                });
             if (!declared) {
                 const std::string what =
                     ref->name.empty() ? std::to_string(ref->tag) : Quoted(ref->name);
-                Add(index, port, Text("plovdex-run::UnknownEntity",
-                                      "the entity %1 is not declared; add it to the graph's "
-                                      "\"entities\" list",
-                                      {what}));
+                Add(index, port,
+                    Text("plovdex-run::UnknownEntity",
+                         "the entity %1 is not declared; add it to the graph's "
+                         "\"entities\" list",
+                         {what}));
                 return std::nullopt;
             }
             return ValueShape{ValueShape::Scalar::Object, "Entity", 0};

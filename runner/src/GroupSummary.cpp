@@ -57,11 +57,20 @@ std::string FormatGroupLine(const std::string& node, const GroupLine& group) {
     std::string value;
     for (char c : group.value) {
         switch (c) {
-        case '\t': value += "\\t"; break;
-        case '\n': value += "\\n"; break;
-        case '\r': value += "\\r"; break;
-        case '\\': value += "\\\\"; break;
-        default: value += c;
+            case '\t':
+                value += "\\t";
+                break;
+            case '\n':
+                value += "\\n";
+                break;
+            case '\r':
+                value += "\\r";
+                break;
+            case '\\':
+                value += "\\\\";
+                break;
+            default:
+                value += c;
         }
     }
     return "group\t" + node + "\t" + std::to_string(group.rows) + "\t" + value;

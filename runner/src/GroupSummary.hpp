@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-
 #include <zavrel/rule/ObjectProxyMap.hpp>
 
 namespace Zavrel::Runner {

@@ -1,7 +1,6 @@
 #include "InputBuilder.hpp"
 
 #include <filesystem>
-
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -64,8 +63,8 @@ Rule::ObjectProxy* InputBuilder::Build(const NodeInput& input) const {
         UStringVector values;
         for (const InputElement& e : elements) {
             const std::string& text = std::get<std::string>(e);
-            values.emplace_back(std::string_view(IsFilePort(input.port) ? ResolveFileName(text)
-                                                                        : text));
+            values.emplace_back(
+                std::string_view(IsFilePort(input.port) ? ResolveFileName(text) : text));
         }
         return Rule::StringObjectProxy::CreateObjectProxy(0, values);
     }

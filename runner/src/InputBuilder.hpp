@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-
 #include <zavrel/rule/ObjectProxy.hpp>
 
 #include "GraphModel.hpp"

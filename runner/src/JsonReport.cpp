@@ -22,8 +22,7 @@ Json OutputJson(const OutputSummary& output) {
 
 }  // namespace
 
-Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports,
-                int exit_status) {
+Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports, int exit_status) {
     Json nodes = Json::array();
     for (const NodeReport& report : reports) {
         Json node;

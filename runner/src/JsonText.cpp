@@ -39,9 +39,9 @@ std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, const s
         error.file = file;
         error.line = line;
         error.column = static_cast<int>(stop - line_start) + 1;
-        error.problem = Text("plovdex-run::MalformedJson",
-                             "malformed JSON: %1; correct the text at this place",
-                             {ParserReason(e.what())});
+        error.problem =
+            Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
+                 {ParserReason(e.what())});
         return std::nullopt;
     }
 }

@@ -1,7 +1,6 @@
 #include "KindsListing.hpp"
 
 #include <algorithm>
-
 #include <zavrel/rule/Templates.hpp>
 
 #include "RunnerText.hpp"
@@ -14,7 +13,8 @@ std::string FormatKinds() {
     for (const Rule::NodeTemplate& kind : Rule::Templates::NodeKinds()) {
         text.append("  ").append(kind.name).append(" (").append(kind.title).append(")\n");
         std::size_t width = 0;
-        for (const Rule::PortTemplate& port : kind.ports) width = std::max(width, port.name.utf8_size());
+        for (const Rule::PortTemplate& port : kind.ports)
+            width = std::max(width, port.name.utf8_size());
         for (const Rule::PortTemplate& port : kind.ports) {
             const bool input = port.direction == Rule::PortDirection::Input;
             std::string line = "    ";

@@ -24,7 +24,7 @@ struct NodeReport {
     std::string reason;  // why it failed (the host's text) or was not run
     std::vector<std::string> warnings;
     std::vector<std::pair<std::string, std::string>> port_errors;  // port, text
-    std::vector<std::string> log_lines;                              // without line ends
+    std::vector<std::string> log_lines;                            // without line ends
     std::vector<OutputSummary> outputs;
     std::vector<GroupLine> groups;  // Group By nodes only
 

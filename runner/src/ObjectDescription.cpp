@@ -27,15 +27,17 @@ std::string DescribeObject(const ObjectProxy* object) {
     }
     std::string text;
     switch (object->GetValueKind()) {
-    case ObjectProxy::ValueKind::String:
-        text.append("\"").append(object->GetHostString().view()).append("\"");
-        return text;
-    case ObjectProxy::ValueKind::Integer: return std::to_string(object->GetHostInteger());
-    case ObjectProxy::ValueKind::Entity:
-        text = object->GetName().str();
-        if (object->IsNull()) text += " (not declared)";
-        return text;
-    case ObjectProxy::ValueKind::None: break;
+        case ObjectProxy::ValueKind::String:
+            text.append("\"").append(object->GetHostString().view()).append("\"");
+            return text;
+        case ObjectProxy::ValueKind::Integer:
+            return std::to_string(object->GetHostInteger());
+        case ObjectProxy::ValueKind::Entity:
+            text = object->GetName().str();
+            if (object->IsNull()) text += " (not declared)";
+            return text;
+        case ObjectProxy::ValueKind::None:
+            break;
     }
     if (object->IsNull()) return object->GetName().str() + " (null)";
     if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {

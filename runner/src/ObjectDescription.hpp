@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
 
@@ -22,11 +21,11 @@ std::string DescribeObject(const Rule::ObjectProxy* object);
 /// What a summary shows of one output.
 struct OutputSummary {
     std::string port;
-    std::string name;         // the host's name ("Table 12", "List 40")
-    std::string type;         // of the object, or of the list's elements
+    std::string name;  // the host's name ("Table 12", "List 40")
+    std::string type;  // of the object, or of the list's elements
     bool is_list = false;
-    std::size_t count = 0;    // elements of a list
-    std::string description;  // of a single object
+    std::size_t count = 0;              // elements of a list
+    std::string description;            // of a single object
     std::vector<std::string> elements;  // descriptions of the first elements of a list
 };
 

@@ -1,7 +1,6 @@
 #include "Presentation.hpp"
 
 #include <algorithm>
-
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectPrintContext.hpp>
@@ -134,22 +133,22 @@ std::vector<std::string> CheckSelectors(const Graph& graph,
         if (!node) {
             std::vector<std::string> ids;
             for (const NodeSpec& n : graph.nodes) ids.push_back(n.id);
-            problems.push_back(Text("plovdex-run::SelectorNode",
-                                    "%1 %2: the graph has no node of this id%3; its nodes are: %4",
-                                    {option, selector.node, DidYouMean(selector.node, ids),
-                                     JoinNames(ids)}));
+            problems.push_back(
+                Text("plovdex-run::SelectorNode",
+                     "%1 %2: the graph has no node of this id%3; its nodes are: %4",
+                     {option, selector.node, DidYouMean(selector.node, ids), JoinNames(ids)}));
             continue;
         }
         const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node->kind);
         if (!kind || selector.port.empty()) continue;
         const std::vector<std::string> ports = OutputPorts(*kind);
         if (std::find(ports.begin(), ports.end(), selector.port) == ports.end()) {
-            problems.push_back(Text("plovdex-run::SelectorPort",
-                                    "%1 %2.%3: node %4 (%5) has no output port of this name%6; "
-                                    "its output ports are: %7",
-                                    {option, selector.node, selector.port, Quoted(selector.node),
-                                     node->kind, DidYouMean(selector.port, ports),
-                                     JoinNames(ports)}));
+            problems.push_back(
+                Text("plovdex-run::SelectorPort",
+                     "%1 %2.%3: node %4 (%5) has no output port of this name%6; "
+                     "its output ports are: %7",
+                     {option, selector.node, selector.port, Quoted(selector.node), node->kind,
+                      DidYouMean(selector.port, ports), JoinNames(ports)}));
         }
     }
     return problems;

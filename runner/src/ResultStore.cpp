@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/IObjectProxy.hpp>
@@ -37,18 +36,24 @@ Json StoreList(const Rule::CompositeObjectProxy& list) {
 Json Store(const ObjectProxy* object) {
     if (const Rule::CompositeObjectProxy* list = AsList(object)) return StoreList(*list);
     switch (object->GetValueKind()) {
-    case ObjectProxy::ValueKind::String: return Json{{"string", object->GetHostString().str()}};
-    case ObjectProxy::ValueKind::Integer: return Json{{"integer", object->GetHostInteger()}};
-    case ObjectProxy::ValueKind::Entity: {
-        Json entity{{"entity", object->GetEntityTag()}};
-        if (const ObjectProxy* declared = CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
-            entity["name"] =
-                declared->GetStringProperty(CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
-                    .str();
+        case ObjectProxy::ValueKind::String:
+            return Json{{"string", object->GetHostString().str()}};
+        case ObjectProxy::ValueKind::Integer:
+            return Json{{"integer", object->GetHostInteger()}};
+        case ObjectProxy::ValueKind::Entity: {
+            Json entity{{"entity", object->GetEntityTag()}};
+            if (const ObjectProxy* declared =
+                    CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
+                entity["name"] =
+                    declared
+                        ->GetStringProperty(
+                            CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
+                        .str();
+            }
+            return entity;
         }
-        return entity;
-    }
-    case ObjectProxy::ValueKind::None: break;
+        case ObjectProxy::ValueKind::None:
+            break;
     }
     Json stored{{"type", TypeName(object)}};
     if (object->IsNull()) {
@@ -58,26 +63,31 @@ Json Store(const ObjectProxy* object) {
     const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(object->GetIdentifier());
     Json properties = Json::object();
     Rule::ObjectScope temporaries;  // child lists are made anew for each request
-    for (const Rule::PropertyTemplate& property : type ? type->properties
-                                                       : std::span<const Rule::PropertyTemplate>()) {
+    for (const Rule::PropertyTemplate& property :
+         type ? type->properties : std::span<const Rule::PropertyTemplate>()) {
         const std::string name = property.name.str();
         switch (property.kind) {
-        case PropertyKind::Identifier: break;
-        case PropertyKind::String: properties[name] = object->GetStringProperty(property.name).str(); break;
-        case PropertyKind::Integer: properties[name] = object->GetIntegerProperty(property.name); break;
-        case PropertyKind::StringList: {
-            Json texts = Json::array();
-            for (const UString& text : object->GetStringProperties(property.name)) {
-                texts.push_back(text.str());
+            case PropertyKind::Identifier:
+                break;
+            case PropertyKind::String:
+                properties[name] = object->GetStringProperty(property.name).str();
+                break;
+            case PropertyKind::Integer:
+                properties[name] = object->GetIntegerProperty(property.name);
+                break;
+            case PropertyKind::StringList: {
+                Json texts = Json::array();
+                for (const UString& text : object->GetStringProperties(property.name)) {
+                    texts.push_back(text.str());
+                }
+                properties[name] = std::move(texts);
+                break;
             }
-            properties[name] = std::move(texts);
-            break;
-        }
-        case PropertyKind::ObjectList:
-            if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
-                properties[name] = Store(child);
-            }
-            break;
+            case PropertyKind::ObjectList:
+                if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
+                    properties[name] = Store(child);
+                }
+                break;
         }
     }
     stored["properties"] = std::move(properties);
@@ -125,8 +135,8 @@ private:
         for (const Json& element : stored["list"]) elements.push_back(Restore(element));
         Rule::Identifier type;
         if (stored.contains("element")) {
-            if (const Rule::ObjectTypeTemplate* t = Rule::Templates::FindObjectType(
-                    stored["element"].get<std::string>())) {
+            if (const Rule::ObjectTypeTemplate* t =
+                    Rule::Templates::FindObjectType(stored["element"].get<std::string>())) {
                 type = t->identifier;
             }
         }
@@ -146,26 +156,32 @@ private:
             object->SetNull(true);
             return object;
         }
-        const Json& properties = stored.contains("properties") ? stored["properties"] : Json::object();
+        const Json& properties =
+            stored.contains("properties") ? stored["properties"] : Json::object();
         for (const Rule::PropertyTemplate& property : type->properties) {
             if (!properties.contains(property.name.str())) continue;
             const Json& value = properties[property.name.str()];
             switch (property.kind) {
-            case PropertyKind::Identifier: break;
-            case PropertyKind::String:
-                object->StoreString(property.name, UString(std::string_view(value.get<std::string>())));
-                break;
-            case PropertyKind::Integer:
-                object->StoreString(property.name,
-                                    UString(std::string_view(std::to_string(value.get<int>()))));
-                break;
-            case PropertyKind::StringList: {
-                UStringVector texts;
-                for (const Json& text : value) texts.emplace_back(std::string_view(text.get<std::string>()));
-                object->StoreStrings(property.name, std::move(texts));
-                break;
-            }
-            case PropertyKind::ObjectList: object->StoreChildList(property.name, Restore(value)); break;
+                case PropertyKind::Identifier:
+                    break;
+                case PropertyKind::String:
+                    object->StoreString(property.name,
+                                        UString(std::string_view(value.get<std::string>())));
+                    break;
+                case PropertyKind::Integer:
+                    object->StoreString(
+                        property.name, UString(std::string_view(std::to_string(value.get<int>()))));
+                    break;
+                case PropertyKind::StringList: {
+                    UStringVector texts;
+                    for (const Json& text : value)
+                        texts.emplace_back(std::string_view(text.get<std::string>()));
+                    object->StoreStrings(property.name, std::move(texts));
+                    break;
+                }
+                case PropertyKind::ObjectList:
+                    object->StoreChildList(property.name, Restore(value));
+                    break;
             }
         }
         factory->AttachObjectProxy(object);
@@ -214,7 +230,9 @@ Json StoreResults(const Graph& graph, const GraphExecutor& executor) {
         }
         outputs[node.id] = std::move(ports);
     }
-    return Json{{"format", kFormat}, {"version", kVersion}, {"graph", graph.file.string()},
+    return Json{{"format", kFormat},
+                {"version", kVersion},
+                {"graph", graph.file.string()},
                 {"outputs", std::move(outputs)}};
 }
 
@@ -226,15 +244,19 @@ bool WriteResultsFile(const std::string& path, const Json& results, std::string&
         out.close();
         if (!out) {
             std::remove(temporary.c_str());
-            error = Text("plovdex-run::CannotWrite", "%1 cannot be written; check the folder "
-                         "exists and is writable", {Quoted(path)});
+            error = Text("plovdex-run::CannotWrite",
+                         "%1 cannot be written; check the folder "
+                         "exists and is writable",
+                         {Quoted(path)});
             return false;
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        error = Text("plovdex-run::CannotWrite", "%1 cannot be written; check the folder "
-                     "exists and is writable", {Quoted(path)});
+        error = Text("plovdex-run::CannotWrite",
+                     "%1 cannot be written; check the folder "
+                     "exists and is writable",
+                     {Quoted(path)});
         return false;
     }
     return true;
@@ -254,8 +276,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
     std::string text;
     if (!ReadWholeFile(path, text)) {
         problems.push_back(Text("plovdex-run::CannotReadResults",
-                                "--load %1: the file cannot be read; check its name",
-                                {path}));
+                                "--load %1: the file cannot be read; check its name", {path}));
         return false;
     }
     GraphError parse_error;

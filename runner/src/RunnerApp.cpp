@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
-
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>

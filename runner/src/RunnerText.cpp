@@ -1,7 +1,6 @@
 #include "RunnerText.hpp"
 
 #include <vector>
-
 #include <zavrel/system/L10N.hpp>
 
 namespace Zavrel::Runner {

@@ -7,13 +7,14 @@ namespace {
 
 std::string StatusLine(const NodeReport& report) {
     switch (report.status) {
-    case NodeStatus::Succeeded:
-        return report.HasMessages()
-                   ? Text("plovdex-run::StatusSucceededMessages", "succeeded, with messages")
-                   : Text("plovdex-run::StatusSucceeded", "succeeded");
-    case NodeStatus::Failed:
-        return Text("plovdex-run::StatusFailed", "failed: %1", {report.reason});
-    case NodeStatus::NotRun: return report.reason;
+        case NodeStatus::Succeeded:
+            return report.HasMessages()
+                       ? Text("plovdex-run::StatusSucceededMessages", "succeeded, with messages")
+                       : Text("plovdex-run::StatusSucceeded", "succeeded");
+        case NodeStatus::Failed:
+            return Text("plovdex-run::StatusFailed", "failed: %1", {report.reason});
+        case NodeStatus::NotRun:
+            return report.reason;
     }
     return std::string();
 }
@@ -61,16 +62,21 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports) {
             text += FormatGroupLine(report.id, group) + "\n";
         }
         switch (report.status) {
-        case NodeStatus::Succeeded: ++(report.HasMessages() ? with_messages : succeeded); break;
-        case NodeStatus::Failed: ++failed; break;
-        case NodeStatus::NotRun: ++not_run; break;
+            case NodeStatus::Succeeded:
+                ++(report.HasMessages() ? with_messages : succeeded);
+                break;
+            case NodeStatus::Failed:
+                ++failed;
+                break;
+            case NodeStatus::NotRun:
+                ++not_run;
+                break;
         }
     }
     text += Text("plovdex-run::Summary",
                  "%1 nodes: %2 succeeded, %3 succeeded with messages, %4 failed, %5 not run",
                  {std::to_string(reports.size()), std::to_string(succeeded),
-                  std::to_string(with_messages), std::to_string(failed),
-                  std::to_string(not_run)}) +
+                  std::to_string(with_messages), std::to_string(failed), std::to_string(not_run)}) +
             "\n";
     return text;
 }

@@ -27,16 +27,22 @@ ValueShape ValueShape::OfPort(const Rule::PortTemplate& port) {
     ValueShape shape;
     shape.depth = port.IsList() ? 1 : 0;
     switch (port.kind) {
-    case PortKind::String:
-    case PortKind::StringList: shape.scalar = Scalar::String; break;
-    case PortKind::Integer:
-    case PortKind::IntegerList: shape.scalar = Scalar::Integer; break;
-    case PortKind::Object:
-    case PortKind::ObjectList:
-        shape.scalar = Scalar::Object;
-        shape.type = std::string(port.element_types);
-        break;
-    case PortKind::MixedList: shape.scalar = Scalar::Mixed; break;
+        case PortKind::String:
+        case PortKind::StringList:
+            shape.scalar = Scalar::String;
+            break;
+        case PortKind::Integer:
+        case PortKind::IntegerList:
+            shape.scalar = Scalar::Integer;
+            break;
+        case PortKind::Object:
+        case PortKind::ObjectList:
+            shape.scalar = Scalar::Object;
+            shape.type = std::string(port.element_types);
+            break;
+        case PortKind::MixedList:
+            shape.scalar = Scalar::Mixed;
+            break;
     }
     return shape;
 }
@@ -63,22 +69,27 @@ std::string ValueShape::Describe() const {
     if (depth >= 2) return Text("plovdex-run::ShapeListOfLists", "a list of lists");
     if (depth == 1) {
         switch (scalar) {
-        case Scalar::String: return Text("plovdex-run::ShapeTexts", "a list of texts");
-        case Scalar::Integer: return Text("plovdex-run::ShapeIntegers", "a list of integers");
-        case Scalar::Mixed:
-            return Text("plovdex-run::ShapeMixed", "a list of texts and lists of texts");
-        case Scalar::Object:
-            return type.empty() ? Text("plovdex-run::ShapeObjects", "a list of objects")
-                                : Text("plovdex-run::ShapeTypedObjects", "a list of %1 objects",
-                                       {type_names});
+            case Scalar::String:
+                return Text("plovdex-run::ShapeTexts", "a list of texts");
+            case Scalar::Integer:
+                return Text("plovdex-run::ShapeIntegers", "a list of integers");
+            case Scalar::Mixed:
+                return Text("plovdex-run::ShapeMixed", "a list of texts and lists of texts");
+            case Scalar::Object:
+                return type.empty() ? Text("plovdex-run::ShapeObjects", "a list of objects")
+                                    : Text("plovdex-run::ShapeTypedObjects", "a list of %1 objects",
+                                           {type_names});
         }
     }
     switch (scalar) {
-    case Scalar::String: return Text("plovdex-run::ShapeText", "a text");
-    case Scalar::Integer: return Text("plovdex-run::ShapeInteger", "an integer");
-    case Scalar::Mixed:
-        return Text("plovdex-run::ShapeMixedOne", "a text or a list of texts");
-    case Scalar::Object: break;
+        case Scalar::String:
+            return Text("plovdex-run::ShapeText", "a text");
+        case Scalar::Integer:
+            return Text("plovdex-run::ShapeInteger", "an integer");
+        case Scalar::Mixed:
+            return Text("plovdex-run::ShapeMixedOne", "a text or a list of texts");
+        case Scalar::Object:
+            break;
     }
     return type.empty() ? Text("plovdex-run::ShapeObject", "an object")
                         : Text("plovdex-run::ShapeTypedObject", "a %1 object", {type_names});
@@ -87,10 +98,14 @@ std::string ValueShape::Describe() const {
 bool ElementFits(const ValueShape& value, const ValueShape& port) {
     using Scalar = ValueShape::Scalar;
     switch (port.scalar) {
-    case Scalar::String: return value.scalar == Scalar::String || value.scalar == Scalar::Mixed;
-    case Scalar::Integer: return value.scalar == Scalar::Integer;
-    case Scalar::Mixed: return value.scalar == Scalar::String || value.scalar == Scalar::Mixed;
-    case Scalar::Object: break;
+        case Scalar::String:
+            return value.scalar == Scalar::String || value.scalar == Scalar::Mixed;
+        case Scalar::Integer:
+            return value.scalar == Scalar::Integer;
+        case Scalar::Mixed:
+            return value.scalar == Scalar::String || value.scalar == Scalar::Mixed;
+        case Scalar::Object:
+            break;
     }
     if (port.type.empty()) return true;  // any host object
     if (value.scalar != Scalar::Object) return false;

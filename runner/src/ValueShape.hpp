@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-
 #include <zavrel/rule/Templates.hpp>
 
 namespace Zavrel::Runner {

@@ -41,8 +41,8 @@ TEST_P(BadGraphTest, NamesFileNodePortAndProblem) {
         found = found || (e.file == path && e.node == c.node && e.port == c.port &&
                           e.problem.find(c.fragment) != std::string::npos);
     }
-    EXPECT_TRUE(found) << "expected node '" << c.node << "', port '" << c.port << "': "
-                       << c.fragment << "\ngot:\n"
+    EXPECT_TRUE(found) << "expected node '" << c.node << "', port '" << c.port
+                       << "': " << c.fragment << "\ngot:\n"
                        << AllErrors(errors);
 }
 
@@ -54,7 +54,8 @@ const BadGraph kBadGraphs[] = {
     {"filter-on-text-list-port.json", "filter", "Column",
      "takes a list of texts, but gets a TableFilter object"},
     {"missing-required.json", "write", "Table", "required input is missing"},
-    {"unknown-link-node.json", "write", "Table", "names no node of the graph (did you mean 'read'?)"},
+    {"unknown-link-node.json", "write", "Table",
+     "names no node of the graph (did you mean 'read'?)"},
     {"unknown-link-port.json", "write", "Table", "no output port of node 'read' (ReadTable)"},
     {"link-to-input-port.json", "write", "File", "its output ports are: Table"},
     {"bad-link-syntax.json", "write", "Table", "is not of the form \"node.Port\""},
@@ -78,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadGraphTest, testing::ValuesIn(kBadGraphs),
 TEST(GraphValidation, ReportsEveryProblemAtOnce) {
     const std::string path = kData + "bad/several-errors.json";
     const std::string text = AllErrors(LoadAndValidate(path));
-    EXPECT_NE(text.find(path + ": node 'read', port 'File': the port takes a text, but gets an integer"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(path + ": node 'read', port 'File': the port takes a text, but gets an integer"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find(path + ": node 'cell', port 'Row': the required input is missing"),
               std::string::npos)
@@ -120,7 +122,8 @@ TEST(GraphValidation, OneValueOnAListPortIsAListOfOne) {
         LoadedGraph loaded = LoadGraphFile(kData + "good/" + file);
         ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
         EXPECT_TRUE(ValidateGraph(loaded.graph).errors.empty())
-            << file << "\n" << AllErrors(ValidateGraph(loaded.graph).errors);
+            << file << "\n"
+            << AllErrors(ValidateGraph(loaded.graph).errors);
     }
 }
 

@@ -1,16 +1,14 @@
 // The real plovdex-run, run as a process on example graphs and on graphs that go wrong.
 #include <gtest/gtest.h>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "RunnerProcess.hpp"
 
@@ -68,23 +66,23 @@ TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
     const fs::path dir = CopyExample("messages");
     const RunResult run = RunRunner({"messages/messages.json"}, dir);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    for (const char* expected : {
-             "missing-file (ReadTable): failed",
-             "  port File: File with given specification could not be read from the operating "
-             "system.\n",
-             "  port File: File to read is not in .csv or .tsv format.\n",
-             "row-out-of-range (GetRow): failed",
-             "  port RowNumber: The row number is out of range.\n",
-             "cell-out-of-range (GetCell): succeeded, with messages\n"
-             "  log: +++ Failed to calculate node output data from 'Get Cell' [GetCell]...\n",
-             "  port File: File to write is not in .csv or .tsv format.\n",
-             "missing-xml (ReadXml): failed: the node's computation returned false\n"
-             "  warning: The specified XML file does not exist.\n",
-             "  warning: The XML file is not correctly formatted.\n",
-             "identifier-not-found (GetXmlNodes): failed: the node's computation returned "
-             "false\n  warning: The specified identifier does not exist.\n",
-             "needs-the-row (ConstructTable): not run: its input 'Rows' takes "
-             "'row-out-of-range.Row', but node 'row-out-of-range' failed\n"}) {
+    for (const char* expected :
+         {"missing-file (ReadTable): failed",
+          "  port File: File with given specification could not be read from the operating "
+          "system.\n",
+          "  port File: File to read is not in .csv or .tsv format.\n",
+          "row-out-of-range (GetRow): failed",
+          "  port RowNumber: The row number is out of range.\n",
+          "cell-out-of-range (GetCell): succeeded, with messages\n"
+          "  log: +++ Failed to calculate node output data from 'Get Cell' [GetCell]...\n",
+          "  port File: File to write is not in .csv or .tsv format.\n",
+          "missing-xml (ReadXml): failed: the node's computation returned false\n"
+          "  warning: The specified XML file does not exist.\n",
+          "  warning: The XML file is not correctly formatted.\n",
+          "identifier-not-found (GetXmlNodes): failed: the node's computation returned "
+          "false\n  warning: The specified identifier does not exist.\n",
+          "needs-the-row (ConstructTable): not run: its input 'Rows' takes "
+          "'row-out-of-range.Row', but node 'row-out-of-range' failed\n"}) {
         EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;
     }
     EXPECT_FALSE(fs::exists(dir / "messages/small.txt"));
@@ -94,20 +92,23 @@ TEST(RunnerExamples, MessagesInGerman) {
     const fs::path dir = CopyExample("messages");
     const RunResult run = RunRunner({"--lang", "de", "messages/messages.json"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(run.out, "Die angegebene Datei konnte nicht vom Betriebssystem gelesen "
-                                  "werden."))
+    EXPECT_TRUE(Contains(run.out,
+                         "Die angegebene Datei konnte nicht vom Betriebssystem gelesen "
+                         "werden."))
         << run.out;
     // The runner's own texts too.
-    EXPECT_TRUE(Contains(run.out, "needs-the-row (ConstructTable): nicht ausgeführt: sein Eingang "
-                                  "'Rows' nimmt 'row-out-of-range.Row', aber Knoten "
-                                  "'row-out-of-range' ist fehlgeschlagen\n"))
+    EXPECT_TRUE(Contains(run.out,
+                         "needs-the-row (ConstructTable): nicht ausgeführt: sein Eingang "
+                         "'Rows' nimmt 'row-out-of-range.Row', aber Knoten "
+                         "'row-out-of-range' ist fehlgeschlagen\n"))
         << run.out;
 
     fs::copy(kData / "bad/unknown-kind.json", dir / "unknown-kind.json");
     const RunResult bad = RunRunner({"--lang", "de", "unknown-kind.json"}, dir);
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(Contains(bad.err, "unknown-kind.json: Knoten 'read': unbekannte Knotenart "
-                                  "'ReadTabel' (meintest du 'ReadTable'?)"))
+    EXPECT_TRUE(Contains(bad.err,
+                         "unknown-kind.json: Knoten 'read': unbekannte Knotenart "
+                         "'ReadTabel' (meintest du 'ReadTable'?)"))
         << bad.err;
 }
 
@@ -126,11 +127,13 @@ TEST(RunnerExecution, DependantsOfAFailedNodeAreNotRunAndSayWhy) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.out, "parts (ReadTable): failed")) << run.out;
     EXPECT_TRUE(Contains(run.out, "cheap (ConstructFilter): succeeded\n")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "filter (ApplyFilter): not run: its input 'Table' takes "
-                                  "'parts.Table', but node 'parts' failed\n"))
+    EXPECT_TRUE(Contains(run.out,
+                         "filter (ApplyFilter): not run: its input 'Table' takes "
+                         "'parts.Table', but node 'parts' failed\n"))
         << run.out;
-    EXPECT_TRUE(Contains(run.out, "write (WriteTable): not run: its input 'Table' takes "
-                                  "'filter.FilteredTable', but node 'filter' was not run\n"))
+    EXPECT_TRUE(Contains(run.out,
+                         "write (WriteTable): not run: its input 'Table' takes "
+                         "'filter.FilteredTable', but node 'filter' was not run\n"))
         << run.out;
     EXPECT_FALSE(fs::exists(dir / "cheap.csv"));
 }
@@ -142,8 +145,9 @@ TEST(RunnerExecution, PartialOutputsOfANodeThatFailedInOneRunAreNotPassedOn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.out, "rows (GetRow): failed")) << run.out;
     EXPECT_TRUE(Contains(run.out, "  port RowNumber: The row number is out of range.\n"));
-    EXPECT_TRUE(Contains(run.out, "again (ConstructTable): not run: its input 'Rows' takes "
-                                  "'rows.Row', but node 'rows' failed\n"))
+    EXPECT_TRUE(Contains(run.out,
+                         "again (ConstructTable): not run: its input 'Rows' takes "
+                         "'rows.Row', but node 'rows' failed\n"))
         << run.out;
 }
 
@@ -220,25 +224,36 @@ TEST_P(RunnerExitStatus, MatchesTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerExitStatus,
     testing::Values(
-        ExitCase{"clean_run", {"parts/parts.json"}, 0, ""},
-        ExitCase{"help", {"--help"}, 0, ""},
+        ExitCase{"clean_run", {"parts/parts.json"}, 0, ""}, ExitCase{"help", {"--help"}, 0, ""},
         ExitCase{"kinds", {"--kinds"}, 0, ""},
         ExitCase{"malformed_json", {"malformed.json"}, 2, "malformed.json:4:37: malformed JSON"},
         ExitCase{"no_graph", {}, 2, "no graph file given"},
-        ExitCase{"unknown_option", {"--lsit", "filter", "parts/parts.json"}, 2,
-                 "unknown option --lsit"},
-        ExitCase{"missing_option_value", {"parts/parts.json", "--list"}, 2,
+        ExitCase{
+            "unknown_option", {"--lsit", "filter", "parts/parts.json"}, 2, "unknown option --lsit"},
+        ExitCase{"missing_option_value",
+                 {"parts/parts.json", "--list"},
+                 2,
                  "the option --list needs a value"},
-        ExitCase{"bad_checking_level", {"--checking-level", "high", "parts/parts.json"}, 2,
+        ExitCase{"bad_checking_level",
+                 {"--checking-level", "high", "parts/parts.json"},
+                 2,
                  "the checking level 'high' is not a whole number"},
-        ExitCase{"list_unknown_node", {"--list", "filtre", "parts/parts.json"}, 2,
+        ExitCase{"list_unknown_node",
+                 {"--list", "filtre", "parts/parts.json"},
+                 2,
                  "--list filtre: the graph has no node of this id (did you mean 'filter'?)"},
-        ExitCase{"list_unknown_port", {"--list", "filter.Table", "parts/parts.json"}, 2,
+        ExitCase{"list_unknown_port",
+                 {"--list", "filter.Table", "parts/parts.json"},
+                 2,
                  "node 'filter' (ApplyFilter) has no output port of this name"},
-        ExitCase{"missing_plugin", {"--plugin", "no/such/plugin.so", "parts/parts.json"}, 2,
+        ExitCase{"missing_plugin",
+                 {"--plugin", "no/such/plugin.so", "parts/parts.json"},
+                 2,
                  "the plug-in 'no/such/plugin.so' cannot be loaded"},
         ExitCase{"missing_graph_file", {"parts/no-such.json"}, 2, "cannot be read"},
-        ExitCase{"load_not_results", {"--load", "parts/parts.csv", "parts/parts.json"}, 2,
+        ExitCase{"load_not_results",
+                 {"--load", "parts/parts.csv", "parts/parts.json"},
+                 2,
                  "malformed JSON"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
@@ -283,8 +298,8 @@ TEST(RunnerOutput, SavedResultsLoadBackToTheSameListings) {
                    "filter.FilteredTable", "parts/parts.json"},
                   dir);
     ASSERT_EQ(first.status, 0) << first.err;
-    const RunResult second = RunRunner(
-        {"--load", "saved.json", "--list", "regroup.GroupedTables", "regroup.json"}, dir);
+    const RunResult second =
+        RunRunner({"--load", "saved.json", "--list", "regroup.GroupedTables", "regroup.json"}, dir);
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     const std::string before = first.out.substr(first.out.find("\nOutput "));
     const std::string after = second.out.substr(second.out.find("\nOutput "));
@@ -293,6 +308,41 @@ TEST(RunnerOutput, SavedResultsLoadBackToTheSameListings) {
         ListingWithoutHeadings(before.substr(0, before.find("Output filter.FilteredTable")));
     EXPECT_EQ(ListingWithoutHeadings(after), groups_before);
     EXPECT_NE(groups_before.find("Bearing 6204-2RS"), std::string::npos) << groups_before;
+}
+
+TEST(RunnerOutput, EntitiesOfRowsSurviveSavingAndLoading) {
+    const fs::path dir = FreshDirectory("entities");
+    fs::copy(kData / "graphs/entities.json", dir / "entities.json");
+    fs::copy(kData / "graphs/entities-again.json", dir / "again.json");
+    ASSERT_EQ(RunRunner({"--save", "first.json", "entities.json"}, dir).status, 0);
+    const RunResult again =
+        RunRunner({"--load", "first.json", "--save", "second.json", "again.json"}, dir);
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    const auto first = nlohmann::json::parse(ReadFile(dir / "first.json"));
+    const auto second = nlohmann::json::parse(ReadFile(dir / "second.json"));
+    const auto& stored_row = first["outputs"]["bolt-row"]["Row"];
+    EXPECT_EQ(stored_row["properties"]["AssociatedObjects"],
+              nlohmann::json::parse(R"({"list": [{"entity": 5001, "name": "Bolt M6"},
+                  {"entity": 5002, "name": "Nut M6"}], "element": "Entity"})"));
+    // The row taken from the loaded table is the row that was stored.
+    EXPECT_EQ(second["outputs"]["row"]["Row"], stored_row);
+}
+
+TEST(RunnerOutput, PrintOutsOfSingleObjectsAndLists) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner(
+        {"--print", "first-name", "--print", "by-supplier.GroupedTables", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string printed = run.out.substr(run.out.find("\nPrint-out of "));
+    EXPECT_TRUE(Contains(printed,
+                         "Print-out of first-name.Cell:\n\"Bearing 6204-2RS\"\n"
+                         "\"Hex bolt M6x20\"\n\"Washer M6\"\n"))
+        << printed;
+    // Each group table prints its rows.
+    const std::string tables = printed.substr(printed.find("Print-out of by-supplier"));
+    for (const char* part : {"Bearing 6204-2RS", "Timing belt HTD 5M", "Coupling jaw 19/24"}) {
+        EXPECT_TRUE(Contains(tables, part)) << part << "\n" << tables;
+    }
 }
 
 std::vector<std::string> HtmlHeadings(const std::string& page, bool& well_formed) {
@@ -321,7 +371,8 @@ TEST(RunnerOutput, HtmlPageIsWellFormedAndHoldsEveryOutput) {
     const RunResult run = RunRunner({"--json", "--html", "page.html", "parts/parts.json"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     bool well_formed = false;
-    const std::vector<std::string> headings = HtmlHeadings(ReadFile(dir / "page.html"), well_formed);
+    const std::vector<std::string> headings =
+        HtmlHeadings(ReadFile(dir / "page.html"), well_formed);
     ASSERT_TRUE(well_formed);
     const std::set<std::string> present(headings.begin(), headings.end());
     const auto result = nlohmann::json::parse(run.out);
