@@ -9,7 +9,6 @@
 
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/Files.hpp>
-
 #include <zavrel/memory/CppMemory.hpp>
 
 #include "FilePath.hpp"
