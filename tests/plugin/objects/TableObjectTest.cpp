@@ -96,10 +96,22 @@ TEST_F(ObjectTypesTest, RowsThatAreNoListAreAFailedAssertionAndReadAsNoRows) {
 
 TEST_F(ObjectTypesTest, GetTableLeavesNoTemporariesBehind) {
     Rule::ObjectProxy* object = MakeTable(TableRecord("T", {"A"}, {{"1"}, {"2"}, {"3"}}));
-    (void)object->GetTag();
-    const std::size_t live = OM::LiveObjectCount();
-    for (int i = 0; i < 3; ++i) (void)TableObjectProxy::GetTable(object);
-    EXPECT_EQ(OM::LiveObjectCount(), live);
+    // Rows with stored cells: reading each one asks its implementation for a new entity list.
+    std::vector<Rule::ObjectProxy*> rows;
+    for (const char* cell : {"1", "2", "3"}) {
+        Rule::ObjectProxy* row =
+            Rule::Factory::CreateObjectProxy(nullptr, RowObjectProxyTemplate::GetIdentifier());
+        row->StoreStrings(RowObjectProxyTemplate::GetCellsPropertyAttributeName(), Texts({cell}));
+        rows.push_back(row);
+    }
+    Rule::ObjectProxy* stored =
+        StoredTable("T", {"A"}, List(RowObjectProxyTemplate::GetIdentifier(), rows));
+    for (Rule::ObjectProxy* table : {object, stored}) {
+        (void)table->GetTag();
+        const std::size_t live = OM::LiveObjectCount();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(TableObjectProxy::GetTable(table).ViewRows().size(), 3u);
+        EXPECT_EQ(OM::LiveObjectCount(), live);
+    }
 }
 
 TEST_F(ObjectTypesTest, GetRowsBuildsANewListOfRowObjectsForTheTablesTagOnEveryCall) {
