@@ -18,21 +18,48 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
 }  // namespace
 
+namespace {
+
+// Why a path cannot be read as lines, or null. A device has no end of its own (think of
+// /dev/zero) and opening one can act on it, so only files and pipes are read.
+const char* Unreadable(const struct stat& info, int& error) {
+    if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+        return std::strerror(error);
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        error = EINVAL;
+        return "not a file";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int LineReader::Open(const std::string& path, std::unique_ptr<LineReader>& reader) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
+    int error = 0;
+    const char* why = nullptr;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+    } else {
+        why = Unreadable(info, error);
+    }
+    int fd = -1;
     if (error == 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             error = errno;
-        } else if (S_ISDIR(info.st_mode)) {
-            error = EISDIR;
+        } else if (::fstat(fd, &info) != 0) {
+            error = errno;
+        } else {
+            why = Unreadable(info, error);  // replaced since the first look
         }
-        if (error != 0) ::close(fd);
+        if (error != 0 && fd >= 0) ::close(fd);
     }
     if (error != 0) {
         ERROR_lprintf("CFI_open_file: cannot open '%s' for reading: %s\n", path.c_str(),
-                      std::strerror(error));
+                      why != nullptr ? why : std::strerror(error));
         return error;
     }
     reader.reset(new LineReader(fd, path));

@@ -26,8 +26,8 @@ namespace Zavrel::Files {
 /// first such line of the file is logged once with its number.
 class LineReader {
 public:
-    /// Opens `path` for reading. Returns 0, or an errno value (logged) when it cannot be read,
-    /// EISDIR for a directory.
+    /// Opens `path` for reading. Returns 0, or an errno value (logged) when it cannot be read:
+    /// EISDIR for a directory, EINVAL for a device or socket (regular files and pipes are read).
     static int Open(const std::string& path, std::unique_ptr<LineReader>& reader);
 
     LineReader(const LineReader&) = delete;

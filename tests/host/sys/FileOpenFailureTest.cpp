@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"read directory", CFI_ACCESS_READ, Place::Directory, EISDIR},
         OpenFailureCase{"read below a file", CFI_ACCESS_READ, Place::BelowAFile, ENOTDIR},
         OpenFailureCase{"read empty name", CFI_ACCESS_READ, Place::EmptyName, ENOENT},
+        // A device need not ever end a line or the file.
+        OpenFailureCase{"read device", CFI_ACCESS_READ, Place::Device, EINVAL},
         OpenFailureCase{"write missing directory", CFI_ACCESS_WRITE, Place::MissingDirectory,
                         ENOENT},
         OpenFailureCase{"write directory", CFI_ACCESS_WRITE, Place::Directory, EISDIR},
