@@ -22,10 +22,12 @@ enum : int { CFI_MODE_TEXT = 2 };
 /// always classified), or non-zero for a null argument.
 ZAVREL_HOST_API int CFI_get_file_type(const char* name, int* type);
 
-/// Opens a file (both "/" and "\" separate directories). Reading opens the file itself;
-/// writing writes a temporary file beside the target that replaces it atomically when closed
-/// with mode 0, so a failed write never destroys the previous file. Returns 0 and sets
-/// `*handle` when opened; otherwise an errno value (and logs why).
+/// Opens a file (both "/" and "\" separate directories). Reading opens the file itself (a
+/// file or a pipe; a directory or device is refused); writing writes a temporary file beside
+/// the target that replaces it atomically when closed with mode 0, so a failed write never
+/// destroys the previous file (a target that is not a regular file, or that the caller may not
+/// write, is refused). Returns 0 and sets `*handle` when opened; otherwise an errno value (and
+/// logs why).
 ZAVREL_HOST_API int CFI_open_file(const char* name, int access, int type, int mode, int* handle);
 
 /// Reads the next line without its line end (LF or CRLF; a last line without one counts).
