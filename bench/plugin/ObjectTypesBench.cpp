@@ -25,7 +25,7 @@ using Zavrel::Table::RowVector;
 using Zavrel::Table::TableObjectProxy;
 using Zavrel::Table::TableObjectProxyData;
 
-constexpr const char* kCategories[] = {"Fasteners", "Bearings", "Seals", "Springs",
+constexpr const char* kCategories[] = {"Fasteners", "Bearings", "Seals",  "Springs",
                                        "Gears",     "Shafts",   "Valves", "Pumps"};
 
 double HeapMegabytes() {
@@ -50,15 +50,17 @@ TableObjectProxyData PartsTable(int rows) {
         std::snprintf(buffer, sizeof buffer, "P-%08d", r);
         cells.emplace_back(buffer);
         const char* category = kCategories[random() % std::size(kCategories)];
-        cells.emplace_back(std::string_view(std::string(category) + " part " +
-                                            std::to_string(random() % 5000)));
+        cells.emplace_back(
+            std::string_view(std::string(category) + " part " + std::to_string(random() % 5000)));
         cells.emplace_back(category);
         cells.emplace_back(std::string_view("Supplier " + std::to_string(random() % 200)));
-        for (int c = 0; c < 4; ++c) cells.emplace_back(std::string_view(std::to_string(random() % 10000)));
+        for (int c = 0; c < 4; ++c)
+            cells.emplace_back(std::string_view(std::to_string(random() % 10000)));
         records.emplace_back(std::move(cells));
     }
     UStringVector header;
-    for (const char* name : {"PartNo", "Name", "Category", "Supplier", "Qty", "Price", "Weight", "Stock"}) {
+    for (const char* name :
+         {"PartNo", "Name", "Category", "Supplier", "Qty", "Price", "Weight", "Stock"}) {
         header.emplace_back(name);
     }
     return TableObjectProxyData("Parts", header, records);

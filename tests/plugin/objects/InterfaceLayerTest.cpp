@@ -20,7 +20,8 @@ Rule::ObjectProxy* SampleRow() {
     return IRowObjectProxy::CreateObjectProxy(1, RowRecord({"x", "y"}, {7}));
 }
 Rule::ObjectProxy* SampleColumn() {
-    return IColumnObjectProxy::CreateObjectProxy(1, ColumnObjectProxyData("H", Texts({"c1", "c2"})));
+    return IColumnObjectProxy::CreateObjectProxy(1,
+                                                 ColumnObjectProxyData("H", Texts({"c1", "c2"})));
 }
 Rule::ObjectProxy* SampleFilter() {
     return ITableFilterObjectProxy::CreateObjectProxy(
@@ -43,7 +44,10 @@ struct TypeCase {
 
 const TypeCase kTypes[] = {
     {"Table::TableObjectProxy", &TableObjectProxyTemplate::GetIdentifier, &SampleTable,
-     [] { return std::vector<const UString*>{&TableObjectProxyTemplate::GetRowsPropertyAttributeName()}; }},
+     [] {
+         return std::vector<const UString*>{
+             &TableObjectProxyTemplate::GetRowsPropertyAttributeName()};
+     }},
     {"Table::RowObjectProxy", &RowObjectProxyTemplate::GetIdentifier, &SampleRow,
      [] {
          return std::vector<const UString*>{
@@ -51,8 +55,8 @@ const TypeCase kTypes[] = {
      }},
     {"Table::ColumnObjectProxy", &ColumnObjectProxyTemplate::GetIdentifier, &SampleColumn,
      [] { return std::vector<const UString*>{}; }},
-    {"Table::TableFilterObjectProxy", &TableFilterObjectProxyTemplate::GetIdentifier,
-     &SampleFilter, [] { return std::vector<const UString*>{}; }},
+    {"Table::TableFilterObjectProxy", &TableFilterObjectProxyTemplate::GetIdentifier, &SampleFilter,
+     [] { return std::vector<const UString*>{}; }},
     {"Table::XmlDocumentObjectProxy", &XmlDocumentObjectProxyTemplate::GetIdentifier,
      &SampleXmlDocument, [] { return std::vector<const UString*>{}; }},
     {"Table::XmlNodeObjectProxy", &XmlNodeObjectProxyTemplate::GetIdentifier, &SampleXmlNode,
@@ -90,6 +94,7 @@ struct PropertyCase {
     TextList texts;  // the text, or the texts of a list; unused for the Identifier
 };
 
+// clang-format off
 const PropertyCase kProperties[] = {
     {&SampleTable, &TableObjectProxyTemplate::GetTitlePropertyAttributeName, Kind::String, {"T"}},
     {&SampleTable, &TableObjectProxyTemplate::GetHeaderPropertyAttributeName, Kind::StringList,
@@ -123,6 +128,7 @@ const PropertyCase kProperties[] = {
     {&SampleXmlNode, &XmlNodeObjectProxyTemplate::GetIdentifierPropertyAttributeName,
      Kind::UnsignedInteger, {}},
 };
+// clang-format on
 
 TEST_F(ObjectTypesTest, GetPropertyAnswersEachPropertyWithItsKindAndValue) {
     for (const PropertyCase& c : kProperties) {
@@ -164,9 +170,9 @@ TEST_F(ObjectTypesTest, ObjectListNamesAreNoPropertiesButChildLists) {
         }
         // Names that are no object list of the type give no child list.
         const UString nothing("nothing");
-        for (const UString* name : {&TableObjectProxyTemplate::GetTitlePropertyAttributeName(),
-                                    &RowObjectProxyTemplate::GetCellsPropertyAttributeName(),
-                                    &nothing}) {
+        for (const UString* name :
+             {&TableObjectProxyTemplate::GetTitlePropertyAttributeName(),
+              &RowObjectProxyTemplate::GetCellsPropertyAttributeName(), &nothing}) {
             bool is_list = false;
             for (const UString* list : type.object_lists()) is_list = is_list || *list == *name;
             if (!is_list) {
@@ -207,8 +213,8 @@ TEST_F(ObjectTypesTest, AListFromTagsHoldsTheObjectsInOrderForTheContext) {
     Rule::ObjectProxy* a = SampleRow();
     Rule::ObjectProxy* b = SampleRow();
     const unsigned int context = Context();
-    Rule::CompositeObjectProxy* list =
-        IRowObjectProxy::CreateCompositeObjectProxy(context, Rule::TagVector{b->GetTag(), a->GetTag()});
+    Rule::CompositeObjectProxy* list = IRowObjectProxy::CreateCompositeObjectProxy(
+        context, Rule::TagVector{b->GetTag(), a->GetTag()});
     EXPECT_EQ(list->Elements(), (std::vector<Rule::ObjectProxy*>{b, a}));
     EXPECT_EQ(list->GetContextTag(), context);
 
@@ -238,7 +244,8 @@ TEST_F(ObjectTypesTest, AListFromValuesHoldsNewObjectsForTheContextTag) {
     EXPECT_EQ(columns, (TextList{"A", "B"}));
 
     EXPECT_EQ(ITableFilterObjectProxy::CreateCompositeObjectProxy(
-                  context, ITableFilterObjectProxy::ValueVector{})->Count(),
+                  context, ITableFilterObjectProxy::ValueVector{})
+                  ->Count(),
               0u);
     EXPECT_THROW(ITableFilterObjectProxy::CreateCompositeObjectProxy(0, filters), AssertionFailure);
 }
@@ -274,7 +281,8 @@ const ReaderCase kReaders[] = {
              titles.push_back(table.GetTitle().str());
          return titles;
      },
-     &ITableObjectProxy::GetTableTags, {"a", "c"}},
+     &ITableObjectProxy::GetTableTags,
+     {"a", "c"}},
     {"Row",
      [] {
          return ThreeWithNullMiddle<IRowObjectProxy>(
@@ -286,12 +294,13 @@ const ReaderCase kReaders[] = {
              for (const UString& cell : row.ViewCells()) cells.push_back(cell.str());
          return cells;
      },
-     &IRowObjectProxy::GetRowTags, {"a", "c", "d"}},
+     &IRowObjectProxy::GetRowTags,
+     {"a", "c", "d"}},
     {"Column",
      [] {
-         return ThreeWithNullMiddle<IColumnObjectProxy>(
-             {ColumnObjectProxyData("a", {}), ColumnObjectProxyData("b", {}),
-              ColumnObjectProxyData("c", {})});
+         return ThreeWithNullMiddle<IColumnObjectProxy>({ColumnObjectProxyData("a", {}),
+                                                         ColumnObjectProxyData("b", {}),
+                                                         ColumnObjectProxyData("c", {})});
      },
      [](const Rule::CompositeObjectProxy* list) {
          TextList headers;
@@ -299,7 +308,8 @@ const ReaderCase kReaders[] = {
              headers.push_back(column.GetHeader().str());
          return headers;
      },
-     &IColumnObjectProxy::GetColumnTags, {"a", "c"}},
+     &IColumnObjectProxy::GetColumnTags,
+     {"a", "c"}},
     {"TableFilter",
      [] {
          return ThreeWithNullMiddle<ITableFilterObjectProxy>(
@@ -313,22 +323,31 @@ const ReaderCase kReaders[] = {
              columns.push_back(filter.GetColumn().str());
          return columns;
      },
-     &ITableFilterObjectProxy::GetTableFilterTags, {"a", "c"}},
+     &ITableFilterObjectProxy::GetTableFilterTags,
+     {"a", "c"}},
     // The XML converters give the empty text, whatever the object holds.
     {"XmlDocument",
-     [] { return ThreeWithNullMiddle<IXmlDocumentObjectProxy>({UString("<a/>"), UString("<b/>"), UString("<c/>")}); },
+     [] {
+         return ThreeWithNullMiddle<IXmlDocumentObjectProxy>(
+             {UString("<a/>"), UString("<b/>"), UString("<c/>")});
+     },
      [](const Rule::CompositeObjectProxy* list) {
          Diagnostics::CheckingLevelScope unchecked(0);
          return Plain(IXmlDocumentObjectProxy::GetXmlDocumentProxies(list));
      },
-     &IXmlDocumentObjectProxy::GetXmlDocumentTags, {"", ""}},
+     &IXmlDocumentObjectProxy::GetXmlDocumentTags,
+     {"", ""}},
     {"XmlNode",
-     [] { return ThreeWithNullMiddle<IXmlNodeObjectProxy>({UString("<a/>"), UString("<b/>"), UString("<c/>")}); },
+     [] {
+         return ThreeWithNullMiddle<IXmlNodeObjectProxy>(
+             {UString("<a/>"), UString("<b/>"), UString("<c/>")});
+     },
      [](const Rule::CompositeObjectProxy* list) {
          Diagnostics::CheckingLevelScope unchecked(0);
          return Plain(IXmlNodeObjectProxy::GetXmlNodeProxies(list));
      },
-     &IXmlNodeObjectProxy::GetXmlNodeTags, {"", ""}},
+     &IXmlNodeObjectProxy::GetXmlNodeTags,
+     {"", ""}},
 };
 
 TEST_F(ObjectTypesTest, ListReadersKeepTheOrderAndSkipObjectsWithTheNullFlag) {

@@ -101,7 +101,8 @@ protected:
     }
     static TextList GridColumns(const InfoWindow::Section& section) {
         TextList columns;
-        for (const UString& caption : section.GetGrid()->GetColumns()) columns.push_back(caption.str());
+        for (const UString& caption : section.GetGrid()->GetColumns())
+            columns.push_back(caption.str());
         return columns;
     }
 };

@@ -87,7 +87,8 @@ TEST_F(RowObjectTest, ARowListsItsCellsInOneSectionWithoutColumns) {
 }
 
 TEST_F(ObjectTypesTest, GetColumnReadsTheHeaderAndCells) {
-    const ColumnObjectProxyData record = ColumnObjectProxy::GetColumn(MakeColumn(" Qty ", {"1", "", "3"}));
+    const ColumnObjectProxyData record =
+        ColumnObjectProxy::GetColumn(MakeColumn(" Qty ", {"1", "", "3"}));
     EXPECT_EQ(record.GetHeader().str(), " Qty ");
     EXPECT_EQ(Plain(record.ViewCells()), (TextList{"1", "", "3"}));
 }

@@ -15,7 +15,8 @@ using Rule::PropertyKind;
 /// element by element, plug-in objects stored in turn), with a fresh implementation attached by
 /// the type's factory and refilled from them.
 Rule::ObjectProxy* StoreAndRecreate(Rule::ObjectProxy* original) {
-    const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(original->GetIdentifier());
+    const Rule::ObjectTypeTemplate* type =
+        Rule::Templates::FindObjectType(original->GetIdentifier());
     if (type == nullptr) return original;  // host values and entities stand for themselves
     auto* copy = new Rule::ObjectProxy(original->GetIdentifier(), nullptr, 0);
     for (const Rule::PropertyTemplate& property : type->properties) {
@@ -35,7 +36,8 @@ Rule::ObjectProxy* StoreAndRecreate(Rule::ObjectProxy* original) {
                                            ? StoreAndRecreate(element)
                                            : element);
                 }
-                auto* stored = new Rule::CompositeObjectProxy(list->GetIdentifier(), 0, property.name);
+                auto* stored =
+                    new Rule::CompositeObjectProxy(list->GetIdentifier(), 0, property.name);
                 stored->Set(elements);
                 copy->StoreChildList(property.name, stored);
                 break;

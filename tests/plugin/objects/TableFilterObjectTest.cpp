@@ -10,12 +10,9 @@ TEST_F(ObjectTypesTest, AFilterDescribesItselfWithItsOperatorsSymbol) {
         const char* op;
         const char* description;
     } cases[] = {
-        {"Equal", "Price = 10"},
-        {"NotEqual", "Price != 10"},
-        {"LessThan", "Price < 10"},
-        {"LessThanorEqual", "Price <= 10"},
-        {"GreaterThan", "Price > 10"},
-        {"GreaterThanorEqual", "Price >= 10"},
+        {"Equal", "Price = 10"},       {"NotEqual", "Price != 10"},
+        {"LessThan", "Price < 10"},    {"LessThanorEqual", "Price <= 10"},
+        {"GreaterThan", "Price > 10"}, {"GreaterThanorEqual", "Price >= 10"},
     };
     for (const auto& c : cases) {
         Rule::ObjectProxy* filter = MakeFilter("Price", c.op, "10");

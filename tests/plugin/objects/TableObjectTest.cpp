@@ -75,7 +75,8 @@ TEST_F(ObjectTypesTest, GetTableBuildsTheCacheFromTheRowsTheObjectHolds) {
 
 TEST_F(ObjectTypesTest, GetTableTurnsEveryRowsElementIntoARowEvenWithTheNullFlagSet) {
     Rule::CompositeObjectProxy* rows = IRowObjectProxy::CreateCompositeObjectProxy(
-        1, IRowObjectProxy::ValueVector{RowRecord({"a"}, {11}), RowRecord({"b"}), RowRecord({"c"})});
+        1,
+        IRowObjectProxy::ValueVector{RowRecord({"a"}, {11}), RowRecord({"b"}), RowRecord({"c"})});
     rows->At(1)->SetNull(true);
     TableObjectProxyData table = TableObjectProxy::GetTable(StoredTable("S", {"A"}, rows));
     EXPECT_EQ(table.GetTitle().str(), "S");
@@ -109,7 +110,8 @@ TEST_F(ObjectTypesTest, GetTableLeavesNoTemporariesBehind) {
     for (Rule::ObjectProxy* table : {object, stored}) {
         (void)table->GetTag();
         const std::size_t live = OM::LiveObjectCount();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(TableObjectProxy::GetTable(table).ViewRows().size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(TableObjectProxy::GetTable(table).ViewRows().size(), 3u);
         EXPECT_EQ(OM::LiveObjectCount(), live);
     }
 }
@@ -161,7 +163,9 @@ TEST_F(ObjectTypesTest, ATablePrintsItsHeaderAndRowsInFieldsOfThirty) {
         {"print_example.txt", "T", {"A", "B"}, {{"1", ""}, {"3", "4"}}},
         {"print_no_rows.txt", "Empty", {"A", "B"}, {}},
         // More cells than the header, fewer, a cell of blanks, a cell wider than its field.
-        {"print_long_and_short_rows.txt", "Ragged", {"A", "B"},
+        {"print_long_and_short_rows.txt",
+         "Ragged",
+         {"A", "B"},
          {{"1", "2", "3"}, {"x"}, {"   ", "a cell that is longer than thirty characters"}}},
         {"print_500_rows.txt", "Big", {"N"}, NumberedRows(500)},
         {"print_501_rows_en.txt", "Big", {"N"}, NumberedRows(501)},

@@ -17,10 +17,15 @@ struct XmlType {
 
 const XmlType kXmlTypes[] = {
     {"XmlDocument",
-     [](unsigned int tag, const UString& text) { return IXmlDocumentObjectProxy::CreateObjectProxy(tag, text); },
-     &IXmlDocumentObjectProxy::GetXmlContentValueFromProxy, &XmlDocumentObjectProxy::GetXmlDocument},
+     [](unsigned int tag, const UString& text) {
+         return IXmlDocumentObjectProxy::CreateObjectProxy(tag, text);
+     },
+     &IXmlDocumentObjectProxy::GetXmlContentValueFromProxy,
+     &XmlDocumentObjectProxy::GetXmlDocument},
     {"XmlNode",
-     [](unsigned int tag, const UString& text) { return IXmlNodeObjectProxy::CreateObjectProxy(tag, text); },
+     [](unsigned int tag, const UString& text) {
+         return IXmlNodeObjectProxy::CreateObjectProxy(tag, text);
+     },
      &IXmlNodeObjectProxy::GetContentValueFromProxy, &XmlNodeObjectProxy::GetXmlNode},
 };
 

@@ -61,8 +61,6 @@ UStringVector ColumnObjectProxy::GetCells(Rule::ObjectProxy* /*object*/) const {
     return m_column.GetCells();
 }
 
-unsigned int ColumnObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int ColumnObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

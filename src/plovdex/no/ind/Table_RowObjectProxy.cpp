@@ -63,15 +63,11 @@ bool RowObjectProxy::ListInfo(const Rule::ObjectProxy* object) const {
     return true;
 }
 
-void RowObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
-    m_row = GetRow(object);
-}
+void RowObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) { m_row = GetRow(object); }
 
 void RowObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {}
 
-void RowObjectProxy::OnCreateObjectProxy(const RowObjectProxyData& value) {
-    m_row = value;
-}
+void RowObjectProxy::OnCreateObjectProxy(const RowObjectProxyData& value) { m_row = value; }
 
 UStringVector RowObjectProxy::GetCells(Rule::ObjectProxy* /*object*/) const {
     return m_row.GetCells();
@@ -82,8 +78,6 @@ Rule::CompositeObjectProxy* RowObjectProxy::GetAssociatedObjects(Rule::ObjectPro
     return CAD::IEntityObjectProxy::CreateCompositeObjectProxy(tag, m_row.ViewAssocs());
 }
 
-unsigned int RowObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int RowObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

@@ -17,8 +17,9 @@ struct OperatorSymbol {
 
 // The operator vocabulary, in the order names are tested; names match exactly.
 constexpr OperatorSymbol kOperatorSymbols[] = {
-    {"Equal", "="},        {"NotEqual", "!="},   {"LessThan", "<"},
-    {"LessThanorEqual", "<="}, {"GreaterThan", ">"}, {"GreaterThanorEqual", ">="},
+    {"Equal", "="},       {"NotEqual", "!="},
+    {"LessThan", "<"},    {"LessThanorEqual", "<="},
+    {"GreaterThan", ">"}, {"GreaterThanorEqual", ">="},
 };
 
 // The symbol of an operator name; the empty text (a failed assertion at a non-zero checking
@@ -109,8 +110,6 @@ UString TableFilterObjectProxy::GetValue(Rule::ObjectProxy* /*object*/) const {
     return m_filter.GetValue();
 }
 
-unsigned int TableFilterObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int TableFilterObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

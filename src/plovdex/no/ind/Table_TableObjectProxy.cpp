@@ -1,6 +1,7 @@
 #include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <string>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/Factory.hpp>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr const char* kSource = "plovdex/no/ind/Table_TableObjectProxy";
 constexpr RowVector::size_type kPrintedRowLimit = 500;
+constexpr std::size_t kOpeningRuleWidth = 86;
+constexpr std::size_t kClosingRuleWidth = 83;
+
+// A line of hyphens on a line of its own.
+void PrintRule(Rule::ObjectPrintContext* context, std::size_t width) {
+    context->Print("\n%s\n", std::string(width, '-').c_str());
+}
 
 }  // namespace
 
@@ -25,7 +33,8 @@ TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
     // that record directly: no Row object per row. Stored values, when present, stand in front
     // of the record and are read instead. Either way the cache is built afresh from the rows.
     if (object != nullptr && !object->HasStoredProperties()) {
-        if (const auto* table = dynamic_cast<const TableObjectProxy*>(object->GetImplementation())) {
+        if (const auto* table =
+                dynamic_cast<const TableObjectProxy*>(object->GetImplementation())) {
             TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.ViewColumns(),
                                         table->m_table.ViewRows());
             record.UpdateTableColumnData();
@@ -73,7 +82,7 @@ bool TableObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
         limit = kPrintedRowLimit;
     }
 
-    context->Print("\n--------------------------------------------------------------------------------------\n");
+    PrintRule(context, kOpeningRuleWidth);
     context->Print("RowNo  ");
     for (const UString& name : m_table.ViewColumns()) {
         context->Print(cell_format, name.utf8_str());
@@ -84,7 +93,7 @@ bool TableObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
             context->Print(cell_format, cell.empty() ? "empty" : cell.utf8_str());
         }
     }
-    context->Print("\n-----------------------------------------------------------------------------------\n");
+    PrintRule(context, kClosingRuleWidth);
     return true;
 }
 
@@ -129,9 +138,7 @@ void TableObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
 
 void TableObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {}
 
-void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) {
-    m_table = value;
-}
+void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) { m_table = value; }
 
 UString TableObjectProxy::GetTitle(Rule::ObjectProxy* /*object*/) const {
     return m_table.GetTitle();
@@ -152,8 +159,6 @@ Rule::CompositeObjectProxy* TableObjectProxy::GetRows(Rule::ObjectProxy* object)
     return list;
 }
 
-unsigned int TableObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int TableObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

@@ -15,13 +15,9 @@ void XmlDocumentObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* /*object*/) 
     ZAVREL_ASSERT(false);
 }
 
-void XmlDocumentObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {
-    ZAVREL_ASSERT(false);
-}
+void XmlDocumentObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }
 
-void XmlDocumentObjectProxy::OnCreateObjectProxy(const UString& content) {
-    m_content = content;
-}
+void XmlDocumentObjectProxy::OnCreateObjectProxy(const UString& content) { m_content = content; }
 
 UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) const {
     return m_content;
@@ -29,8 +25,6 @@ UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) con
 
 // The host asks every type for its own tag whenever the Identifier property is read, so this
 // is no unsupported call: 0 lets the host's tag stand.
-unsigned int XmlDocumentObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int XmlDocumentObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

@@ -5,8 +5,8 @@
 
 namespace Zavrel::Table {
 
-/// The XML text of a whole XML document, published as its XmlContent property. Content enters only at
-/// creation; the operations that would refill it are unsupported (a failed assertion while the
+/// The XML text of a whole XML document, published as its XmlContent property. Content enters only
+/// at creation; the operations that would refill it are unsupported (a failed assertion while the
 /// checking level is non-zero) and change nothing.
 class PLOVDEX_API XmlDocumentObjectProxy : public IXmlDocumentObjectProxy {
 public:

@@ -15,22 +15,14 @@ void XmlNodeObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* /*object*/) {
     ZAVREL_ASSERT(false);
 }
 
-void XmlNodeObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {
-    ZAVREL_ASSERT(false);
-}
+void XmlNodeObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }
 
-void XmlNodeObjectProxy::OnCreateObjectProxy(const UString& content) {
-    m_content = content;
-}
+void XmlNodeObjectProxy::OnCreateObjectProxy(const UString& content) { m_content = content; }
 
-UString XmlNodeObjectProxy::GetContent(Rule::ObjectProxy* /*object*/) const {
-    return m_content;
-}
+UString XmlNodeObjectProxy::GetContent(Rule::ObjectProxy* /*object*/) const { return m_content; }
 
 // The host asks every type for its own tag whenever the Identifier property is read, so this
 // is no unsupported call: 0 lets the host's tag stand.
-unsigned int XmlNodeObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const {
-    return 0;
-}
+unsigned int XmlNodeObjectProxy::CreateTag(Rule::ObjectProxy* /*object*/) const { return 0; }
 
 }  // namespace Zavrel::Table

@@ -5,9 +5,9 @@
 
 namespace Zavrel::Table {
 
-/// The XML text of one element of an XML document, published as its Content property. Content enters only at
-/// creation; the operations that would refill it are unsupported (a failed assertion while the
-/// checking level is non-zero) and change nothing.
+/// The XML text of one element of an XML document, published as its Content property. Content
+/// enters only at creation; the operations that would refill it are unsupported (a failed assertion
+/// while the checking level is non-zero) and change nothing.
 class PLOVDEX_API XmlNodeObjectProxy : public IXmlNodeObjectProxy {
 public:
     XmlNodeObjectProxy();
