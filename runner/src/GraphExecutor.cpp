@@ -129,10 +129,11 @@ void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
                              {Quoted(missing.port), Quoted(missing.link.Text()), missing.why});
         return;
     }
+    // Everything made for this node (its helper, its literal inputs, temporaries of its
+    // summary) belongs to this scope; the execution retains what it keeps.
+    Rule::ObjectScope node_scope;
     auto execution = std::make_unique<Rule::NodeExecution>(kind->identifier);
     {
-        // Literal inputs are made here; the execution retains the ones it is given.
-        Rule::ObjectScope inputs;
         const InputBuilder builder(m_graph, [this](const Link& link) { return Resolve(link); });
         for (const NodeInput& input : node.inputs) {
             execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));

@@ -43,6 +43,15 @@ std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, const s
             Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
                  {ParserReason(e.what())});
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the range of a double: well-formed text the parser cannot hold, and
+        // it does not say where, so the error names the file only.
+        error = GraphError{};
+        error.file = file;
+        error.problem =
+            Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
+                 {ParserReason(e.what())});
+        return std::nullopt;
     }
 }
 
