@@ -65,7 +65,7 @@ TEST_F(RowObjectTest, ARowDescribesItselfByItsCellsAndAlwaysPrintsTheSameText) {
     for (const auto& c : cases) {
         Rule::ObjectProxy* row = MakeRow(RowRecord(c.cells));
         EXPECT_EQ(Describe(row), c.description);
-        EXPECT_EQ(Print(row), "Custom Name: Row [TODO]");
+        EXPECT_EQ(Print(row), Golden("print_row.txt"));
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(ObjectTypesTest, GetColumnReadsTheHeaderAndCells) {
 TEST_F(ObjectTypesTest, AColumnDescribesAndPrintsItsHeaderOnly) {
     Rule::ObjectProxy* column = MakeColumn("Qty", {"1", "2"});
     EXPECT_EQ(Describe(column), "Qty");
-    EXPECT_EQ(Print(column), "Table Column Qty");
+    EXPECT_EQ(Print(column), Golden("print_column_qty.txt"));
 
     Rule::ObjectProxy* unnamed = MakeColumn("", {"1"});
     EXPECT_EQ(Describe(unnamed), "");

@@ -60,7 +60,7 @@ TEST_F(ObjectTypesTest, AFilterListsOneRowUnderColumnOperatorAndValue) {
 }
 
 TEST_F(ObjectTypesTest, AFilterPrintsItsTypeNameOnly) {
-    EXPECT_EQ(Print(MakeFilter("Qty", "LessThanorEqual", "5")), "Table Filter");
+    EXPECT_EQ(Print(MakeFilter("Qty", "LessThanorEqual", "5")), Golden("print_filter.txt"));
 }
 
 TEST_F(ObjectTypesTest, GetTableFilterTakesTheTextsUnchanged) {
