@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <plovdex/no/ind/Table_Utilities.hpp>
@@ -132,14 +133,39 @@ TEST_F(ReadCSVTSV, ForwardAndBackwardSlashesNameTheSameFile) {
     EXPECT_EQ(ContentOf(forward).columns, (Strings{"name", "note"}));
 }
 
+// Sets an environment variable for the life of the object and restores it afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name); old != nullptr) m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// The slashes become backslashes before the name is expanded; every form must still expand.
 TEST_F(ReadCSVTSV, ExpandsEnvironmentReferencesInTheName) {
-    ::setenv("PLOVDEX_MODEL_TEST_DATA", kDataDir.c_str(), 1);
-    TableObjectProxyData table;
-    UString message;
-    EXPECT_TRUE(
-        Utilities::ReadCSVTSVTable(UString("${PLOVDEX_MODEL_TEST_DATA}/crlf.csv"), table, message));
-    ::unsetenv("PLOVDEX_MODEL_TEST_DATA");
-    EXPECT_EQ(ContentOf(table).columns, (Strings{"a", "b"}));
+    const ScopedVariable data("PLOVDEX_MODEL_TEST_DATA", kDataDir);
+    const ScopedVariable home("HOME", kDataDir);
+    for (const char* name : {"${PLOVDEX_MODEL_TEST_DATA}/crlf.csv",
+                             "$PLOVDEX_MODEL_TEST_DATA/crlf.csv", "~/crlf.csv"}) {
+        TableObjectProxyData table;
+        UString message;
+        EXPECT_TRUE(Utilities::ReadCSVTSVTable(UString(name), table, message)) << name;
+        EXPECT_EQ(ContentOf(table).columns, (Strings{"a", "b"})) << name;
+    }
 }
 
 TEST_F(ReadCSVTSV, AnEmptyNameFailsWithoutAMessage) {
