@@ -5,6 +5,7 @@
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
 #include <string>
 #include <vector>
+#include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
@@ -19,7 +20,7 @@ constexpr int kMemoryOptions = 2;
 /// The selected nodes: the XML of each, and the text values of each, in selection order.
 struct Extraction {
     IXmlNodeObjectProxy::ValueVector nodes;
-    std::vector<UStringVector> values;
+    std::vector<UStringVector, Memory::SMAlloc<UStringVector>> values;
 };
 
 bool IsControlBlank(char c) { return c >= 8 && c <= 13; }
@@ -84,10 +85,10 @@ UString XmlContent(Rule::ObjectProxy* xml) {
 }
 
 // One entry per node that has values: a single string object for one, a string list for more.
-Rule::CompositeObjectProxy* DataValueList(tag_t context, const std::vector<UStringVector>& values) {
+Rule::CompositeObjectProxy* DataValueList(tag_t context, const Extraction& extraction) {
     Rule::CompositeObjectProxy* list =
         Rule::StringObjectProxy::CreateObjectProxy(context, UStringVector());
-    for (const UStringVector& nodeValues : values) {
+    for (const UStringVector& nodeValues : extraction.values) {
         if (nodeValues.size() == 1) {
             list->Append(Rule::StringObjectProxy::CreateObjectProxy(context, nodeValues.front()));
         } else if (nodeValues.size() > 1) {
@@ -119,7 +120,7 @@ bool GetXmlNodesNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
     PutOutput(outputs, GetXmlNodesNodeTemplate::GetNodesOutputName(),
               IXmlNodeObjectProxy::CreateCompositeObjectProxy(context, extraction.nodes));
     PutOutput(outputs, GetXmlNodesNodeTemplate::GetDataValueOutputName(),
-              DataValueList(context, extraction.values));
+              DataValueList(context, extraction));
     return Finish(data, true, outputs, nullptr);
 }
 
