@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <memory>
 #include <string>
 #include <zavrel/xml/QELXML.hpp>
 
@@ -38,5 +39,11 @@ inline bool IsNamespaceNode(xmlNodePtr node) {
     return node != nullptr && node->type == XML_NAMESPACE_DECL;
 }
 inline bool IsTreeNode(xmlNodePtr node) { return node != nullptr && !IsNamespaceNode(node); }
+
+/// Releases the namespace list xmlGetNsList made.
+struct NamespaceListFree {
+    void operator()(xmlNsPtr* list) const { xmlFree(list); }
+};
+using NamespaceList = std::unique_ptr<xmlNsPtr, NamespaceListFree>;
 
 }  // namespace Zavrel::Xml

@@ -22,17 +22,13 @@ void RegisterDeclarations(xmlXPathContextPtr context, const xmlNs* declaration) 
     }
 }
 
-struct XmlFree {
-    void operator()(xmlNsPtr* list) const { xmlFree(list); }
-};
-
 // Registering replaces an earlier binding of a prefix, so the root's declarations come first and
 // those in scope at the context node (one per prefix, the nearest) override them.
 void RegisterNamespaces(xmlXPathContextPtr context, xmlNodePtr node) {
     if (xmlNodePtr root = xmlDocGetRootElement(node->doc)) {
         RegisterDeclarations(context, root->nsDef);
     }
-    std::unique_ptr<xmlNsPtr, XmlFree> in_scope(xmlGetNsList(node->doc, node));
+    const NamespaceList in_scope(xmlGetNsList(node->doc, node));
     if (in_scope == nullptr) return;
     for (xmlNsPtr* entry = in_scope.get(); *entry != nullptr; ++entry) {
         if ((*entry)->prefix != nullptr) {

@@ -16,9 +16,6 @@ namespace {
 struct NodeFree {
     void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
 };
-struct NamespaceListFree {
-    void operator()(xmlNsPtr* list) const { xmlFree(list); }
-};
 using OwnedNode = std::unique_ptr<xmlNode, NodeFree>;
 
 int AppendChunk(void* out, const char* chunk, int length) {
@@ -56,8 +53,7 @@ std::string NamespaceDeclaration(const xmlNs& declaration) {
 // the copy what its own names and those below it use. Null when the element stands as it is.
 OwnedNode StandaloneCopy(xmlNodePtr element) {
     if (element->type != XML_ELEMENT_NODE || element->parent == nullptr) return nullptr;
-    const std::unique_ptr<xmlNsPtr, NamespaceListFree> in_scope(
-        xmlGetNsList(element->doc, element->parent));
+    const NamespaceList in_scope(xmlGetNsList(element->doc, element->parent));
     if (in_scope == nullptr) return nullptr;
     return OwnedNode(xmlDocCopyNode(element, element->doc, 1));
 }
