@@ -16,10 +16,6 @@ namespace {
 // Large enough that a read call costs nothing per line, small enough to stay in L2/L3.
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
-}  // namespace
-
-namespace {
-
 // Why a path cannot be read as lines, or null. A device has no end of its own (think of
 // /dev/zero) and opening one can act on it, so only files and pipes are read.
 const char* Unreadable(const struct stat& info, int& error) {
@@ -32,6 +28,21 @@ const char* Unreadable(const struct stat& info, int& error) {
         return "not a file";
     }
     return nullptr;
+}
+
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(std::string_view bytes) noexcept {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t seen = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        seen |= word;
+    }
+    for (; n > 0; ++p, --n) seen |= static_cast<unsigned char>(*p);
+    return (seen & kHighBits) == 0;
 }
 
 }  // namespace
@@ -195,6 +206,11 @@ bool LineReader::Fill() {
 void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
     ++m_line_number;
     const std::string_view bytes(m_buffer.get() + begin, end - begin);
+    if (IsAscii(bytes)) {
+        // The common case needs no UTF-8 validation, and reuses the line's own storage.
+        line.assign(bytes);
+        return;
+    }
     bool was_utf8 = true;
     line = UString::FromBytes(bytes, &was_utf8);
     if (!m_logged_invalid && !was_utf8) {

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Each invalid line is read as ISO-8859-1 on its own; the file is logged once.
         ReadCase{"invalid UTF-8", "ok\nx\xE9y\n\xC3\xA9\n\xFF\n",
                  {"ok", "x\xC3\xA9y", "\xC3\xA9", "\xC3\xBF"}, true},
+        ReadCase{"invalid UTF-8 in a long line", "abcdefg\xE9hijklmnopq\nrstuvwxyz0123456\x80\n",
+                 {"abcdefg\xC3\xA9hijklmnopq", "rstuvwxyz0123456\xC2\x80"}, true},
         ReadCase{"UTF-16 LE with BOM", Utf16(u"a,b\r\n\u00C4\u20AC\n", false, true),
                  {"a,b", "\xC3\x84\xE2\x82\xAC"}},
         ReadCase{"UTF-16 BE with BOM", Utf16(u"h\n\U0001F600x", true, true),
