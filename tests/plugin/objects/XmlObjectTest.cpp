@@ -1,6 +1,7 @@
 // The XML Document and XML Node objects: content in, content out, and nothing else.
 
 #include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/IObjectProxyFactory.hpp>
 
 #include "ObjectTypesTest.hpp"
 
@@ -40,24 +41,45 @@ TEST_F(ObjectTypesTest, AnXmlObjectPublishesExactlyTheTextItWasCreatedWith) {
     }
 }
 
-TEST_F(ObjectTypesTest, AnXmlObjectIsNeverRefilled) {
+TEST_F(ObjectTypesTest, AnXmlObjectIsNotRefilledForATag) {
     for (const XmlType& type : kXmlTypes) {
         SCOPED_TRACE(type.name);
         Rule::ObjectProxy* object = type.create(Context(), "<a/>");
         Rule::IObjectProxy* implementation = object->GetImplementation();
         Rule::ObjectProxy* other = type.create(Context(), "<other/>");
         try {
-            implementation->OnCreateObjectProxy(other);
-            ADD_FAILURE() << "refilling from an object passed at checking level 1";
+            implementation->OnCreateObjectProxy(other->GetTag());
+            ADD_FAILURE() << "refilling for a tag passed at checking level 1";
         } catch (const AssertionFailure& failure) {
             EXPECT_EQ(failure.Expression(), "false");
         }
-        EXPECT_THROW(implementation->OnCreateObjectProxy(other->GetTag()), AssertionFailure);
-
         Diagnostics::CheckingLevelScope unchecked(0);
-        implementation->OnCreateObjectProxy(other);
         implementation->OnCreateObjectProxy(other->GetTag());
         EXPECT_EQ(type.content(object).str(), "<a/>");
+    }
+}
+
+TEST_F(ObjectTypesTest, AStoredXmlObjectComesBackWithItsText) {
+    const struct {
+        Rule::Identifier identifier;
+        const UString& property;
+        UString (*content)(Rule::ObjectProxy*);
+    } cases[] = {
+        {XmlDocumentObjectProxyTemplate::GetIdentifier(),
+         XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName(),
+         &IXmlDocumentObjectProxy::GetXmlContentValueFromProxy},
+        {XmlNodeObjectProxyTemplate::GetIdentifier(),
+         XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName(),
+         &IXmlNodeObjectProxy::GetContentValueFromProxy},
+    };
+    for (const auto& c : cases) {
+        // As a results file is loaded: stored values, the factory's implementation, the refill.
+        auto* object = new Rule::ObjectProxy(c.identifier, nullptr, 0);
+        object->StoreString(c.property, "<part id=\"7\">Čep</part>");
+        Rule::FindObjectProxyFactory(c.identifier)->AttachObjectProxy(object);
+        object->GetImplementation()->OnCreateObjectProxy(object);
+        object->ClearStoredProperties();
+        EXPECT_EQ(c.content(object).str(), "<part id=\"7\">Čep</part>");
     }
 }
 

@@ -11,8 +11,10 @@ UString XmlDocumentObjectProxy::GetXmlDocument(Rule::ObjectProxy* /*object*/) {
     return UString();
 }
 
-void XmlDocumentObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* /*object*/) {
-    ZAVREL_ASSERT(false);
+// How stored results come back: the host re-creates the object from its stored XmlContent, so the
+// text is taken from there rather than dropped.
+void XmlDocumentObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
+    m_content = GetXmlContentValueFromProxy(object);
 }
 
 void XmlDocumentObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }

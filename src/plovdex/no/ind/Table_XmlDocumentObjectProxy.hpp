@@ -5,20 +5,20 @@
 
 namespace Zavrel::Table {
 
-/// The XML text of a whole XML document, published as its XmlContent property. Content enters only
-/// at creation; the operations that would refill it are unsupported (a failed assertion while the
-/// checking level is non-zero) and change nothing.
+/// The XML text of a whole XML document, published as its XmlContent property. The text enters at
+/// creation, or from the stored XmlContent when the host re-creates a stored object.
 class PLOVDEX_API XmlDocumentObjectProxy : public IXmlDocumentObjectProxy {
 public:
     XmlDocumentObjectProxy();
     ~XmlDocumentObjectProxy() override;
 
-    /// Unsupported: the empty text, whatever the object holds.
+    /// Unsupported (a failed assertion while the checking level is non-zero): the empty text,
+    /// whatever the object holds.
     static UString GetXmlDocument(Rule::ObjectProxy* object);
 
-    /// Unsupported: changes nothing.
+    /// Takes the text from `object`'s XmlContent (how a stored object is re-created).
     void OnCreateObjectProxy(Rule::ObjectProxy* object) override;
-    /// Unsupported: changes nothing.
+    /// Unsupported (a failed assertion while the checking level is non-zero): changes nothing.
     void OnCreateObjectProxy(unsigned int tag) override;
     /// Stores a copy of the XML text.
     void OnCreateObjectProxy(const UString& content) override;

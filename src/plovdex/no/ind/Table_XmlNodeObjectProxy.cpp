@@ -11,8 +11,10 @@ UString XmlNodeObjectProxy::GetXmlNode(Rule::ObjectProxy* /*object*/) {
     return UString();
 }
 
-void XmlNodeObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* /*object*/) {
-    ZAVREL_ASSERT(false);
+// How stored results come back: the host re-creates the object from its stored Content, so the
+// text is taken from there rather than dropped.
+void XmlNodeObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
+    m_content = GetContentValueFromProxy(object);
 }
 
 void XmlNodeObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }
