@@ -97,14 +97,18 @@ void TableObjectProxyData::UpdateTableColumnData() {
         const auto [entry, inserted] = cache.try_emplace(m_columns[c].trim());
         if (inserted) indexOfColumn[c] = &entry->second;
     }
-    // Column by column, so each index receives its rows in ascending order without interleaving.
-    for (std::size_t c = 0; c < indexOfColumn.size(); ++c) {
-        ColumnIndex* const index = indexOfColumn[c];
-        if (index == nullptr) continue;
-        ReserveEntries(*index, m_rows.size());
-        for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            const UStringVector& cells = m_rows[r].ViewCells();
-            if (c < cells.size()) index->emplace(cells[c].trim(), static_cast<int>(r));
+    for (ColumnIndex* index : indexOfColumn) {
+        if (index != nullptr) ReserveEntries(*index, m_rows.size());
+    }
+    // Row by row: each row's cells are read once, while every index still receives its rows
+    // in ascending order.
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const UStringVector& cells = m_rows[r].ViewCells();
+        const std::size_t indexed = std::min(cells.size(), indexOfColumn.size());
+        for (std::size_t c = 0; c < indexed; ++c) {
+            if (indexOfColumn[c] != nullptr) {
+                indexOfColumn[c]->emplace(cells[c].trim(), static_cast<int>(r));
+            }
         }
     }
     m_columnData = std::move(cache);
