@@ -1,6 +1,7 @@
 #include "RunnerProcess.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,19 @@ std::string ReadFile(const fs::path& path) {
     return content.str();
 }
 
+// ctest runs test cases in parallel: each gets a folder named after it.
+std::string CurrentTestName() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    return name;
+}
+
 fs::path FreshDirectory(const std::string& name) {
-    const fs::path directory = fs::path(PLOVDEX_BINARY_DIR) / "tests-runner-work" / name;
+    const fs::path directory =
+        fs::path(PLOVDEX_BINARY_DIR) / "tests-runner-work" / CurrentTestName() / name;
     fs::remove_all(directory);
     fs::create_directories(directory);
     return directory;

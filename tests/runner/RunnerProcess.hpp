@@ -17,7 +17,7 @@ struct RunResult {
 RunResult RunRunner(const std::vector<std::string>& arguments,
                     const std::filesystem::path& directory);
 
-/// A fresh, empty directory for one test.
+/// A fresh, empty directory of the running test case.
 std::filesystem::path FreshDirectory(const std::string& name);
 
 /// A copy of examples/<name> in a fresh directory, so the files a graph writes land there.
