@@ -183,7 +183,8 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
         const UString* previousKey = nullptr;
         double previousNumber = 0.0;
         for (const auto& entry : textIndex) {
-            // Equal texts stand together in the index; read each one once.
+            // Repeated texts mostly follow one another in the index; one equal to the text
+            // before is not read again.
             if (previousKey == nullptr || previousKey->view() != entry.first.view()) {
                 if (!reader.Read(entry.first, previousNumber)) {
                     allNumbers = false;
