@@ -196,7 +196,6 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
             if (done && !kept) m_executions[i].reset();
         }
-        Rule::ObjectScope::DrainRoot();
 
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

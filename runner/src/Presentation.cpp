@@ -122,6 +122,13 @@ void PrintObject(const ObjectProxy* object, Rule::ObjectPrintContext& context) {
     }
 }
 
+std::string NothingToShow(const OutputSelector& selector) {
+    const std::string what =
+        selector.port.empty() ? selector.node : selector.node + "." + selector.port;
+    return Text("plovdex-run::NothingToShow",
+                "%1 has no output to show: see the node's report above", {what});
+}
+
 }  // namespace
 
 std::vector<std::string> CheckSelectors(const Graph& graph,
@@ -154,21 +161,27 @@ std::vector<std::string> CheckSelectors(const Graph& graph,
     return problems;
 }
 
-void ListOutputs(const Graph& graph, const GraphExecutor& executor,
-                 const std::vector<OutputSelector>& selectors) {
+std::vector<std::string> ListOutputs(const Graph& graph, const GraphExecutor& executor,
+                                     const std::vector<OutputSelector>& selectors) {
+    std::vector<std::string> notes;
     for (const OutputSelector& selector : selectors) {
-        for (const SelectedOutput& output : Select(graph, executor, selector)) {
+        const std::vector<SelectedOutput> selected = Select(graph, executor, selector);
+        if (selected.empty()) notes.push_back(NothingToShow(selector));
+        for (const SelectedOutput& output : selected) {
             AddHeading(output);
             ListObject(output.label, output.object);
         }
     }
+    return notes;
 }
 
 std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
                          const std::vector<OutputSelector>& selectors) {
     std::string text;
     for (const OutputSelector& selector : selectors) {
-        for (const SelectedOutput& output : Select(graph, executor, selector)) {
+        const std::vector<SelectedOutput> selected = Select(graph, executor, selector);
+        if (selected.empty()) text += NothingToShow(selector) + "\n";
+        for (const SelectedOutput& output : selected) {
             Rule::ObjectPrintContext context;
             PrintObject(output.object, context);
             text += Text("plovdex-run::PrintHeading", "Print-out of %1:", {output.label}) + "\n";

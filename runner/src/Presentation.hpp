@@ -16,9 +16,10 @@ std::vector<std::string> CheckSelectors(const Graph& graph,
                                         const char* option);
 
 /// Fills the host's information window with the listings of the selected outputs: for each,
-/// a section naming it, then what its objects list (each element of a list in turn).
-void ListOutputs(const Graph& graph, const GraphExecutor& executor,
-                 const std::vector<OutputSelector>& selectors);
+/// a section naming it, then what its objects list (each element of a list in turn). Returns
+/// a note for each selector that names no output the run produced.
+std::vector<std::string> ListOutputs(const Graph& graph, const GraphExecutor& executor,
+                                     const std::vector<OutputSelector>& selectors);
 
 /// The print-outs of the selected outputs, each under a line naming it.
 std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,

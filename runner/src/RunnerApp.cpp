@@ -133,18 +133,21 @@ int RunGraph(const CommandLine& line) {
 
     auto document = InfoWindow::GetDocument();
     document->Clear();
-    ListOutputs(graph, executor, listed);
+    const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
+    std::string listing;
+    for (const std::string& note : notes) listing += note + "\n";
+    if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
     const std::string printed = PrintOutputs(graph, executor, line.print);
     if (line.json) {
         nlohmann::ordered_json json = JsonReport(graph.file.string(), executor.Reports(), status);
-        if (!line.list.empty()) json["listing"] = InfoWindow::RenderText(*document);
+        if (!line.list.empty()) json["listing"] = listing;
         if (!line.print.empty()) json["printout"] = printed;
         Out(json.dump(2) + "\n");
     } else {
         Out(FormatTextReport(executor.Reports()));
         if (!line.list.empty()) {
             Out("\n");
-            Out(InfoWindow::RenderText(*document));
+            Out(listing);
         }
         if (!printed.empty()) Out("\n" + printed);
     }

@@ -102,9 +102,11 @@ TEST(GraphValidation, MalformedJsonGivesLineAndColumn) {
 }
 
 TEST(GraphValidation, ANumberBeyondTheRangeOfADoubleIsMalformedJsonNotACrash) {
-    const GraphErrors errors = LoadGraphText(
-        R"({"nodes": [{"id": "row", "kind": "GetRow", "inputs": {"RowNumber": -3E1000}}]})",
-        "huge.json").errors;
+    const GraphErrors errors =
+        LoadGraphText(
+            R"({"nodes": [{"id": "row", "kind": "GetRow", "inputs": {"RowNumber": -3E1000}}]})",
+            "huge.json")
+            .errors;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Format().rfind("huge.json: malformed JSON: ", 0), 0u) << errors[0].Format();
 }

@@ -64,8 +64,9 @@ TEST(RunnerExamples, XmlCatalogueIsQueriedAndItsValuesBecomeATable) {
 
 TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
     const fs::path dir = CopyExample("messages");
-    const RunResult run = RunRunner({"messages/messages.json"}, dir);
+    const RunResult run = RunRunner({"--list", "row-out-of-range", "messages/messages.json"}, dir);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out, "\nrow-out-of-range has no output to show"));
     for (const char* expected :
          {"missing-file (ReadTable): failed",
           "  port File: File with given specification could not be read from the operating "
