@@ -131,7 +131,8 @@ Keeping results:
 Running:
   --checking-level N    the host's checking level (default 1: failure log lines written,
                         assertions tested; 0: neither)
-  --lang LANG           language of messages, such as de or en (default: the environment's)
+  --lang LANG           language of messages, such as de or en (default: the environment's);
+                        --language LANG is the same
   --plugin PATH         the plug-in library to load (default: lib/libplovdex.so beside the
                         runner's bin directory)
   --kinds               list every node kind with its ports, and every object type
