@@ -1,0 +1,175 @@
+// Broken and hostile graph files given to the runner, as a user would: whatever the file holds,
+// the runner exits with 2 and names the file and the problem, and runs nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "CaseNames.hpp"
+#include "RunnerProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Zavrel::Runner::Testing::FreshDirectory;
+using Zavrel::Runner::Testing::RunResult;
+using Zavrel::Runner::Testing::RunRunner;
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+constexpr int kDeep = 100000;
+
+// A list nested kDeep levels, and an object nested as deep: far beyond any real graph.
+std::string DeepList() { return Repeated("[", kDeep) + Repeated("]", kDeep); }
+std::string DeepObject() { return Repeated("{\"a\":", kDeep) + "1" + Repeated("}", kDeep); }
+
+// One Read Table node whose File input is `value`.
+std::string ReadTableWithFile(const std::string& value) {
+    return R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": )" + value +
+           "}}]}";
+}
+
+// A Get Row node whose RowNumber is written as `number`.
+std::string GetRowWithNumber(const std::string& number) {
+    return R"({"nodes": [
+  {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"]}},
+  {"id": "row", "kind": "GetRow", "inputs": {"Table": {"link": "t.Table"}, "RowNumber": )" +
+           number + "}}]}";
+}
+
+struct GraphCase {
+    const char* name;
+    std::function<std::string()> graph;
+    const char* problem;  // a part of what the runner says on its error stream
+};
+
+void PrintTo(const GraphCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileGraphFileTest : public ::testing::TestWithParam<GraphCase> {};
+
+TEST_P(HostileGraphFileTest, IsRefusedWithItsProblemAndNothingRuns) {
+    const GraphCase& c = GetParam();
+    const fs::path directory = FreshDirectory(std::string("hostile-graph-") + c.name);
+    std::ofstream(directory / "graph.json", std::ios::binary) << c.graph();
+
+    const RunResult run = RunRunner({"graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("graph.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("succeeded"), std::string::npos) << run.out;
+}
+
+const char* const kTooDeep = "deeper than";
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, HostileGraphFileTest,
+    ::testing::Values(
+        GraphCase{"empty", [] { return std::string(); }, "malformed JSON"},
+        GraphCase{"truncated in a key",
+                  [] {
+                      return std::string(
+                          R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"Fi)");
+                  },
+                  "graph.json:1:"},
+        GraphCase{"truncated after a value",
+                  [] { return std::string(R"({"nodes": [{"id": "read", "kind": "ReadTable")"); },
+                  "malformed JSON"},
+        GraphCase{"binary bytes", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
+                  "malformed JSON"},
+        GraphCase{"utf-16 text",
+                  [] { return std::string("\xFF\xFE{\0}\0", 6); },
+                  "malformed JSON"},
+        GraphCase{"lists nested without end", [] { return Repeated("[", kDeep); }, kTooDeep},
+        GraphCase{"deep list as the whole graph", DeepList, kTooDeep},
+        // A deep value beside other keys: growing the object copies the value, once a level.
+        GraphCase{"deep comment",
+                  [] { return R"({"comment": )" + DeepList() + R"(, "nodes": []})"; }, kTooDeep},
+        GraphCase{"deep node comment",
+                  [] {
+                      return R"({"nodes": [{"id": "read", "comment": )" + DeepObject() +
+                             R"(, "kind": "ReadTable", "inputs": {}}]})";
+                  },
+                  kTooDeep},
+        GraphCase{"deep input value", [] { return ReadTableWithFile(DeepList()); }, kTooDeep},
+        GraphCase{"deep link",
+                  [] { return ReadTableWithFile(R"({"link": )" + DeepObject() + "}"); },
+                  kTooDeep},
+        GraphCase{"deep entity reference",
+                  [] { return ReadTableWithFile(R"({"entity": )" + DeepList() + "}"); },
+                  kTooDeep},
+        GraphCase{"deep entity declaration",
+                  [] {
+                      return R"({"entities": [{"name": )" + DeepObject() + R"(, "tag": )" +
+                             DeepList() + R"(}], "nodes": []})";
+                  },
+                  kTooDeep},
+        GraphCase{"two nodes in a cycle",
+                  [] {
+                      return std::string(R"({"nodes": [
+  {"id": "a", "kind": "AddRow", "inputs": {"Table": {"link": "b.ModifiedTable"}, "Row": [{"link": "row.Row"}]}},
+  {"id": "b", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": [{"link": "row.Row"}]}},
+  {"id": "row", "kind": "ConstructRow", "inputs": {"Cells": ["x"]}}]})");
+                  },
+                  "a -> b -> a"},
+        GraphCase{"node taking its own output",
+                  [] {
+                      return std::string(R"({"nodes": [
+  {"id": "a", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": []}}]})");
+                  },
+                  "node 'a', port 'Table'"},
+        GraphCase{"integer beyond 32 bits",
+                  [] { return GetRowWithNumber("2147483648"); },
+                  "node 'row', port 'RowNumber'"},
+        GraphCase{"integer below 32 bits",
+                  [] { return GetRowWithNumber("-2147483649"); },
+                  "node 'row', port 'RowNumber'"},
+        GraphCase{"integer beyond 64 bits",
+                  [] { return GetRowWithNumber("99999999999999999999"); },
+                  "node 'row', port 'RowNumber'"},
+        GraphCase{"number beyond a double",
+                  [] { return GetRowWithNumber("1e400"); },
+                  "1e400"},
+        GraphCase{"NaN literal",
+                  [] { return GetRowWithNumber("NaN"); },
+                  "graph.json:3:"}),
+    Robustness::CaseName());
+
+// Stored results are read by the same parser: a deep file there is refused the same way.
+TEST(HostileResultsFileTest, DeepStoredResultsAreRefused) {
+    const fs::path directory = FreshDirectory("hostile-results-deep");
+    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
+    std::ofstream(directory / "results.json")
+        << R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", "outputs": {"n": {"p": )"
+        << DeepObject() << "}}}";
+
+    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("results.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(kTooDeep), std::string::npos) << run.err;
+}
+
+// Nesting a real graph needs stays well within the limit, strings full of brackets included.
+TEST(HostileGraphFileLimitTest, BracketsInsideTextsDoNotCountAsNesting) {
+    const fs::path directory = FreshDirectory("hostile-graph-brackets-in-text");
+    std::ofstream(directory / "graph.json")
+        << R"({"comment": ")" << Repeated("[{", kDeep) << R"(\"", "nodes": [
+  {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"]}}]})";
+
+    const RunResult run = RunRunner({"graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("t (ConstructTable): succeeded"), std::string::npos) << run.out;
+}
+
+}  // namespace
