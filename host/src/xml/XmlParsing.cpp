@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../files/FilePath.hpp"
+#include "XmlEntities.hpp"
 #include "XmlHandles.hpp"
 #include "XmlSilence.hpp"
 
@@ -31,10 +32,17 @@ const char* ParserEncoding(const char* requested, const QELXML_context_s& contex
     return name;
 }
 
-int ReadChunk(void* file, char* buffer, int length) {
-    const std::size_t read =
-        std::fread(buffer, 1, static_cast<std::size_t>(length), static_cast<std::FILE*>(file));
-    if (read == 0 && std::ferror(static_cast<std::FILE*>(file))) return -1;
+// A file being parsed, and how much of it was read.
+struct InputFile {
+    std::FILE* file;
+    std::size_t bytes = 0;
+};
+
+int ReadChunk(void* input, char* buffer, int length) {
+    auto& in = *static_cast<InputFile*>(input);
+    const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(length), in.file);
+    if (read == 0 && std::ferror(in.file)) return -1;
+    in.bytes += read;
     return static_cast<int>(read);
 }
 
@@ -43,7 +51,11 @@ void DropDocument(QELXML_context_s& context) {
     context.document = nullptr;
 }
 
-int Outcome(QELXML_context_s& context, xmlDocPtr document) {
+int Outcome(QELXML_context_s& context, xmlDocPtr document, std::size_t input_bytes) {
+    if (document != nullptr && !ExpandInternalEntities(document, input_bytes)) {
+        xmlFreeDoc(document);
+        return -1;
+    }
     context.document = document;
     if (document != nullptr) return 0;
     return context.parser->errNo != 0 ? context.parser->errNo : -1;
@@ -98,10 +110,11 @@ int ReadFile(QELXML_context_t context, const char* path, const char* encoding, i
     const std::string native = Files::FilePath::Native(path);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
     if (file == nullptr) return -1;
+    InputFile input{file.get()};
     xmlDocPtr document =
-        xmlCtxtReadIO(context->parser, ReadChunk, nullptr, file.get(), path,
+        xmlCtxtReadIO(context->parser, ReadChunk, nullptr, &input, path,
                       ParserEncoding(encoding, *context), SafeParseOptions(options));
-    return Outcome(*context, document);
+    return Outcome(*context, document, input.bytes);
 }
 
 int ReadMemory(QELXML_context_t context, const char* text, int length, const char* encoding,
@@ -111,7 +124,7 @@ int ReadMemory(QELXML_context_t context, const char* text, int length, const cha
     xmlDocPtr document =
         xmlCtxtReadMemory(context->parser, text, length, nullptr,
                           ParserEncoding(encoding, *context), SafeParseOptions(options));
-    return Outcome(*context, document);
+    return Outcome(*context, document, static_cast<std::size_t>(length));
 }
 
 QELXML_document_t ContextDocument(QELXML_context_t context) {

@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "e",
                   {"<e>\tCafe \xc5\xbe</e>"},
                   {"Cafe \xc5\xbe"}},
+        // The document's own entities are part of the text, and of the node's XML.
+        Selection{"InternalEntity",
+                  "<!DOCTYPE r [<!ENTITY who 'world'>]><r><e>hello &who;</e></r>",
+                  "e",
+                  {"<e>hello world</e>"},
+                  {"hello world"}},
         Selection{"CdataIsText",
                   "<r><e><![CDATA[ <a> & b ]]></e></r>",
                   "e",

@@ -17,8 +17,9 @@ enum : int { QELXML_TEXT_NODE = 3 };
 
 /// The host's XML facility, in its fixed order. Whatever option values a caller passes, the
 /// facility never loads external entities or DTDs, never touches the network and keeps the
-/// parser's expansion limits. Texts it returns are borrowed (valid while the context lives),
-/// except `serialise`, whose result the caller releases with SM_free.
+/// parser's expansion limits. References to the document's own entities read as what they
+/// stand for (within a bound on the copies they make). Texts it returns are borrowed (valid
+/// while the context lives), except `serialise`, whose result the caller releases with SM_free.
 struct QELXML_vtbl_s {
     /// A new parser context; `*status` is set to 0, or non-zero on failure (null result).
     /// `encoding` is the context's default for reads that name none; `flags` is reserved (0).
