@@ -91,8 +91,10 @@ std::string ValueShape::Describe() const {
         case Scalar::Object:
             break;
     }
-    return type.empty() ? Text("plovdex-run::ShapeObject", "an object")
-                        : Text("plovdex-run::ShapeTypedObject", "a %1 object", {type_names});
+    if (type.empty()) return Text("plovdex-run::ShapeObject", "an object");
+    const bool vowel = std::string_view("AEIOU").find(type_names.front()) != std::string::npos;
+    return vowel ? Text("plovdex-run::ShapeTypedObjectVowel", "an %1 object", {type_names})
+                 : Text("plovdex-run::ShapeTypedObject", "a %1 object", {type_names});
 }
 
 bool ElementFits(const ValueShape& value, const ValueShape& port) {
