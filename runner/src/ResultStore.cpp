@@ -237,10 +237,19 @@ Json StoreResults(const Graph& graph, const GraphExecutor& executor) {
 }
 
 bool WriteResultsFile(const std::string& path, const Json& results, std::string& error) {
+    std::string text;
+    try {
+        text = results.dump(1);
+    } catch (const nlohmann::json::type_error& e) {
+        // A text that is not UTF-8 would not come back as it was: store nothing.
+        error = Text("plovdex-run::CannotStore", "the results cannot be stored in %1: %2",
+                     {Quoted(path), e.what()});
+        return false;
+    }
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << results.dump(1) << '\n';
+        out << text << '\n';
         out.close();
         if (!out) {
             std::remove(temporary.c_str());

@@ -26,13 +26,17 @@
 namespace Zavrel::Runner {
 namespace {
 
+// What is shown may hold bytes that are not UTF-8 (names from the system): show them as U+FFFD
+// rather than fail to show anything.
+constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::replace;
+
 void Problem(const std::string& text) { std::fprintf(stderr, "plovdex-run: %s\n", text.c_str()); }
 
 void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int ReportGraphErrors(const CommandLine& line, const GraphErrors& errors) {
     if (line.json) {
-        Out(JsonErrors(line.graph, errors).dump(2) + "\n");
+        Out(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
         for (const GraphError& error : errors) {
             std::fprintf(stderr, "%s\n", error.Format().c_str());
@@ -142,7 +146,7 @@ int RunGraph(const CommandLine& line) {
         nlohmann::ordered_json json = JsonReport(graph.file.string(), executor.Reports(), status);
         if (!line.list.empty()) json["listing"] = listing;
         if (!line.print.empty()) json["printout"] = printed;
-        Out(json.dump(2) + "\n");
+        Out(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
         Out(FormatTextReport(executor.Reports()));
         if (!line.list.empty()) {
