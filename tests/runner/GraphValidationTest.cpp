@@ -137,6 +137,31 @@ TEST(GraphValidation, OneValueOnAListPortIsAListOfOne) {
     }
 }
 
+TEST(GraphValidation, EachCycleIsReportedOnceAndNodesBehindOneAreNotBlamed) {
+    // a <-> b and c -> d -> e -> c are cycles; "after" only takes an output of one.
+    const std::string text = R"({"nodes": [
+        {"id": "a", "kind": "AddRow", "inputs": {"Table": {"link": "b.ModifiedTable"}, "Row": []}},
+        {"id": "b", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": []}},
+        {"id": "after", "kind": "AddRow",
+         "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": []}},
+        {"id": "c", "kind": "AddRow", "inputs": {"Table": {"link": "e.ModifiedTable"}, "Row": []}},
+        {"id": "d", "kind": "AddRow", "inputs": {"Table": {"link": "c.ModifiedTable"}, "Row": []}},
+        {"id": "e", "kind": "AddRow", "inputs": {"Table": {"link": "d.ModifiedTable"}, "Row": []}}
+    ]})";
+    LoadedGraph loaded = LoadGraphText(text, "cycles.json");
+    ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
+    const GraphErrors errors = ValidateGraph(loaded.graph).errors;
+    std::vector<std::string> cycles;
+    for (const GraphError& e : errors) {
+        const std::size_t at = e.problem.find("cycle: ");
+        if (at == std::string::npos) continue;
+        cycles.push_back(e.node + " " + e.problem.substr(at, e.problem.find(';', at) - at));
+    }
+    EXPECT_EQ(cycles,
+              (std::vector<std::string>{"a cycle: a -> b -> a", "c cycle: c -> d -> e -> c"}))
+        << AllErrors(errors);
+}
+
 TEST(GraphValidation, LoadedResultsAreLinkTargets) {
     const std::string text = R"({"nodes": [{"id": "write", "kind": "WriteTable",
         "inputs": {"File": "out.csv", "Table": {"link": "earlier.Table"}}}]})";
