@@ -3,6 +3,7 @@
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_TableFilterObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <utility>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
@@ -51,7 +52,8 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
     // Without a filter (or without a table to apply one to) there is no filtered table, and the
     // row numbers and cells are empty.
     if (!filters.empty() && tableObject != nullptr) {
-        TableObjectProxyData input = TableObjectProxy::GetTable(tableObject);
+        TableObjectProxyData made;
+        TableObjectProxyData& input = TableObjectProxy::ReadTable(tableObject, made);
         RowVector kept =
             SelectRows(input, TableFilterObjectProxy::GetTableFilter(filters.front()), selection);
         // Each further filter works on the rows the ones before it left, through the cache of
@@ -63,13 +65,13 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
                 SelectRows(working, TableFilterObjectProxy::GetTableFilter(filters[f]), selection);
         }
         TableObjectProxyData result(input.GetTitle(), input.GetColumns(), std::move(kept));
-
-        PutOutput(outputs, ApplyFilterNodeTemplate::GetFilteredTableOutputName(),
-                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), result));
         for (const UString& name : columnNames) {
             result.UpdateTableColumnData();
             result.GetColumn(name.trim(), cells);
         }
+        PutOutput(outputs, ApplyFilterNodeTemplate::GetFilteredTableOutputName(),
+                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data),
+                                                       std::move(result)));
     }
 
     const tag_t helperTag = ContextTagFromHelper(data);

@@ -2,6 +2,7 @@
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <utility>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
@@ -24,16 +25,17 @@ bool GroupByNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& dat
     std::vector<Rule::ObjectProxy*> tables;
     UStringVector values;
     if (tableObject != nullptr) {
-        TableObjectProxyData input = TableObjectProxy::GetTable(tableObject);
+        TableObjectProxyData made;
+        TableObjectProxyData& input = TableObjectProxy::ReadTable(tableObject, made);
         RowGroups groups;
         input.GroupTableRowsByColumn(column, groups, values);
 
         const tag_t context = ContextTagFromInputs(data);
-        TableObjectProxyData group(input.GetTitle(), input.GetColumns(), RowVector());
         tables.reserve(groups.size());
         for (const RowGroup& rows : groups) {
-            group.SetRows(RowsAt(input.ViewRows(), rows));
-            tables.push_back(ITableObjectProxy::CreateObjectProxy(context, group));
+            TableObjectProxyData group(input.GetTitle(), input.GetColumns(),
+                                       RowsAt(input.ViewRows(), rows));
+            tables.push_back(ITableObjectProxy::CreateObjectProxy(context, std::move(group)));
         }
     }
 

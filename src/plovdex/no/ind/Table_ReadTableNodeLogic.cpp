@@ -2,6 +2,7 @@
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_ReadTableNodeLogic.hpp>
 #include <plovdex/no/ind/Table_Utilities.hpp>
+#include <utility>
 #include <zavrel/rule/Templates.hpp>
 
 namespace Zavrel::Table {
@@ -26,7 +27,7 @@ bool ReadTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& d
     const bool built = Utilities::ReadCSVTSVTable(fileName, table, message);
     if (built) {
         PutOutput(outputs, ReadTableNodeTemplate::GetTableOutputName(),
-                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), table));
+                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), std::move(table)));
     } else {
         Helper(data).AddPortValidationError(filePort, message);
     }

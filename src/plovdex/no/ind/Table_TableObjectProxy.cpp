@@ -2,6 +2,7 @@
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
 #include <string>
+#include <utility>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/Factory.hpp>
@@ -28,18 +29,31 @@ void PrintRule(Rule::ObjectPrintContext* context, std::size_t width) {
 TableObjectProxy::TableObjectProxy() = default;
 TableObjectProxy::~TableObjectProxy() = default;
 
+TableObjectProxy* TableObjectProxy::OwnRecordHolder(Rule::ObjectProxy* object) {
+    // A Table object answers Title, Header and Rows from its record, so the answer can be made
+    // from that record directly: no Row object per row. Stored values, when present, stand in
+    // front of the record and are read instead.
+    if (object == nullptr || object->HasStoredProperties()) return nullptr;
+    return dynamic_cast<TableObjectProxy*>(object->GetImplementation());
+}
+
+TableObjectProxyData& TableObjectProxy::ReadTable(Rule::ObjectProxy* object,
+                                                  TableObjectProxyData& made) {
+    if (TableObjectProxy* table = OwnRecordHolder(object)) {
+        table->m_table.UpdateTableColumnData();
+        return table->m_table;
+    }
+    made = GetTable(object);
+    return made;
+}
+
 TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
-    // A Table object answers Title, Header and Rows from its record, so the answer is made from
-    // that record directly: no Row object per row. Stored values, when present, stand in front
-    // of the record and are read instead. Either way the cache is built afresh from the rows.
-    if (object != nullptr && !object->HasStoredProperties()) {
-        if (const auto* table =
-                dynamic_cast<const TableObjectProxy*>(object->GetImplementation())) {
-            TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.ViewColumns(),
-                                        table->m_table.ViewRows());
-            record.UpdateTableColumnData();
-            return record;
-        }
+    // Either way the cache is built afresh from the rows.
+    if (const TableObjectProxy* table = OwnRecordHolder(object)) {
+        TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.ViewColumns(),
+                                    table->m_table.ViewRows());
+        record.UpdateTableColumnData();
+        return record;
     }
     TableObjectProxyData record;
     // The properties and Row objects read here are temporaries: reclaim them before returning.
@@ -138,7 +152,14 @@ void TableObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
 
 void TableObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {}
 
-void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) { m_table = value; }
+void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) {
+    m_table = TableObjectProxyData(value.GetTitle(), value.ViewColumns(), value.ViewRows());
+}
+
+void TableObjectProxy::OnCreateObjectProxy(TableObjectProxyData&& value) noexcept {
+    m_table = std::move(value);
+    m_table.ClearTableColumnData();
+}
 
 UString TableObjectProxy::GetTitle(Rule::ObjectProxy* /*object*/) const {
     return m_table.GetTitle();

@@ -17,6 +17,11 @@ public:
     /// The record of a host object of the Table type, read from its properties; its column
     /// cache is built. Every element of the Rows list becomes a row, null flag or not.
     static TableObjectProxyData GetTable(Rule::ObjectProxy* object);
+    /// The record GetTable gives, without copying it where it can: a Table object that answers
+    /// from its own record lends that record, its column cache built on first use; for any
+    /// other object GetTable's record is put into `made` and that is returned. Callers only
+    /// read the record (lookups included), while the object lives and `made` is in scope.
+    static TableObjectProxyData& ReadTable(Rule::ObjectProxy* object, TableObjectProxyData& made);
 
     /// "Table <title>", then the header and at most 500 rows in fields of 30 characters.
     bool PrintDetails(const Rule::ObjectProxy* object,
@@ -30,6 +35,8 @@ public:
     void OnCreateObjectProxy(Rule::ObjectProxy* object) override;
     void OnCreateObjectProxy(unsigned int tag) override;
     void OnCreateObjectProxy(const TableObjectProxyData& value) override;
+    /// As the copying overload, taking the value's containers.
+    void OnCreateObjectProxy(TableObjectProxyData&& value) noexcept;
 
     UString GetTitle(Rule::ObjectProxy* object) const override;
     UStringVector GetHeader(Rule::ObjectProxy* object) const override;
@@ -38,7 +45,11 @@ public:
 
 private:
     unsigned int CreateTag(Rule::ObjectProxy* object) const override;
+    /// The Table implementation behind `object` when the object answers from it, else null.
+    static TableObjectProxy* OwnRecordHolder(Rule::ObjectProxy* object);
 
+    /// Holds a column cache only one built from its own rows: a stored value's cache is
+    /// dropped, so a lent record never answers from a cache of other rows.
     TableObjectProxyData m_table;
 };
 

@@ -86,8 +86,9 @@ bool WriteTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& 
     bool built = false;
     if (HasRequiredInput(data, filePort)) {
         if (Rule::ObjectProxy* tableObject = data.GetProxyFromInputMap(tablePort)) {
+            TableObjectProxyData made;
             built = WriteTableFile(data, ReadString(data, filePort),
-                                   TableObjectProxy::GetTable(tableObject));
+                                   TableObjectProxy::ReadTable(tableObject, made));
         }
     }
     return Finish(data, built, Rule::ObjectProxyMap(), kFailureLogLine,
