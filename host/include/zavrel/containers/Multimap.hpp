@@ -16,8 +16,8 @@ namespace Zavrel {
 /// The host's ordered multimap. Entries with equal keys always stay in insertion order.
 ///
 /// Callers use only: insert(value), emplace(key, value), begin/end, size, empty, clear, find,
-/// count, lower_bound, upper_bound and equal_range, and never keep an iterator across an
-/// insertion; that subset leaves the host free to choose the representation. Insertions return
+/// count, lower_bound, upper_bound, equal_range and for_each_unordered, and never keep an
+/// iterator across an insertion; that subset leaves the host free to choose the representation. Insertions return
 /// nothing, and an entry is a std::pair<Key, T> whose key a caller never changes in place.
 ///
 /// Entries are kept in one vector in insertion order and put in key order, stably, by the
@@ -85,6 +85,13 @@ public:
     }
     /// Room for `count` entries without reallocating while they are inserted.
     void reserve(size_type count) { m_entries.reserve(count); }
+
+    /// Calls visit(entry) for every entry, in an unspecified order, without putting the
+    /// entries in key order: for a caller that reads them all and needs no order.
+    template <class Visit>
+    void for_each_unordered(Visit visit) const {
+        for (const value_type& entry : m_entries) visit(entry);
+    }
 
     size_type size() const noexcept { return m_entries.size(); }
     bool empty() const noexcept { return m_entries.empty(); }

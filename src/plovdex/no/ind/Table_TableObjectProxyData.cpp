@@ -37,6 +37,7 @@ TableObjectProxyData& TableObjectProxyData::operator=(const TableObjectProxyData
         m_columns = other.m_columns;
         m_rows = other.m_rows;
         m_columnData = other.m_columnData;
+        m_pendingColumns = other.m_pendingColumns;
     }
     return *this;
 }
@@ -47,6 +48,8 @@ TableObjectProxyData& TableObjectProxyData::operator=(TableObjectProxyData&& oth
         m_columns = std::move(other.m_columns);
         m_rows = std::move(other.m_rows);
         m_columnData = std::move(other.m_columnData);
+        m_pendingColumns = std::move(other.m_pendingColumns);
+        other.m_pendingColumns.clear();
     }
     return *this;
 }
@@ -59,17 +62,27 @@ void TableObjectProxyData::SetTitle(UString title) { m_title = std::move(title);
 
 UStringVector TableObjectProxyData::GetColumns() const { return m_columns; }
 
-void TableObjectProxyData::SetColumns(const UStringVector& columns) { m_columns = columns; }
+void TableObjectProxyData::SetColumns(const UStringVector& columns) {
+    FillPendingIndexes();
+    m_columns = columns;
+}
 
-void TableObjectProxyData::SetColumns(UStringVector&& columns) noexcept {
+void TableObjectProxyData::SetColumns(UStringVector&& columns) {
+    FillPendingIndexes();
     m_columns = std::move(columns);
 }
 
 RowVector TableObjectProxyData::GetRows() const { return m_rows; }
 
-void TableObjectProxyData::SetRows(const RowVector& rows) { m_rows = rows; }
+void TableObjectProxyData::SetRows(const RowVector& rows) {
+    FillPendingIndexes();
+    m_rows = rows;
+}
 
-void TableObjectProxyData::SetRows(RowVector&& rows) noexcept { m_rows = std::move(rows); }
+void TableObjectProxyData::SetRows(RowVector&& rows) {
+    FillPendingIndexes();
+    m_rows = std::move(rows);
+}
 
 RowsStrings TableObjectProxyData::GetRowsStrings() const {
     RowsStrings result;
@@ -83,6 +96,7 @@ void TableObjectProxyData::SetRowsStrings(RowsStrings rows) {
     newRows.reserve(rows.size());
     // The argument is our own copy, so its cells can be moved into the new rows.
     for (UStringVector& cells : rows) newRows.emplace_back(std::move(cells));
+    FillPendingIndexes();
     m_rows = std::move(newRows);
 }
 
@@ -90,31 +104,56 @@ void TableObjectProxyData::UpdateTableColumnData() {
     if (!m_columnData.empty()) return;
     // Built aside and swapped in, so a failure half way leaves the cache not built.
     ColumnCache cache;
+    ColumnPositions pending;
     // Among header names equal ignoring case the leftmost keeps the entry, so only the columns
     // that own an entry are indexed at all.
-    std::vector<ColumnIndex*, Memory::SMAlloc<ColumnIndex*>> indexOfColumn(m_columns.size());
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        const auto [entry, inserted] = cache.try_emplace(m_columns[c].trim());
-        if (inserted) indexOfColumn[c] = &entry->second;
+        if (cache.try_emplace(m_columns[c].trim()).second) pending.push_back(c);
     }
-    for (ColumnIndex* index : indexOfColumn) {
-        if (index != nullptr) ReserveEntries(*index, m_rows.size());
+    m_columnData = std::move(cache);
+    m_pendingColumns = std::move(pending);
+}
+
+void TableObjectProxyData::ClearTableColumnData() {
+    m_columnData.clear();
+    m_pendingColumns.clear();
+}
+
+ColumnIndex* TableObjectProxyData::FindColumnIndex(const UString& name) {
+    const auto found = m_columnData.find(name);
+    if (found == m_columnData.end()) return nullptr;
+    for (const std::size_t c : m_pendingColumns) {
+        if (UString::BytewiseComparatorNoCase::Compare(m_columns[c].trim(), found->first) == 0) {
+            FillIndexes(ColumnPositions{c});
+            break;
+        }
     }
+    return &found->second;
+}
+
+void TableObjectProxyData::FillIndexes(const ColumnPositions& columns) {
+    // Filled aside and moved in, so a failure half way leaves them pending.
+    std::vector<ColumnIndex, Memory::SMAlloc<ColumnIndex>> filled(columns.size());
+    for (ColumnIndex& index : filled) ReserveEntries(index, m_rows.size());
     // Row by row: each row's cells are read once, while every index still receives its rows
     // in ascending order.
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const UStringVector& cells = m_rows[r].ViewCells();
-        const std::size_t indexed = std::min(cells.size(), indexOfColumn.size());
-        for (std::size_t c = 0; c < indexed; ++c) {
-            if (indexOfColumn[c] != nullptr) {
-                indexOfColumn[c]->emplace(cells[c].trim(), static_cast<int>(r));
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (columns[k] < cells.size()) {
+                filled[k].emplace(cells[columns[k]].trim(), static_cast<int>(r));
             }
         }
     }
-    m_columnData = std::move(cache);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        m_columnData.find(m_columns[columns[k]].trim())->second = std::move(filled[k]);
+        std::erase(m_pendingColumns, columns[k]);
+    }
 }
 
-void TableObjectProxyData::ClearTableColumnData() { m_columnData.clear(); }
+void TableObjectProxyData::FillPendingIndexes() {
+    if (!m_pendingColumns.empty()) FillIndexes(ColumnPositions(m_pendingColumns));
+}
 
 namespace {
 
@@ -136,10 +175,9 @@ void ForEachRunOfEqualTexts(const ColumnIndex& index, Visit visit) {
 }  // namespace
 
 bool TableObjectProxyData::GetColumn(UString name, UStringVector& cells) {
-    if (m_columnData.empty()) return false;
-    const auto column = m_columnData.find(name);
-    if (column == m_columnData.end()) return false;
-    const ColumnIndex& index = column->second;
+    const ColumnIndex* const column = FindColumnIndex(name);
+    if (column == nullptr) return false;
+    const ColumnIndex& index = *column;
 
     // One slot per row index: each row gets the text of the first entry of its run, and a row
     // already given a text keeps it.
@@ -167,10 +205,9 @@ bool TableObjectProxyData::GetColumn(UString name, UStringVector& cells) {
 
 bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, UString op,
                                                  UString value, RowSelection& selection) {
-    if (m_columnData.empty()) return false;
-    const auto found = m_columnData.find(column.trim());
-    if (found == m_columnData.end()) return false;
-    const ColumnIndex& textIndex = found->second;
+    const ColumnIndex* const found = FindColumnIndex(column.trim());
+    if (found == nullptr) return false;
+    const ColumnIndex& textIndex = *found;
 
     // Numbers only when the value and every key read as numbers; the first key that does not
     // makes the whole column compare as text for this call.
@@ -182,18 +219,20 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
         bool allNumbers = true;
         const UString* previousKey = nullptr;
         double previousNumber = 0.0;
-        for (const auto& entry : textIndex) {
-            // Repeated texts mostly follow one another in the index; one equal to the text
-            // before is not read again.
+        // Every entry is read and the numeric index orders them itself, so the text index is
+        // not put in text order for this: the selection is a set of rows either way.
+        textIndex.for_each_unordered([&](const auto& entry) {
+            if (!allNumbers) return;
+            // A text equal to the one read just before is not read again.
             if (previousKey == nullptr || previousKey->view() != entry.first.view()) {
                 if (!reader.Read(entry.first, previousNumber)) {
                     allNumbers = false;
-                    break;
+                    return;
                 }
                 previousKey = &entry.first;
             }
             numericIndex.emplace(previousNumber, entry.second);
-        }
+        });
         if (allNumbers) {
             return GetRowsOnNumericCompare(rowCount, std::move(op), number, numericIndex,
                                            selection);
@@ -205,10 +244,9 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
 
 bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& groups,
                                                   UStringVector& values) {
-    if (m_columnData.empty()) return false;
-    const auto found = m_columnData.find(column);
-    if (found == m_columnData.end()) return false;
-    ForEachRunOfEqualTexts(found->second, [&](auto first, auto last) {
+    const ColumnIndex* const found = FindColumnIndex(column);
+    if (found == nullptr) return false;
+    ForEachRunOfEqualTexts(*found, [&](auto first, auto last) {
         // The run's first entry is its lowest row, so its text names the group.
         values.push_back(first->first);
         RowGroup& group = groups.emplace_back();

@@ -64,11 +64,11 @@ public:
     /// A copy of the header names.
     UStringVector GetColumns() const;
     void SetColumns(const UStringVector& columns);
-    void SetColumns(UStringVector&& columns) noexcept;
+    void SetColumns(UStringVector&& columns);
     /// A copy of the rows.
     RowVector GetRows() const;
     void SetRows(const RowVector& rows);
-    void SetRows(RowVector&& rows) noexcept;
+    void SetRows(RowVector&& rows);
     /// Each row's cells, in row order, without the assocs.
     RowsStrings GetRowsStrings() const;
     /// Replaces all rows by one row per inner vector, with those cells and no assocs.
@@ -80,6 +80,8 @@ public:
 
     /// Builds the column cache if it is empty; a built cache is never rebuilt here. Among
     /// header names equal ignoring case (after trimming), the leftmost column is the one indexed.
+    /// A column's index is filled from the rows when it is first looked up (or before the
+    /// columns or rows change), so building costs nothing for the columns nobody reads.
     void UpdateTableColumnData();
     /// Empties the column cache; it is then not built.
     void ClearTableColumnData();
@@ -108,6 +110,17 @@ public:
     PLOVDEX_RECORD_ALLOCATION
 
 private:
+    using ColumnPositions = std::vector<std::size_t, Memory::SMAlloc<std::size_t>>;
+
+    /// The index of the named column (the name looked up as given), filled first if it is
+    /// still pending; null when the cache is not built or has no such column.
+    ColumnIndex* FindColumnIndex(const UString& name);
+    /// Fills the pending indexes of the given column positions from the rows.
+    void FillIndexes(const ColumnPositions& columns);
+    /// Fills every pending index, so that a built cache keeps answering from the columns and
+    /// rows it was built for once they change.
+    void FillPendingIndexes();
+
     bool GetRowsOnNumericCompare(int rowCount, UString op, double value, const NumericIndex& index,
                                  RowSelection& selection);
     bool GetRowsOnLexicographicCompare(int rowCount, UString op, UString value,
@@ -117,6 +130,8 @@ private:
     UStringVector m_columns;
     RowVector m_rows;
     ColumnCache m_columnData;
+    /// The positions of the columns whose index is in the cache but not yet filled.
+    ColumnPositions m_pendingColumns;
 };
 
 }  // namespace Zavrel::Table
