@@ -43,4 +43,11 @@ void RunLibraryInitializers() {
     }
 }
 
+void RerunLibraryInitializers() {
+    for (std::size_t i = 0; i < Queue().size(); ++i) {
+        Queue()[i].ran = true;
+        Queue()[i].callback();
+    }
+}
+
 }  // namespace Zavrel::System

@@ -66,6 +66,12 @@ std::size_t RegisteredLogics() {
     return count;
 }
 
+std::vector<const void*> RegisteredLogicObjects() {
+    std::vector<const void*> logics;
+    for (const auto& kind : Templates::NodeKinds()) logics.push_back(FindNodeLogic(kind.identifier));
+    return logics;
+}
+
 std::size_t RegisteredPluginFactories() {
     std::size_t count = 0;
     for (const auto& name : kFactories) {
@@ -83,9 +89,14 @@ TEST(StartUp, LoadRegistersEverythingInOrderAndUnloadUndoesItInReverse) {
         EXPECT_EQ(RegisteredLogics(), Templates::NodeKinds().size());
         EXPECT_EQ(RegisteredPluginFactories(), kFactories.size());
 
-        // Running the initializers again registers nothing twice.
+        // Running the initializers again registers nothing twice, and running each
+        // registration callback a second time keeps the one logic it registered.
         Zavrel::System::RunLibraryInitializers();
         EXPECT_EQ(RegistrationJournal(), ExpectedLoad());
+        const auto logics = RegisteredLogicObjects();
+        Zavrel::System::RerunLibraryInitializers();
+        EXPECT_EQ(RegistrationJournal(), ExpectedLoad());
+        EXPECT_EQ(RegisteredLogicObjects(), logics);
         Zavrel::Rule::ClearRegistrationJournal();
     }
     EXPECT_EQ(RegistrationJournal(), ExpectedUnload());

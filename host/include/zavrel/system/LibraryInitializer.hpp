@@ -23,6 +23,10 @@ private:
 /// Runs, in construction order, every queued callback that has not run yet.
 ZAVREL_HOST_API void RunLibraryInitializers();
 
+/// Runs every queued callback once more, whether it ran or not, as the host does when it
+/// re-initialises its libraries; a callback must therefore be safe to run any number of times.
+ZAVREL_HOST_API void RerunLibraryInitializers();
+
 /// A plug-in loaded with dlopen; its initializers run on load. Unloading closes it.
 class ZAVREL_HOST_API PluginLibrary {
 public:
