@@ -2,6 +2,8 @@
 // inline limit, in ASCII and not.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 #include <zavrel/text/UString.hpp>
@@ -25,6 +27,25 @@ void ConstructFromChars(benchmark::State& state) {
     }
 }
 BENCHMARK(ConstructFromChars)->Arg(8)->Arg(30)->Arg(31)->Arg(200);
+
+// Heap bytes taken per text made from a typical cell (8 to 24 bytes, inline) and from one just
+// above the inline limit, read from the allocator's own count of bytes in use.
+void HeapBytesPerCell(benchmark::State& state) {
+    const std::string text = Text(static_cast<std::size_t>(state.range(0)), false);
+    constexpr std::size_t kCells = 10'000;
+    std::vector<UString> cells;
+    cells.reserve(kCells);
+    double bytes = 0;
+    for (auto _ : state) {
+        cells.clear();
+        const auto before = ::mallinfo2().uordblks;
+        for (std::size_t i = 0; i < kCells; ++i) cells.emplace_back(text);
+        bytes = static_cast<double>(::mallinfo2().uordblks - before) / kCells;
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.counters["heap_bytes_per_text"] = bytes;
+}
+BENCHMARK(HeapBytesPerCell)->Arg(8)->Arg(16)->Arg(24)->Arg(31);
 
 void CopyConstruct(benchmark::State& state) {
     const UString source(Text(static_cast<std::size_t>(state.range(0)), false));
