@@ -42,7 +42,7 @@ struct PropertyTemplate {
     std::string_view element_type;  // for ObjectList: the element type's name
 };
 
-struct PortTemplate {
+struct ZAVREL_HOST_API PortTemplate {
     UString name;
     PortDirection direction;
     PortKind kind;
@@ -57,7 +57,7 @@ struct PortTemplate {
     bool Accepts(std::string_view type_name) const noexcept;
 };
 
-struct ObjectTypeTemplate {
+struct ZAVREL_HOST_API ObjectTypeTemplate {
     Identifier identifier;
     std::string_view name;          // plain word: "Table"
     std::string_view display_name;  // for people: "Table Filter"
@@ -65,7 +65,7 @@ struct ObjectTypeTemplate {
     const PropertyTemplate* FindProperty(const UString& name) const noexcept;
 };
 
-struct NodeTemplate {
+struct ZAVREL_HOST_API NodeTemplate {
     Identifier identifier;
     std::string_view name;   // plain word: "ReadTable"
     std::string_view title;  // for people: "Read Table"
