@@ -1,6 +1,11 @@
 # Warnings are errors in every configuration; each target opts in through plovdex_target_defaults.
 add_library(plovdex_build_flags INTERFACE)
 target_compile_options(plovdex_build_flags INTERFACE -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ and insert
+    # (GCC bugs 105329 and 105651), in code with no overlap at all; clang builds keep the check.
+    target_compile_options(plovdex_build_flags INTERFACE -Wno-restrict)
+endif()
 if(PLOVDEX_SANITIZE)
     target_compile_options(plovdex_build_flags INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
