@@ -1,5 +1,7 @@
 #include "ResultStore.hpp"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -104,7 +106,7 @@ public:
                 0, UString(std::string_view(stored["string"].get<std::string>())));
         }
         if (stored.contains("integer")) {
-            return Rule::IntegerObjectProxy::CreateObjectProxy(0, stored["integer"].get<int>());
+            return Rule::IntegerObjectProxy::CreateObjectProxy(0, StoredInteger(stored["integer"]));
         }
         if (stored.contains("entity")) return RestoreEntity(stored);
         if (stored.contains("list")) return RestoreList(stored);
@@ -115,8 +117,30 @@ public:
 private:
     [[noreturn]] static void Fail(const std::string& what) { throw std::runtime_error(what); }
 
+    // A stored number as the int it was saved from: a fraction or a number beyond an int is
+    // refused, not cut down to another value that a node would then take.
+    static int StoredInteger(const Json& value) {
+        if (value.is_number_unsigned()) {
+            if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) {
+                return static_cast<int>(value.get<std::uint64_t>());
+            }
+        } else if (value.is_number_integer()) {
+            const std::int64_t wide = value.get<std::int64_t>();
+            if (wide >= INT_MIN && wide <= INT_MAX) return static_cast<int>(wide);
+        }
+        Fail("the stored value " + value.dump() + " is not an integer of 32 bits");
+    }
+
+    // A stored entity tag: an unsigned number of 32 bits, as tags are.
+    static unsigned int StoredTag(const Json& value) {
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() <= UINT_MAX) {
+            return static_cast<unsigned int>(value.get<std::uint64_t>());
+        }
+        Fail("the stored entity tag " + value.dump() + " is not an unsigned integer of 32 bits");
+    }
+
     static ObjectProxy* RestoreEntity(const Json& stored) {
-        const unsigned int tag = stored["entity"].get<unsigned int>();
+        const unsigned int tag = StoredTag(stored["entity"]);
         if (ObjectProxy* declared = CAD::IEntityObjectProxy::Find(tag)) return declared;
         if (stored.contains("name")) {
             try {
@@ -170,7 +194,8 @@ private:
                     break;
                 case PropertyKind::Integer:
                     object->StoreString(
-                        property.name, UString(std::string_view(std::to_string(value.get<int>()))));
+                        property.name,
+                        UString(std::string_view(std::to_string(StoredInteger(value)))));
                     break;
                 case PropertyKind::StringList: {
                     UStringVector texts;
@@ -294,7 +319,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
         problems.push_back(parse_error.Format());
         return false;
     }
-    if (!root->is_object() || root->value("format", std::string()) != kFormat ||
+    if (!root->is_object() || !root->contains("format") || (*root)["format"] != kFormat ||
         !root->contains("outputs") || !(*root)["outputs"].is_object()) {
         problems.push_back(Text("plovdex-run::NotResults",
                                 "--load %1: this is not a results file; make one with --save",

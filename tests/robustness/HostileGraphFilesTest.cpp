@@ -159,6 +159,64 @@ TEST(HostileResultsFileTest, DeepStoredResultsAreRefused) {
     EXPECT_NE(run.err.find(kTooDeep), std::string::npos) << run.err;
 }
 
+// Results files that are broken or were edited by hand: each wrong value is named, and none is
+// taken as another value than the one written.
+struct ResultsCase {
+    const char* name;
+    const char* results;
+    const char* problem;  // a part of what the runner says on its error stream
+};
+
+void PrintTo(const ResultsCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileResultsValueTest : public ::testing::TestWithParam<ResultsCase> {};
+
+TEST_P(HostileResultsValueTest, IsRefusedWithWhatIsWrong) {
+    const ResultsCase& c = GetParam();
+    const fs::path directory = FreshDirectory(std::string("hostile-results-") + c.name);
+    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
+    std::ofstream(directory / "results.json") << c.results;
+
+    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("results.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+}
+
+#define ROBUST_RESULTS(outputs) \
+    R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", "outputs": )" outputs "}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, HostileResultsValueTest,
+    ::testing::Values(
+        ResultsCase{"format not a text", R"({"format": 5, "version": 1, "outputs": {}})",
+                    "not a results file"},
+        ResultsCase{"integer beyond 32 bits",
+                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 99999999999}}})"),
+                    "99999999999 is not an integer of 32 bits"},
+        // Cut down to 32 bits, this one would read as row 1.
+        ResultsCase{"integer that wraps to one",
+                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 4294967297}}})"),
+                    "4294967297 is not an integer of 32 bits"},
+        ResultsCase{"integer below 32 bits",
+                    ROBUST_RESULTS(R"({"n": {"p": {"integer": -2147483649}}})"),
+                    "-2147483649 is not an integer of 32 bits"},
+        ResultsCase{"fraction as an integer",
+                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 1.5}}})"),
+                    "1.5 is not an integer of 32 bits"},
+        ResultsCase{"text as an integer", ROBUST_RESULTS(R"({"n": {"p": {"integer": "1"}}})"),
+                    "'n.p' cannot be brought back"},
+        ResultsCase{"negative entity tag", ROBUST_RESULTS(R"({"n": {"p": {"entity": -1}}})"),
+                    "entity tag -1"},
+        ResultsCase{"rows that are no list",
+                    ROBUST_RESULTS(R"({"n": {"p": {"type": "Table", "properties": {"Title": "t",
+                                   "Header": ["A"], "Rows": {"integer": 3}}}}})"),
+                    "'n.p' cannot be brought back"}),
+    Robustness::CaseName());
+
+#undef ROBUST_RESULTS
+
 // Nesting a real graph needs stays well within the limit, strings full of brackets included.
 TEST(HostileGraphFileLimitTest, BracketsInsideTextsDoNotCountAsNesting) {
     const fs::path directory = FreshDirectory("hostile-graph-brackets-in-text");
