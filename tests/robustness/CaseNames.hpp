@@ -3,11 +3,11 @@
 // Cases of the parameterised tests here carry a readable `name`; gtest's names take it with
 // every character other than a letter or a digit made "_".
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace Robustness {
 

@@ -34,8 +34,7 @@ std::string DeepObject() { return Repeated("{\"a\":", kDeep) + "1" + Repeated("}
 
 // One Read Table node whose File input is `value`.
 std::string ReadTableWithFile(const std::string& value) {
-    return R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": )" + value +
-           "}}]}";
+    return R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": )" + value + "}}]}";
 }
 
 // A Get Row node whose RowNumber is written as `number`.
@@ -44,6 +43,27 @@ std::string GetRowWithNumber(const std::string& number) {
   {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"]}},
   {"id": "row", "kind": "GetRow", "inputs": {"Table": {"link": "t.Table"}, "RowNumber": )" +
            number + "}}]}";
+}
+
+// The runner's answer to a file it refuses: status 2, the file named with the problem.
+void ExpectRefused(const RunResult& run, const char* file, const char* problem) {
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(problem), std::string::npos) << run.err;
+}
+
+// A results file whose outputs are `outputs`.
+std::string Results(const std::string& outputs) {
+    return R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", "outputs": )" +
+           outputs + "}";
+}
+
+// Runs an empty graph with --load of a results file holding `results`.
+RunResult LoadResults(const std::string& name, const std::string& results) {
+    const fs::path directory = FreshDirectory("hostile-results-" + name);
+    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
+    std::ofstream(directory / "results.json") << results;
+    return RunRunner({"--load", "results.json", "graph.json"}, directory);
 }
 
 struct GraphCase {
@@ -63,9 +83,7 @@ TEST_P(HostileGraphFileTest, IsRefusedWithItsProblemAndNothingRuns) {
 
     const RunResult run = RunRunner({"graph.json"}, directory);
 
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("graph.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    ExpectRefused(run, "graph.json", c.problem);
     EXPECT_EQ(run.out.find("succeeded"), std::string::npos) << run.out;
 }
 
@@ -86,9 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "malformed JSON"},
         GraphCase{"binary bytes", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
                   "malformed JSON"},
-        GraphCase{"utf-16 text",
-                  [] { return std::string("\xFF\xFE{\0}\0", 6); },
-                  "malformed JSON"},
+        GraphCase{"utf-16 text", [] { return std::string("\xFF\xFE{\0}\0", 6); }, "malformed JSON"},
         GraphCase{"lists nested without end", [] { return Repeated("[", kDeep); }, kTooDeep},
         GraphCase{"deep list as the whole graph", DeepList, kTooDeep},
         // A deep value beside other keys: growing the object copies the value, once a level.
@@ -102,11 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kTooDeep},
         GraphCase{"deep input value", [] { return ReadTableWithFile(DeepList()); }, kTooDeep},
         GraphCase{"deep link",
-                  [] { return ReadTableWithFile(R"({"link": )" + DeepObject() + "}"); },
-                  kTooDeep},
+                  [] { return ReadTableWithFile(R"({"link": )" + DeepObject() + "}"); }, kTooDeep},
         GraphCase{"deep entity reference",
-                  [] { return ReadTableWithFile(R"({"entity": )" + DeepList() + "}"); },
-                  kTooDeep},
+                  [] { return ReadTableWithFile(R"({"entity": )" + DeepList() + "}"); }, kTooDeep},
         GraphCase{"deep entity declaration",
                   [] {
                       return R"({"entities": [{"name": )" + DeepObject() + R"(, "tag": )" +
@@ -127,43 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
   {"id": "a", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": []}}]})");
                   },
                   "node 'a', port 'Table'"},
-        GraphCase{"integer beyond 32 bits",
-                  [] { return GetRowWithNumber("2147483648"); },
+        GraphCase{"integer beyond 32 bits", [] { return GetRowWithNumber("2147483648"); },
                   "node 'row', port 'RowNumber'"},
-        GraphCase{"integer below 32 bits",
-                  [] { return GetRowWithNumber("-2147483649"); },
+        GraphCase{"integer below 32 bits", [] { return GetRowWithNumber("-2147483649"); },
                   "node 'row', port 'RowNumber'"},
-        GraphCase{"integer beyond 64 bits",
-                  [] { return GetRowWithNumber("99999999999999999999"); },
+        GraphCase{"integer beyond 64 bits", [] { return GetRowWithNumber("99999999999999999999"); },
                   "node 'row', port 'RowNumber'"},
-        GraphCase{"number beyond a double",
-                  [] { return GetRowWithNumber("1e400"); },
-                  "1e400"},
-        GraphCase{"NaN literal",
-                  [] { return GetRowWithNumber("NaN"); },
-                  "graph.json:3:"}),
+        GraphCase{"number beyond a double", [] { return GetRowWithNumber("1e400"); }, "1e400"},
+        GraphCase{"NaN literal", [] { return GetRowWithNumber("NaN"); }, "graph.json:3:"}),
     Robustness::CaseName());
 
 // Stored results are read by the same parser: a deep file there is refused the same way.
 TEST(HostileResultsFileTest, DeepStoredResultsAreRefused) {
-    const fs::path directory = FreshDirectory("hostile-results-deep");
-    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
-    std::ofstream(directory / "results.json")
-        << R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", "outputs": {"n": {"p": )"
-        << DeepObject() << "}}}";
-
-    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
-
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("results.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(kTooDeep), std::string::npos) << run.err;
+    ExpectRefused(LoadResults("deep", Results(R"({"n": {"p": )" + DeepObject() + "}}")),
+                  "results.json", kTooDeep);
 }
 
 // Results files that are broken or were edited by hand: each wrong value is named, and none is
 // taken as another value than the one written.
 struct ResultsCase {
     const char* name;
-    const char* results;
+    std::string results;
     const char* problem;  // a part of what the runner says on its error stream
 };
 
@@ -173,49 +171,33 @@ class HostileResultsValueTest : public ::testing::TestWithParam<ResultsCase> {};
 
 TEST_P(HostileResultsValueTest, IsRefusedWithWhatIsWrong) {
     const ResultsCase& c = GetParam();
-    const fs::path directory = FreshDirectory(std::string("hostile-results-") + c.name);
-    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
-    std::ofstream(directory / "results.json") << c.results;
-
-    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
-
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("results.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    ExpectRefused(LoadResults(c.name, c.results), "results.json", c.problem);
 }
-
-#define ROBUST_RESULTS(outputs) \
-    R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", "outputs": )" outputs "}"
 
 INSTANTIATE_TEST_SUITE_P(
     Results, HostileResultsValueTest,
     ::testing::Values(
         ResultsCase{"format not a text", R"({"format": 5, "version": 1, "outputs": {}})",
                     "not a results file"},
-        ResultsCase{"integer beyond 32 bits",
-                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 99999999999}}})"),
+        ResultsCase{"integer beyond 32 bits", Results(R"({"n": {"p": {"integer": 99999999999}}})"),
                     "99999999999 is not an integer of 32 bits"},
         // Cut down to 32 bits, this one would read as row 1.
         ResultsCase{"integer that wraps to one",
-                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 4294967297}}})"),
+                    Results(R"({"n": {"p": {"integer": 4294967297}}})"),
                     "4294967297 is not an integer of 32 bits"},
-        ResultsCase{"integer below 32 bits",
-                    ROBUST_RESULTS(R"({"n": {"p": {"integer": -2147483649}}})"),
+        ResultsCase{"integer below 32 bits", Results(R"({"n": {"p": {"integer": -2147483649}}})"),
                     "-2147483649 is not an integer of 32 bits"},
-        ResultsCase{"fraction as an integer",
-                    ROBUST_RESULTS(R"({"n": {"p": {"integer": 1.5}}})"),
+        ResultsCase{"fraction as an integer", Results(R"({"n": {"p": {"integer": 1.5}}})"),
                     "1.5 is not an integer of 32 bits"},
-        ResultsCase{"text as an integer", ROBUST_RESULTS(R"({"n": {"p": {"integer": "1"}}})"),
+        ResultsCase{"text as an integer", Results(R"({"n": {"p": {"integer": "1"}}})"),
                     "'n.p' cannot be brought back"},
-        ResultsCase{"negative entity tag", ROBUST_RESULTS(R"({"n": {"p": {"entity": -1}}})"),
+        ResultsCase{"negative entity tag", Results(R"({"n": {"p": {"entity": -1}}})"),
                     "entity tag -1"},
         ResultsCase{"rows that are no list",
-                    ROBUST_RESULTS(R"({"n": {"p": {"type": "Table", "properties": {"Title": "t",
+                    Results(R"({"n": {"p": {"type": "Table", "properties": {"Title": "t",
                                    "Header": ["A"], "Rows": {"integer": 3}}}}})"),
                     "'n.p' cannot be brought back"}),
     Robustness::CaseName());
-
-#undef ROBUST_RESULTS
 
 // Nesting a real graph needs stays well within the limit, strings full of brackets included.
 TEST(HostileGraphFileLimitTest, BracketsInsideTextsDoNotCountAsNesting) {

@@ -96,29 +96,48 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TableFileEncodingTest,
-    ::testing::Values(
-        EncodingCase{"utf-16 little endian with byte order mark",
-                     "\xFF\xFE" "a\0,\0\x0D\x01\n\0" "1\0,\0" "2\0\r\0\n\0"s, "a,\xC4\x8D\n1,2",
-                     "a,\xC4\x8D\n1,2\n", ""},
-        EncodingCase{"utf-16 big endian with byte order mark",
-                     "\xFE\xFF" "\0a\0,\x01\x0D\0\n" "\0" "1\0,\0" "2"s, "a,\xC4\x8D\n1,2",
-                     "a,\xC4\x8D\n1,2\n", ""},
-        EncodingCase{"utf-16 little endian without byte order mark",
-                     "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0"s, "a,b\n1,2", "a,b\n1,2\n", ""},
-        EncodingCase{"utf-16 big endian without byte order mark",
-                     "\0a\0,\0b\0\n\0" "1\0,\0" "2\0\n"s, "a,b\n1,2", "a,b\n1,2\n", ""},
-        // A lone CR ends no line: the carriage returns stay inside the cells.
-        EncodingCase{"carriage returns only", "a,b\r1,2\r3,4\r", "a,b\r1,2\r3,4\r",
-                     "a,b\r1,2\r3,4\r\n", ""},
-        EncodingCase{"invalid utf-8", "name,price\n\xFF\xFE\xC3,1\nok,2\n",
-                     "name,price\n\xC3\xBF\xC3\xBE\xC3\x83,1\nok,2",
-                     "name,price\n\xC3\xBF\xC3\xBE\xC3\x83,1\nok,2\n", "not valid UTF-8"},
-        EncodingCase{"nul bytes in cells", "a,b\n1\0" "2,3\n"s, "a,b\n1\0" "2,3"s,
-                     "a,b\n1\0" "2,3\n"s, ""},
-        // The first bytes of a picture: lines of Latin-1 text, one column each.
-        EncodingCase{"not a table at all", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s,
-                     "\xC2\x89PNG\n\x1A\n\0\0\0\rIHDR"s, "\xC2\x89PNG\n\x1A\n\0\0\0\rIHDR\n"s,
-                     "not valid UTF-8"}),
+    ::testing::Values(EncodingCase{"utf-16 little endian with byte order mark",
+                                   "\xFF\xFE"
+                                   "a\0,\0\x0D\x01\n\0"
+                                   "1\0,\0"
+                                   "2\0\r\0\n\0"s,
+                                   "a,\xC4\x8D\n1,2", "a,\xC4\x8D\n1,2\n", ""},
+                      EncodingCase{"utf-16 big endian with byte order mark",
+                                   "\xFE\xFF"
+                                   "\0a\0,\x01\x0D\0\n"
+                                   "\0"
+                                   "1\0,\0"
+                                   "2"s,
+                                   "a,\xC4\x8D\n1,2", "a,\xC4\x8D\n1,2\n", ""},
+                      EncodingCase{"utf-16 little endian without byte order mark",
+                                   "a\0,\0b\0\n\0"
+                                   "1\0,\0"
+                                   "2\0\n\0"s,
+                                   "a,b\n1,2", "a,b\n1,2\n", ""},
+                      EncodingCase{"utf-16 big endian without byte order mark",
+                                   "\0a\0,\0b\0\n\0"
+                                   "1\0,\0"
+                                   "2\0\n"s,
+                                   "a,b\n1,2", "a,b\n1,2\n", ""},
+                      // A lone CR ends no line: the carriage returns stay inside the cells.
+                      EncodingCase{"carriage returns only", "a,b\r1,2\r3,4\r", "a,b\r1,2\r3,4\r",
+                                   "a,b\r1,2\r3,4\r\n", ""},
+                      EncodingCase{"invalid utf-8", "name,price\n\xFF\xFE\xC3,1\nok,2\n",
+                                   "name,price\n\xC3\xBF\xC3\xBE\xC3\x83,1\nok,2",
+                                   "name,price\n\xC3\xBF\xC3\xBE\xC3\x83,1\nok,2\n",
+                                   "not valid UTF-8"},
+                      EncodingCase{"nul bytes in cells",
+                                   "a,b\n1\0"
+                                   "2,3\n"s,
+                                   "a,b\n1\0"
+                                   "2,3"s,
+                                   "a,b\n1\0"
+                                   "2,3\n"s,
+                                   ""},
+                      // The first bytes of a picture: lines of Latin-1 text, one column each.
+                      EncodingCase{"not a table at all", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s,
+                                   "\xC2\x89PNG\n\x1A\n\0\0\0\rIHDR"s,
+                                   "\xC2\x89PNG\n\x1A\n\0\0\0\rIHDR\n"s, "not valid UTF-8"}),
     Robustness::CaseName());
 
 TEST_F(HostileTableFilesTest, EveryByteValueIsReadWithALogLineAndNothingFails) {
@@ -157,10 +176,11 @@ TEST_F(HostileTableFilesTest, AHundredThousandColumnsAreReadFoundAndWrittenBack)
                                                        {GC::GetRowInputName(), Integer(1)}});
     ASSERT_TRUE(cell.succeeded) << cell.failure;
     ASSERT_NE(cell.Output(GC::GetCellOutputName()), nullptr);
-    EXPECT_EQ(cell.Output(GC::GetCellOutputName())
-                  ->GetStringProperty(Rule::StringObjectProxyTemplate::GetValuePropertyAttributeName())
-                  .str(),
-              "99999");
+    EXPECT_EQ(
+        cell.Output(GC::GetCellOutputName())
+            ->GetStringProperty(Rule::StringObjectProxyTemplate::GetValuePropertyAttributeName())
+            .str(),
+        "99999");
 
     EXPECT_TRUE(ReadAndWriteBack("wide.csv") == file);
 }

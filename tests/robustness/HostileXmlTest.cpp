@@ -80,37 +80,42 @@ TEST_P(HostileXmlContentTest, SelectsWithoutReadingAnythingOutsideTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, HostileXmlContentTest,
-    ::testing::Values(
-        ContentCase{"external entity",
-                    [](const HostileXmlTest& t) {
-                        return "<!DOCTYPE r [<!ENTITY leak SYSTEM \"" + t.UrlOf("secret.txt") +
-                               "\">]><r>&leak;</r>";
-                    }},
-        ContentCase{"external entity in an attribute default",
-                    [](const HostileXmlTest& t) {
-                        return "<!DOCTYPE r [<!ENTITY leak SYSTEM \"" + t.UrlOf("secret.txt") +
-                               "\"><!ATTLIST r v CDATA \"&leak;\">]><r>x</r>";
-                    }},
-        ContentCase{"external document type",
-                    [](const HostileXmlTest& t) {
-                        return "<!DOCTYPE r SYSTEM \"" + t.UrlOf("secret.dtd") + "\"><r>&leak;</r>";
-                    }},
-        ContentCase{"external parameter entity",
-                    [](const HostileXmlTest& t) {
-                        return "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + t.UrlOf("secret.dtd") +
-                               "\"> %p;]><r>&leak;</r>";
-                    }},
-        ContentCase{"expansion bomb",
-                    [](const HostileXmlTest&) {
-                        std::string doctype = "<!DOCTYPE r [<!ENTITY e0 \"ha\">";
-                        for (int i = 1; i < 10; ++i) {
-                            doctype += "<!ENTITY e" + std::to_string(i) + " \"" +
-                                       Repeated("&e" + std::to_string(i - 1) + ";", 10) + "\">";
-                        }
-                        return doctype + "]><r>&e9;</r>";
-                    }},
-        ContentCase{"nesting a hundred thousand deep",
-                    [](const HostileXmlTest&) { return "<r>" + Nested("a", 100000, "x") + "</r>"; }}),
+    ::testing::Values(ContentCase{"external entity",
+                                  [](const HostileXmlTest& t) {
+                                      return "<!DOCTYPE r [<!ENTITY leak SYSTEM \"" +
+                                             t.UrlOf("secret.txt") + "\">]><r>&leak;</r>";
+                                  }},
+                      ContentCase{"external entity in an attribute default",
+                                  [](const HostileXmlTest& t) {
+                                      return "<!DOCTYPE r [<!ENTITY leak SYSTEM \"" +
+                                             t.UrlOf("secret.txt") +
+                                             "\"><!ATTLIST r v CDATA \"&leak;\">]><r>x</r>";
+                                  }},
+                      ContentCase{"external document type",
+                                  [](const HostileXmlTest& t) {
+                                      return "<!DOCTYPE r SYSTEM \"" + t.UrlOf("secret.dtd") +
+                                             "\"><r>&leak;</r>";
+                                  }},
+                      ContentCase{"external parameter entity",
+                                  [](const HostileXmlTest& t) {
+                                      return "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" +
+                                             t.UrlOf("secret.dtd") + "\"> %p;]><r>&leak;</r>";
+                                  }},
+                      ContentCase{"expansion bomb",
+                                  [](const HostileXmlTest&) {
+                                      std::string doctype = "<!DOCTYPE r [<!ENTITY e0 \"ha\">";
+                                      for (int i = 1; i < 10; ++i) {
+                                          doctype +=
+                                              "<!ENTITY e" + std::to_string(i) + " \"" +
+                                              Repeated("&e" + std::to_string(i - 1) + ";", 10) +
+                                              "\">";
+                                      }
+                                      return doctype + "]><r>&e9;</r>";
+                                  }},
+                      ContentCase{"nesting a hundred thousand deep",
+                                  [](const HostileXmlTest&) {
+                                      return "<r>" + Nested("a", 100000, "x") + "</r>";
+                                  }}),
     Robustness::CaseName());
 
 // One entity of 100 kB referenced 100 000 times would be 10 GB expanded: refused, both as a
@@ -133,8 +138,7 @@ TEST_F(HostileXmlTest, NestingWithinTheParsersDepthIsSelectedToTheInnermostEleme
     WriteFile("deep.xml", Nested("a", 200, "inner"));
     const NodeOutcome read = ReadXml(String(PathOf("deep.xml")));
     ASSERT_TRUE(read.succeeded) << ::testing::PrintToString(read.warnings);
-    const NodeOutcome selected =
-        GetXmlNodes(read.Output(RX::GetXmlOutputName()), "//a[not(a)]");
+    const NodeOutcome selected = GetXmlNodes(read.Output(RX::GetXmlOutputName()), "//a[not(a)]");
     ASSERT_TRUE(selected.succeeded) << ::testing::PrintToString(selected.warnings);
     EXPECT_THAT(DataValuesOf(selected), ElementsAre("inner"));
 }
@@ -177,17 +181,17 @@ TEST_P(HostileIdentifierTest, SelectsNothingAndWarns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Identifiers, HostileIdentifierTest,
-    ::testing::Values(
-        IdentifierCase{"parentheses a hundred thousand deep",
-                       Repeated("(", 100000) + "/r" + Repeated(")", 100000)},
-        IdentifierCase{"predicates fifty thousand deep",
-                       "/r" + Repeated("[i", 50000) + Repeated("]", 50000)},
-        IdentifierCase{"calls a hundred thousand deep",
-                       Repeated("not(", 100000) + "1" + Repeated(")", 100000)},
-        IdentifierCase{"unary minus two hundred thousand times", Repeated("-", 200000) + "1"},
-        IdentifierCase{"name of a megabyte", "/" + std::string(1024 * 1024, 'a')},
-        IdentifierCase{"unbalanced brackets", "[[["},
-        IdentifierCase{"invalid utf-8", "/\xFF\xFE"}),
+    ::testing::Values(IdentifierCase{"parentheses a hundred thousand deep",
+                                     Repeated("(", 100000) + "/r" + Repeated(")", 100000)},
+                      IdentifierCase{"predicates fifty thousand deep",
+                                     "/r" + Repeated("[i", 50000) + Repeated("]", 50000)},
+                      IdentifierCase{"calls a hundred thousand deep",
+                                     Repeated("not(", 100000) + "1" + Repeated(")", 100000)},
+                      IdentifierCase{"unary minus two hundred thousand times",
+                                     Repeated("-", 200000) + "1"},
+                      IdentifierCase{"name of a megabyte", "/" + std::string(1024 * 1024, 'a')},
+                      IdentifierCase{"unbalanced brackets", "[[["},
+                      IdentifierCase{"invalid utf-8", "/\xFF\xFE"}),
     Robustness::CaseName());
 
 }  // namespace

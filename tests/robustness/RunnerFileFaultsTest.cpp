@@ -1,11 +1,10 @@
 // Table files that cannot be read or written, met through the runner: each failure is named in
 // the node's report, the other nodes still run, and no file the user had is lost.
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,8 +32,10 @@ bool Contains(const std::string& text, const std::string& part) {
 // that do not depend on it.
 std::string CopyGraph(const std::string& in, const std::string& out) {
     return R"({"nodes": [
-  {"id": "read", "kind": "ReadTable", "inputs": {"File": ")" + in + R"("}},
-  {"id": "write", "kind": "WriteTable", "inputs": {"File": ")" + out + R"(", "Table": {"link": "read.Table"}}},
+  {"id": "read", "kind": "ReadTable", "inputs": {"File": ")" +
+           in + R"("}},
+  {"id": "write", "kind": "WriteTable", "inputs": {"File": ")" +
+           out + R"(", "Table": {"link": "read.Table"}}},
   {"id": "cell", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "A", "Row": 1}}]})";
 }
 
@@ -111,8 +112,9 @@ TEST_P(RunnerReadFaultTest, TheReadIsReportedOnTheFilePortAndItsDependentsDoNotR
 
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "read (ReadTable): failed")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "port File: File with given specification could not be read "
-                                  "from the operating system."))
+    EXPECT_TRUE(Contains(run.out,
+                         "port File: File with given specification could not be read "
+                         "from the operating system."))
         << run.out;
     EXPECT_TRUE(Contains(run.out, c.log)) << run.out;
     EXPECT_TRUE(Contains(run.out, "write (WriteTable): not run")) << run.out;
@@ -122,16 +124,14 @@ TEST_P(RunnerReadFaultTest, TheReadIsReportedOnTheFilePortAndItsDependentsDoNotR
 INSTANTIATE_TEST_SUITE_P(
     Files, RunnerReadFaultTest,
     ::testing::Values(
-        ReadFaultCase{"directory",
-                      [](const fs::path& d) { fs::create_directory(d / "bad.csv"); },
+        ReadFaultCase{"directory", [](const fs::path& d) { fs::create_directory(d / "bad.csv"); },
                       "Is a directory"},
         ReadFaultCase{"missing", [](const fs::path&) {}, "No such file or directory"},
         // Named, and classified by its name, but gone by the time it is opened.
-        ReadFaultCase{"dangling link",
-                      [](const fs::path& d) {
-                          fs::create_symlink(d / "removed.csv", d / "bad.csv");
-                      },
-                      "No such file or directory"},
+        ReadFaultCase{
+            "dangling link",
+            [](const fs::path& d) { fs::create_symlink(d / "removed.csv", d / "bad.csv"); },
+            "No such file or directory"},
         ReadFaultCase{"device",
                       [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "bad.csv"); },
                       "not a file"}),
