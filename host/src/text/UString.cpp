@@ -65,11 +65,7 @@ UString::UString(const char* utf8, std::size_t bytes) {
 
 UString::UString(std::string_view utf8) { InitFrom(utf8.data(), utf8.size()); }
 
-UString::UString(const UString& other) {
-    if (other.IsInline()) {
-        std::memcpy(&m_, &other.m_, sizeof m_);
-        return;
-    }
+void UString::InitHeapCopy(const UString& other) {
     const std::size_t n = other.m_.heap.size;
     char* p = AllocateText(n);
     std::memcpy(p, other.m_.heap.ptr, n + 1);
@@ -80,11 +76,6 @@ UString::UString(const UString& other) {
     m_.heap.flag = kHeapFlag;
 }
 
-UString::UString(UString&& other) noexcept {
-    std::memcpy(&m_, &other.m_, sizeof m_);
-    other.InitEmpty();
-}
-
 UString& UString::operator=(const UString& other) {
     if (this == &other) return *this;
     if (IsInline() && other.IsInline()) {
@@ -93,17 +84,6 @@ UString& UString::operator=(const UString& other) {
     }
     return assign(other.view());
 }
-
-UString& UString::operator=(UString&& other) noexcept {
-    if (this != &other) {
-        Release();
-        std::memcpy(&m_, &other.m_, sizeof m_);
-        other.InitEmpty();
-    }
-    return *this;
-}
-
-UString::~UString() { Release(); }
 
 void UString::InitFrom(const char* bytes, std::size_t n) {
     if (n <= kInlineCapacity) {
@@ -123,9 +103,7 @@ void UString::InitFrom(const char* bytes, std::size_t n) {
     m_.heap.flag = kHeapFlag;
 }
 
-void UString::Release() noexcept {
-    if (!IsInline()) Memory::CppMemory::free(m_.heap.ptr);
-}
+void UString::FreeHeap() noexcept { Memory::CppMemory::free(m_.heap.ptr); }
 
 UString UString::FromUtf16(const char16_t* units, std::size_t count) {
     std::size_t bytes = 0;

@@ -26,11 +26,29 @@ public:
     UString(const char* utf8);  // NOLINT: implicit by design, like std::string
     UString(const char* utf8, std::size_t bytes);
     explicit UString(std::string_view utf8);
-    UString(const UString& other);
-    UString(UString&& other) noexcept;
+    // Copies, moves and destruction of inline texts are the bulk of table work, so they are
+    // done here without a call; only a heap text goes out of line.
+    UString(const UString& other) {
+        if (other.IsInline()) {
+            std::memcpy(&m_, &other.m_, sizeof m_);
+        } else {
+            InitHeapCopy(other);
+        }
+    }
+    UString(UString&& other) noexcept {
+        std::memcpy(&m_, &other.m_, sizeof m_);
+        other.InitEmpty();
+    }
     UString& operator=(const UString& other);
-    UString& operator=(UString&& other) noexcept;
-    ~UString();
+    UString& operator=(UString&& other) noexcept {
+        if (this != &other) {
+            Release();
+            std::memcpy(&m_, &other.m_, sizeof m_);
+            other.InitEmpty();
+        }
+        return *this;
+    }
+    ~UString() { Release(); }
 
     /// A text from UTF-16 code units; unpaired surrogates become U+FFFD.
     static UString FromUtf16(const char16_t* units, std::size_t count);
@@ -123,7 +141,11 @@ private:
         m_.inl.spare = kInlineCapacity;
     }
     void InitFrom(const char* bytes, std::size_t n);
-    void Release() noexcept;
+    void InitHeapCopy(const UString& other);
+    void Release() noexcept {
+        if (!IsInline()) FreeHeap();
+    }
+    void FreeHeap() noexcept;
 };
 
 static_assert(sizeof(UString) == 32, "UString must stay one cache half-line");
