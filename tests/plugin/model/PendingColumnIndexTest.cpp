@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "TableLiterals.hpp"
 
@@ -84,6 +86,36 @@ TEST(PendingColumnIndex, ACopyChangedLeavesTheOriginalsColumnsAlone) {
     original.ClearTableColumnData();
     original.UpdateTableColumnData();
     EXPECT_EQ(ColumnOf(original, "B"), (Strings{"q"}));
+}
+
+struct Answers {
+    std::vector<std::vector<int>> groups;
+    Strings values;
+    std::set<int> selected;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers GroupAndSelect(TableObjectProxyData& table) {
+    RowGroups groups;
+    UStringVector values;
+    EXPECT_TRUE(table.GroupTableRowsByColumn("A", groups, values));
+    RowSelection selection;
+    EXPECT_TRUE(table.GetRowsForColumnValue(5, "A", "GreaterThan", "2", selection));
+    Answers answers{{}, Testing::Plain(values), {selection.begin(), selection.end()}};
+    for (const RowGroup& group : groups) answers.groups.emplace_back(group.begin(), group.end());
+    return answers;
+}
+
+// Grouping and numeric selection read a column's entries in whatever order its index holds
+// them: fresh from the rows, or already put in text order by an earlier lookup.
+TEST(PendingColumnIndex, GroupsAndSelectionsDoNotDependOnAnEarlierLookup) {
+    const std::vector<Strings> rows = {{"3"}, {"10"}, {"2"}, {"3.0"}, {" 10"}};
+    TableObjectProxyData fresh = BuiltTable({"A"}, rows);
+    TableObjectProxyData ordered = BuiltTable({"A"}, rows);
+    ColumnOf(ordered, "A");
+    const Answers expected{{{1, 4}, {2}, {0}, {3}}, {"10", "2", "3", "3.0"}, {0, 1, 3, 4}};
+    EXPECT_EQ(GroupAndSelect(fresh), expected);
+    EXPECT_EQ(GroupAndSelect(ordered), expected);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <plovdex/no/ind/Table_NumberReader.hpp>
 #include <plovdex/no/ind/Table_OperatorSelection.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
@@ -246,12 +247,35 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
                                                   UStringVector& values) {
     const ColumnIndex* const found = FindColumnIndex(column);
     if (found == nullptr) return false;
-    ForEachRunOfEqualTexts(*found, [&](auto first, auto last) {
-        // The run's first entry is its lowest row, so its text names the group.
-        values.push_back(first->first);
-        RowGroup& group = groups.emplace_back();
-        for (; first != last; ++first) group.push_back(first->second);
+    // A grouped column has few distinct texts, so one pass gathering the entries under their
+    // text costs less than putting the whole index in text order.
+    struct Group {
+        const UString* text = nullptr;  // the text of the group's lowest row
+        int lowestRow = 0;
+        RowGroup rows;
+    };
+    struct TextLess {
+        bool operator()(const UString* a, const UString* b) const noexcept {
+            return UString::BytewiseComparatorNoCase()(*a, *b);
+        }
+    };
+    std::map<const UString*, Group, TextLess, Memory::SMAlloc<std::pair<const UString* const, Group>>>
+        byText;
+    found->for_each_unordered([&](const auto& entry) {
+        Group& group = byText[&entry.first];
+        if (group.text == nullptr || entry.second < group.lowestRow) {
+            group.text = &entry.first;
+            group.lowestRow = entry.second;
+        }
+        group.rows.push_back(entry.second);
     });
+    for (auto& [text, group] : byText) {
+        if (!std::is_sorted(group.rows.begin(), group.rows.end())) {
+            std::sort(group.rows.begin(), group.rows.end());
+        }
+        values.push_back(*group.text);
+        groups.push_back(std::move(group.rows));
+    }
     return true;
 }
 
