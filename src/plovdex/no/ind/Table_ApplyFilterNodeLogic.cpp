@@ -69,9 +69,9 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
             result.UpdateTableColumnData();
             result.GetColumn(name.trim(), cells);
         }
-        PutOutput(outputs, ApplyFilterNodeTemplate::GetFilteredTableOutputName(),
-                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data),
-                                                       std::move(result)));
+        PutOutput(
+            outputs, ApplyFilterNodeTemplate::GetFilteredTableOutputName(),
+            ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), std::move(result)));
     }
 
     const tag_t helperTag = ContextTagFromHelper(data);

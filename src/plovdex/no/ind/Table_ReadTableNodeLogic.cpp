@@ -26,8 +26,9 @@ bool ReadTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& d
     UString message;
     const bool built = Utilities::ReadCSVTSVTable(fileName, table, message);
     if (built) {
-        PutOutput(outputs, ReadTableNodeTemplate::GetTableOutputName(),
-                  ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), std::move(table)));
+        PutOutput(
+            outputs, ReadTableNodeTemplate::GetTableOutputName(),
+            ITableObjectProxy::CreateObjectProxy(ContextTagFromInputs(data), std::move(table)));
     } else {
         Helper(data).AddPortValidationError(filePort, message);
     }

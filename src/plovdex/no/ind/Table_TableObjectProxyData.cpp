@@ -259,7 +259,8 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
             return UString::BytewiseComparatorNoCase()(*a, *b);
         }
     };
-    std::map<const UString*, Group, TextLess, Memory::SMAlloc<std::pair<const UString* const, Group>>>
+    std::map<const UString*, Group, TextLess,
+             Memory::SMAlloc<std::pair<const UString* const, Group>>>
         byText;
     found->for_each_unordered([&](const auto& entry) {
         Group& group = byText[&entry.first];
