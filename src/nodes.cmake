@@ -11,4 +11,5 @@ target_sources(plovdex PRIVATE
     plovdex/no/ind/Table_GetRowNodeLogic.cpp
     plovdex/no/ind/Table_GroupByNodeLogic.cpp
     plovdex/no/ind/Table_ReadTableNodeLogic.cpp
+    plovdex/no/ind/Table_TableReading.cpp
     plovdex/no/ind/Table_WriteTableNodeLogic.cpp)

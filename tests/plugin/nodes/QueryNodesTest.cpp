@@ -133,6 +133,35 @@ INSTANTIATE_TEST_SUITE_P(
                         {"3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each node reads the table object's own record for its work and lets its index go afterwards;
+// a later node reading the same object, on the same column or another, gets its own answer.
+TEST_F(QueryNodesTest, NodesReadingOneTableInTurnEachGetTheirOwnAnswer) {
+    Rule::ObjectProxy* table = Table(kParts);
+    const struct {
+        const char* column;
+        const char* op;
+        const char* value;
+        const char* expected;
+    } turns[] = {{"Qty", "GreaterThan", "7", "Part,Qty\nwasher,9\nscrew,8"},
+                 {"Part", "LessThan", "o", "Part,Qty\nbolt,3\nnut,7"},
+                 {"Qty", "LessThan", "8", "Part,Qty\nbolt,3\nnut,7"}};
+    for (const auto& turn : turns) {
+        const NodeOutcome outcome =
+            Run(AF::GetIdentifier(),
+                {{AF::GetTableInputName(), table},
+                 {AF::GetFilterInputName(), Filters({Filter(turn.column, turn.op, turn.value)})}});
+        ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+        EXPECT_EQ(LinesOf(outcome.Output(AF::GetFilteredTableOutputName())), turn.expected)
+            << turn.column << " " << turn.op << " " << turn.value;
+    }
+    const NodeOutcome grouped =
+        Run(GB::GetIdentifier(),
+            {{GB::GetTableInputName(), table}, {GB::GetColumnInputName(), String("Qty")}});
+    ASSERT_TRUE(grouped.succeeded) << grouped.failure;
+    EXPECT_EQ(TextsOf(grouped.OutputList(GB::GetValueOutputName())), (Texts{"3", "7", "8", "9"}));
+    EXPECT_EQ(LinesOf(table), "Part,Qty\nbolt,3\nnut,7\nwasher,9\nscrew,8");
+}
+
 TEST_F(QueryNodesTest, ApplyFilterIgnoresNullFlaggedFilters) {
     const NodeOutcome outcome = Run(
         AF::GetIdentifier(),

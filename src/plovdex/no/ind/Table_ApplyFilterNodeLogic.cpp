@@ -2,7 +2,7 @@
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_TableFilterObjectProxy.hpp>
-#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableReading.hpp>
 #include <utility>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
@@ -13,15 +13,14 @@ using namespace NodeLogicSupport;
 
 namespace {
 
-/// The rows of `table` that `filter` selects, and the selection itself. The result of the
-/// selection is not looked at: an unknown column, or "Equal" without a match, selects nothing
-/// like any other empty selection.
-RowVector SelectRows(TableObjectProxyData& table, const TableFilterObjectProxyData& filter,
-                     RowSelection& selection) {
+/// The selection of the rows of `table` that `filter` selects. The result of the selection is
+/// not looked at: an unknown column, or "Equal" without a match, selects nothing like any
+/// other empty selection.
+void Select(TableObjectProxyData& table, const TableFilterObjectProxyData& filter,
+            RowSelection& selection) {
     selection.clear();
     table.GetRowsForColumnValue(static_cast<int>(table.ViewRows().size()), filter.GetColumn(),
                                 filter.GetOperator(), filter.GetValue(), selection);
-    return RowsAt(table.ViewRows(), selection);
 }
 
 /// The row numbers (from 1) of the selected row indexes, ascending.
@@ -52,17 +51,20 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
     // Without a filter (or without a table to apply one to) there is no filtered table, and the
     // row numbers and cells are empty.
     if (!filters.empty() && tableObject != nullptr) {
-        TableObjectProxyData made;
-        TableObjectProxyData& input = TableObjectProxy::ReadTable(tableObject, made);
-        RowVector kept =
-            SelectRows(input, TableFilterObjectProxy::GetTableFilter(filters.front()), selection);
+        TableReading reading(tableObject);
+        TableObjectProxyData& input = reading.Record();
+        Select(input, TableFilterObjectProxy::GetTableFilter(filters.front()), selection);
+        // An index is done with once its rows are chosen: it goes before they are copied.
+        reading.ReleaseCache();
+        RowVector kept = RowsAt(input.ViewRows(), selection);
         // Each further filter works on the rows the ones before it left, through the cache of
         // a working record, so that every filter is a lookup rather than a scan.
         for (std::size_t f = 1; f < filters.size(); ++f) {
             TableObjectProxyData working(input.GetTitle(), input.GetColumns(), std::move(kept));
             working.UpdateTableColumnData();
-            kept =
-                SelectRows(working, TableFilterObjectProxy::GetTableFilter(filters[f]), selection);
+            Select(working, TableFilterObjectProxy::GetTableFilter(filters[f]), selection);
+            working.ClearTableColumnData();
+            kept = RowsAt(working.ViewRows(), selection);
         }
         TableObjectProxyData result(input.GetTitle(), input.GetColumns(), std::move(kept));
         for (const UString& name : columnNames) {

@@ -1,7 +1,7 @@
 #include <plovdex/no/ind/Table_GroupByNodeLogic.hpp>
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
-#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableReading.hpp>
 #include <utility>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -25,10 +25,12 @@ bool GroupByNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& dat
     std::vector<Rule::ObjectProxy*> tables;
     UStringVector values;
     if (tableObject != nullptr) {
-        TableObjectProxyData made;
-        TableObjectProxyData& input = TableObjectProxy::ReadTable(tableObject, made);
+        TableReading reading(tableObject);
+        TableObjectProxyData& input = reading.Record();
         RowGroups groups;
         input.GroupTableRowsByColumn(column, groups, values);
+        // The index is done with once the groups are known: it goes before the rows are copied.
+        reading.ReleaseCache();
 
         const tag_t context = ContextTagFromInputs(data);
         tables.reserve(groups.size());

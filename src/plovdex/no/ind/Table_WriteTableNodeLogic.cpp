@@ -1,5 +1,5 @@
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
-#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <plovdex/no/ind/Table_TableReading.hpp>
 #include <plovdex/no/ind/Table_WriteTableNodeLogic.hpp>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -86,9 +86,8 @@ bool WriteTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& 
     bool built = false;
     if (HasRequiredInput(data, filePort)) {
         if (Rule::ObjectProxy* tableObject = data.GetProxyFromInputMap(tablePort)) {
-            TableObjectProxyData made;
-            built = WriteTableFile(data, ReadString(data, filePort),
-                                   TableObjectProxy::ReadTable(tableObject, made));
+            TableReading reading(tableObject);
+            built = WriteTableFile(data, ReadString(data, filePort), reading.Record());
         }
     }
     return Finish(data, built, Rule::ObjectProxyMap(), kFailureLogLine,
