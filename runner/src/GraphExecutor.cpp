@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -35,14 +37,14 @@ private:
     Diagnostics::LogSink m_previous;
 };
 
-std::vector<std::size_t> LinkedNodes(const Graph& graph, const NodeSpec& node) {
+std::vector<std::size_t> LinkedNodes(const NodeIndex& index, const NodeSpec& node) {
     std::vector<std::size_t> sources;
     for (const NodeInput& input : node.inputs) {
         for (const InputElement& element : input.value.elements) {
             const Link* link = std::get_if<Link>(&element);
             if (!link) continue;
-            for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-                if (graph.nodes[i].id == link->node) sources.push_back(i);
+            if (const std::optional<std::size_t> source = index.Find(link->node)) {
+                sources.push_back(*source);
             }
         }
     }
@@ -54,6 +56,7 @@ std::vector<std::size_t> LinkedNodes(const Graph& graph, const NodeSpec& node) {
 GraphExecutor::GraphExecutor(const Graph& graph, std::vector<std::size_t> order,
                              const ExternalObjects& external)
     : m_graph(graph),
+      m_index(graph.nodes),
       m_order(std::move(order)),
       m_external(external),
       m_executions(graph.nodes.size()),
@@ -65,17 +68,14 @@ GraphExecutor::~GraphExecutor() {
 }
 
 const Rule::ObjectProxyMap* GraphExecutor::Outputs(const std::string& node) const {
-    for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
-        if (m_graph.nodes[i].id == node && m_executions[i]) return &m_executions[i]->GetOutputs();
-    }
-    return nullptr;
+    const std::optional<std::size_t> i = m_index.Find(node);
+    return i && m_executions[*i] ? &m_executions[*i]->GetOutputs() : nullptr;
 }
 
 Rule::ObjectProxy* GraphExecutor::Resolve(const Link& link) const {
-    for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
-        if (m_graph.nodes[i].id != link.node) continue;
-        if (!m_executions[i]) return nullptr;
-        const Rule::ObjectProxyMap& outputs = m_executions[i]->GetOutputs();
+    if (const std::optional<std::size_t> i = m_index.Find(link.node)) {
+        if (!m_executions[*i]) return nullptr;
+        const Rule::ObjectProxyMap& outputs = m_executions[*i]->GetOutputs();
         const auto found = outputs.find(UString(std::string_view(link.port)));
         return found == outputs.end() ? nullptr : found->second;
     }
@@ -90,9 +90,8 @@ bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) con
         for (const InputElement& element : input.value.elements) {
             const Link* link = std::get_if<Link>(&element);
             if (!link) continue;
-            const NodeSpec* source = m_graph.FindNode(link->node);
-            const std::size_t source_index =
-                source ? static_cast<std::size_t>(source - m_graph.nodes.data()) : 0;
+            const std::optional<std::size_t> source = m_index.Find(link->node);
+            const std::size_t source_index = source.value_or(0);
             // A failed node's partial outputs (some runs of a node run once per element) are
             // not passed on: its dependants would compute from a part of what was asked.
             const bool failed = source && m_status[source_index] == NodeStatus::Failed;
@@ -177,9 +176,15 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
     std::vector<std::size_t> position(m_graph.nodes.size(), 0);
     for (std::size_t p = 0; p < m_order.size(); ++p) position[m_order[p]] = p;
     for (std::size_t p = 0; p < m_order.size(); ++p) {
-        for (std::size_t source : LinkedNodes(m_graph, m_graph.nodes[m_order[p]])) {
+        for (std::size_t source : LinkedNodes(m_index, m_graph.nodes[m_order[p]])) {
             last_use[source] = std::max(last_use[source], p);
         }
+    }
+    // The nodes whose outputs may go after the step p: run, and last needed, by then.
+    std::vector<std::vector<std::size_t>> released_after(m_order.size());
+    for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
+        const std::size_t step = std::max(last_use[i], position[i]);
+        if (step < released_after.size()) released_after[step].push_back(i);
     }
     const bool tty = isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
@@ -191,10 +196,9 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         RunNode(index, report);
         m_status[index] = report.status;
 
-        for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
-            const bool done = last_use[i] <= p && position[i] <= p;
+        for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
-            if (done && !kept) m_executions[i].reset();
+            if (!kept) m_executions[i].reset();
         }
 
         const double seconds =

@@ -53,6 +53,7 @@ private:
     bool FindMissingInput(const NodeSpec& node, Missing& missing) const;
 
     const Graph& m_graph;
+    NodeIndex m_index;
     std::vector<std::size_t> m_order;
     const ExternalObjects& m_external;
     std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;  // by node index

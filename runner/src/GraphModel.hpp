@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -53,6 +56,18 @@ struct Graph {
     std::vector<NodeSpec> nodes;
 
     const NodeSpec* FindNode(const std::string& id) const;
+};
+
+/// Positions of nodes by id, found in constant time, so that resolving every link of a graph
+/// costs in proportion to its links and not to their number times its nodes. The first node of
+/// an id counts (a graph that repeats an id does not validate).
+class NodeIndex {
+public:
+    explicit NodeIndex(const std::vector<NodeSpec>& nodes);
+    std::optional<std::size_t> Find(const std::string& id) const;
+
+private:
+    std::unordered_map<std::string, std::size_t> m_positions;
 };
 
 }  // namespace Zavrel::Runner

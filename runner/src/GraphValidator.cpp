@@ -34,6 +34,7 @@ class Validator {
 public:
     Validator(const Graph& graph, const ExternalOutputs& external)
         : m_graph(graph),
+          m_index(graph.nodes),
           m_external(external),
           m_templates(graph.nodes.size(), nullptr),
           m_output_depth_added(graph.nodes.size(), 0),
@@ -72,12 +73,7 @@ private:
         m_errors.push_back({node + 1, std::move(error)});
     }
 
-    std::optional<std::size_t> NodeIndex(const std::string& id) const {
-        for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
-            if (m_graph.nodes[i].id == id) return i;
-        }
-        return std::nullopt;
-    }
+    std::optional<std::size_t> NodeIndex(const std::string& id) const { return m_index.Find(id); }
 
     // Kind, port names, link targets and required inputs; collects the node's dependencies.
     void CheckStructure(std::size_t index, std::vector<std::size_t>& depends_on) {
@@ -323,6 +319,7 @@ private:
     }
 
     const Graph& m_graph;
+    const Runner::NodeIndex m_index;
     const ExternalOutputs& m_external;
     std::vector<const NodeTemplate*> m_templates;
     std::vector<int> m_output_depth_added;

@@ -3,34 +3,48 @@
 #include <algorithm>
 #include <functional>
 #include <queue>
+#include <utility>
 
 namespace Zavrel::Runner {
 namespace {
 
+enum : char { kUnseen, kOnPath, kDone };
+
 // A cycle through nodes that were left unscheduled, found by walking dependencies from `start`.
+// The walk keeps its own path, since a chain of dependencies can be as long as the graph. The
+// states stay from walk to walk: a node once done reaches no cycle, so later walks pass it by
+// and finding every cycle costs in proportion to the graph.
 std::vector<std::size_t> FindCycle(std::size_t start, const Dependencies& depends_on,
-                                   const std::vector<bool>& unscheduled) {
-    std::vector<std::size_t> path;
-    std::vector<int> state(depends_on.size(), 0);  // 0 unseen, 1 on path, 2 done
+                                   const std::vector<bool>& unscheduled, std::vector<char>& state) {
     std::vector<std::size_t> cycle;
-    std::function<bool(std::size_t)> walk = [&](std::size_t node) {
-        state[node] = 1;
-        path.push_back(node);
-        for (std::size_t dep : depends_on[node]) {
-            if (!unscheduled[dep]) continue;
-            if (state[dep] == 1) {
-                const auto from = std::find(path.begin(), path.end(), dep);
-                cycle.assign(from, path.end());
-                cycle.push_back(dep);
-                return true;
-            }
-            if (state[dep] == 0 && walk(dep)) return true;
+    if (state[start] != kUnseen) return cycle;
+    std::vector<std::pair<std::size_t, std::size_t>> path;  // node, its next dependency
+    state[start] = kOnPath;
+    path.emplace_back(start, 0);
+    while (!path.empty()) {
+        const std::size_t node = path.back().first;
+        const std::size_t next = path.back().second++;
+        if (next == depends_on[node].size()) {
+            state[node] = kDone;
+            path.pop_back();
+            continue;
         }
-        path.pop_back();
-        state[node] = 2;
-        return false;
-    };
-    walk(start);
+        const std::size_t dep = depends_on[node][next];
+        if (!unscheduled[dep]) continue;
+        if (state[dep] == kOnPath) {
+            const auto from = std::find_if(path.begin(), path.end(),
+                                           [dep](const auto& step) { return step.first == dep; });
+            for (auto step = from; step != path.end(); ++step) cycle.push_back(step->first);
+            cycle.push_back(dep);
+            break;
+        }
+        if (state[dep] == kUnseen) {
+            state[dep] = kOnPath;
+            path.emplace_back(dep, 0);
+        }
+    }
+    // The nodes still on the path may lead to other cycles: a later walk may take them again.
+    for (const auto& step : path) state[step.first] = kUnseen;
     // Walking dependencies gives the reverse of the data flow; show it in flow order.
     std::reverse(cycle.begin(), cycle.end());
     return cycle;
@@ -64,9 +78,10 @@ Schedule MakeSchedule(const Dependencies& depends_on) {
     std::vector<bool> unscheduled(n, true);
     for (std::size_t node : schedule.order) unscheduled[node] = false;
     std::vector<bool> reported(n, false);
+    std::vector<char> state(n, kUnseen);
     for (std::size_t node = 0; node < n; ++node) {
         if (!unscheduled[node] || reported[node]) continue;
-        std::vector<std::size_t> cycle = FindCycle(node, depends_on, unscheduled);
+        std::vector<std::size_t> cycle = FindCycle(node, depends_on, unscheduled, state);
         if (cycle.empty()) continue;  // only behind a cycle
         bool known = false;
         for (std::size_t member : cycle) known = known || reported[member];

@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
             "dangling link",
             [](const fs::path& d) { fs::create_symlink(d / "removed.csv", d / "bad.csv"); },
             "No such file or directory"},
+        // Opens as a file, then fails in the first read: no part of it may pass for a table.
+        ReadFaultCase{
+            "read error",
+            [](const fs::path& d) { fs::create_symlink("/proc/self/mem", d / "bad.csv"); },
+            "Input/output error"},
         ReadFaultCase{"device",
                       [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "bad.csv"); },
                       "not a file"}),
