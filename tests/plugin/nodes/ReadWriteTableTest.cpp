@@ -1,6 +1,7 @@
 // Read Table and Write Table: files in and out, their messages, results and log lines.
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include "TableFilesTest.hpp"
@@ -137,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"NoColumnsNoRows", "empty.csv", "", "\n"},
                       WriteCase{"RowWithoutCells", "gap.csv", "A\n\nx", "A\n\nx\n"},
                       WriteCase{"NothingQuotedOrTrimmed", "raw.tsv", "\" A \",B\n a ,b,c",
-                                "\" A \"\tB\n a \tb\tc\n"}),
+                                "\" A \"\tB\n a \tb\tc\n"},
+                      // Repeated and empty names, which Read Table refuses, are no concern of
+                      // the writer.
+                      WriteCase{"HeaderNamesTheReaderRefuses", "names.csv", "A,A,\n1,2",
+                                "A,A,\n1,2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteTableTest, CellHoldingTheSeparatorIsWrittenUnchangedAndSplitsWhenReadBack) {
@@ -171,6 +176,23 @@ TEST_F(WriteTableTest, RoundTripKeepsColumnsAndCellsButNotTitleOrAssocs) {
         EXPECT_EQ(back.GetTitle(), "");
         EXPECT_TRUE(back.ViewRows().front().ViewAssocs().empty());
     }
+}
+
+// Read Table expands environment references in its file name; Write Table takes the name as
+// it stands.
+TEST_F(WriteTableTest, TheNameIsTakenAsWrittenWhileReadTableExpandsIt) {
+    ::setenv("PLOVDEX_WRITE_TABLE_NAME", "expanded", 1);
+    const std::string written = "${PLOVDEX_WRITE_TABLE_NAME}.csv";
+    ExpectWritten(WriteTable(PathOf(written), Table("A\n1")));
+    EXPECT_EQ(Entries(), std::vector<std::string>{written});
+    EXPECT_EQ(ReadFile(written), "A\n1\n");
+
+    WriteFile("expanded.csv", "B\n2\n");
+    const NodeOutcome read =
+        Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf(written))}});
+    ::unsetenv("PLOVDEX_WRITE_TABLE_NAME");
+    ASSERT_TRUE(read.succeeded) << read.failure;
+    EXPECT_EQ(LinesOf(read.Output(RT::GetTableOutputName())), "B\n2");
 }
 
 TEST_F(WriteTableTest, ReplacesAnExistingFile) {
