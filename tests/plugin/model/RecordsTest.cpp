@@ -8,6 +8,7 @@
 #include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
 #include <plovdex/no/ind/Table_TableFilterObjectProxyData.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <utility>
 
 #include "TableLiterals.hpp"
 
@@ -41,6 +42,23 @@ TEST(RowRecord, CopiesAreIndependentOfTheOriginal) {
     assigned = same;
     EXPECT_EQ(Plain(assigned.GetCells()), (Strings{"a", "b"}));
     EXPECT_EQ(assigned.GetAssocs(), (AssocVector{7, 9}));
+}
+
+// Copies of a row share its cells; whatever is done to the texts a row was made from, or to
+// the row a copy was taken of, leaves the copy's cells as they were.
+TEST(RowRecord, CellsStayTheRowsOwnWhileCopiesShareThem) {
+    UStringVector cells = Texts({"a", "b"});
+    RowObjectProxyData row(cells);
+    cells[0] = "changed";
+    RowObjectProxyData copy = row;
+    row.SetCells(Texts({"x"}));
+    EXPECT_EQ(Plain(copy.ViewCells()), (Strings{"a", "b"}));
+    EXPECT_EQ(Plain(row.ViewCells()), (Strings{"x"}));
+
+    RowObjectProxyData moved(std::move(copy));
+    EXPECT_EQ(Plain(moved.ViewCells()), (Strings{"a", "b"}));
+    EXPECT_TRUE(copy.ViewCells().empty());  // NOLINT(bugprone-use-after-move): a valid state
+    EXPECT_TRUE(RowObjectProxyData().ViewCells().empty());
 }
 
 TEST(ColumnRecord, CopiesAreIndependentOfTheOriginal) {

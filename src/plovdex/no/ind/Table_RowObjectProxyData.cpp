@@ -5,10 +5,20 @@ namespace Zavrel::Table {
 
 RowObjectProxyData::RowObjectProxyData() = default;
 
-RowObjectProxyData::RowObjectProxyData(const UStringVector& cells) : m_cells(cells) {}
+const UStringVector& RowObjectProxyData::NoCells() noexcept {
+    static const UStringVector none;
+    return none;
+}
 
-RowObjectProxyData::RowObjectProxyData(UStringVector&& cells) noexcept
-    : m_cells(std::move(cells)) {}
+RowObjectProxyData::SharedCells RowObjectProxyData::Share(UStringVector cells) {
+    return std::allocate_shared<const UStringVector>(Memory::SMAlloc<UStringVector>(),
+                                                     std::move(cells));
+}
+
+RowObjectProxyData::RowObjectProxyData(const UStringVector& cells) : m_cells(Share(cells)) {}
+
+RowObjectProxyData::RowObjectProxyData(UStringVector&& cells)
+    : m_cells(Share(std::move(cells))) {}
 
 RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other) = default;
 
@@ -32,11 +42,11 @@ RowObjectProxyData& RowObjectProxyData::operator=(RowObjectProxyData&& other) no
 
 RowObjectProxyData::~RowObjectProxyData() = default;
 
-UStringVector RowObjectProxyData::GetCells() const { return m_cells; }
+UStringVector RowObjectProxyData::GetCells() const { return ViewCells(); }
 
-void RowObjectProxyData::SetCells(const UStringVector& cells) { m_cells = cells; }
+void RowObjectProxyData::SetCells(const UStringVector& cells) { m_cells = Share(cells); }
 
-void RowObjectProxyData::SetCells(UStringVector&& cells) noexcept { m_cells = std::move(cells); }
+void RowObjectProxyData::SetCells(UStringVector&& cells) { m_cells = Share(std::move(cells)); }
 
 AssocVector RowObjectProxyData::GetAssocs() const { return m_assocs; }
 

@@ -2,6 +2,7 @@
 
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_RecordAllocation.hpp>
+#include <memory>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/text/UString.hpp>
@@ -14,14 +15,15 @@ using UStringVector = ::Zavrel::UStringVector;
 using AssocVector = std::vector<unsigned int, Memory::SMAlloc<unsigned int>>;
 
 /// One row of a table: its cell texts in column order and the tags of its associated objects.
-/// A plain value; copies are deep.
+/// A plain value; copies are independent of one another. The cells are never changed in place,
+/// only replaced whole, so copies share them: copying a row copies no text.
 class PLOVDEX_API RowObjectProxyData {
 public:
     /// No cells, no assocs.
     RowObjectProxyData();
     /// The given cells; no assocs.
     explicit RowObjectProxyData(const UStringVector& cells);
-    explicit RowObjectProxyData(UStringVector&& cells) noexcept;
+    explicit RowObjectProxyData(UStringVector&& cells);
     RowObjectProxyData(const RowObjectProxyData& other);
     RowObjectProxyData(RowObjectProxyData&& other) noexcept;
     RowObjectProxyData& operator=(const RowObjectProxyData& other);
@@ -32,21 +34,27 @@ public:
     /// A copy of the cells.
     UStringVector GetCells() const;
     void SetCells(const UStringVector& cells);
-    void SetCells(UStringVector&& cells) noexcept;
+    void SetCells(UStringVector&& cells);
     /// A copy of the associated tags.
     AssocVector GetAssocs() const;
     void SetAssocs(const AssocVector& assocs);
     void SetAssocs(AssocVector&& assocs) noexcept;
 
     /// The cells without a copy; valid while the record lives unchanged.
-    const UStringVector& ViewCells() const noexcept { return m_cells; }
+    const UStringVector& ViewCells() const noexcept { return m_cells ? *m_cells : NoCells(); }
     /// The associated tags without a copy; valid while the record lives unchanged.
     const AssocVector& ViewAssocs() const noexcept { return m_assocs; }
 
     PLOVDEX_RECORD_ALLOCATION
 
 private:
-    UStringVector m_cells;
+    using SharedCells = std::shared_ptr<const UStringVector>;
+
+    /// The cells of a row without any: a default-made or moved-from one.
+    static const UStringVector& NoCells() noexcept;
+    static SharedCells Share(UStringVector cells);
+
+    SharedCells m_cells;  // null: no cells
     AssocVector m_assocs;
 };
 
