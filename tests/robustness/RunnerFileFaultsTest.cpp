@@ -90,6 +90,19 @@ TEST(RunnerWriteFaultTest, AWriteCutShortByAFileSizeLimitKeepsThePreviousFileAnd
     EXPECT_EQ(EntriesOf(directory), (std::vector<std::string>{"graph.json", "in.csv", "out.csv"}));
 }
 
+// Files may grow to 64 bytes only, the runner's report with them: its standard output fills up
+// as on a full disk, and the first words of its complaint still fit on its error stream.
+TEST(RunnerWriteFaultTest, AReportThatCannotBeWrittenIsNoCleanRun) {
+    const fs::path directory = FreshDirectory("robust-report-not-written");
+    std::ofstream(directory / "in.csv") << "A\n1\n";
+    std::ofstream(directory / "graph.json") << CopyGraph("in.csv", "out.csv");
+
+    const RunResult run = RunRunnerWithFileSizeLimit({"graph.json"}, directory, 64);
+
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, "plovdex-run: the results could not be written")) << run.err;
+}
+
 struct ReadFaultCase {
     const char* name;
     // Makes the file "bad.csv" in the directory (or leaves it out).
