@@ -84,6 +84,22 @@ TEST_F(NodeTest, AddColumnKeepsTheAssocsOfExistingRows) {
     EXPECT_TRUE(result[1].GetAssocs().empty());
 }
 
+// Unlike Construct Table and Construct Row, the extending nodes take every list element: one
+// with its null flag set still brings its column or row.
+TEST_F(NodeTest, AddColumnAndAddRowTakeNullFlaggedElementsToo) {
+    NodeOutcome outcome =
+        Run(AC::GetIdentifier(), {{AC::GetTableInputName(), Table("A\n1")},
+                                  {AC::GetColumnInputName(),
+                                   Columns({Nulled(Column("B", "x")), Column("C", "y")})}});
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_EQ(LinesOf(outcome.Output(AC::GetUpdatedTableOutputName())), "A,B,C\n1,x,y");
+
+    outcome = Run(AR::GetIdentifier(), {{AR::GetTableInputName(), Table("A,B\n1,2")},
+                                        {AR::GetRowInputName(), Rows({Nulled(Row("x,y"))})}});
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_EQ(LinesOf(outcome.Output(AR::GetModifiedTableOutputName())), "A,B\n1,2\nx,y");
+}
+
 struct AddRowCase {
     const char* name;
     const char* table;
