@@ -1,11 +1,9 @@
 // The real plovdex-run, run as a process on example graphs and on graphs that go wrong.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <plovdex_test/PageTexts.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -346,35 +344,13 @@ TEST(RunnerOutput, PrintOutsOfSingleObjectsAndLists) {
     }
 }
 
-std::vector<std::string> HtmlHeadings(const std::string& page, bool& well_formed) {
-    std::vector<std::string> headings;
-    xmlDocPtr doc = xmlReadMemory(page.data(), static_cast<int>(page.size()), "page.html", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    well_formed = doc != nullptr;
-    if (!doc) return headings;
-    xmlXPathContextPtr context = xmlXPathNewContext(doc);
-    xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST "//h2", context);
-    if (found && found->nodesetval) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
-            headings.emplace_back(reinterpret_cast<const char*>(text));
-            xmlFree(text);
-        }
-    }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
-    xmlFreeDoc(doc);
-    return headings;
-}
-
 TEST(RunnerOutput, HtmlPageIsWellFormedAndHoldsEveryOutput) {
     const fs::path dir = CopyExample("parts");
     const RunResult run = RunRunner({"--json", "--html", "page.html", "parts/parts.json"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
-    bool well_formed = false;
-    const std::vector<std::string> headings =
-        HtmlHeadings(ReadFile(dir / "page.html"), well_formed);
-    ASSERT_TRUE(well_formed);
+    const auto found = PlovdexTest::PageTexts(ReadFile(dir / "page.html"), "//h2");
+    ASSERT_TRUE(found.has_value()) << "the page is not well-formed";
+    const std::vector<std::string>& headings = *found;
     const std::set<std::string> present(headings.begin(), headings.end());
     const auto result = nlohmann::json::parse(run.out);
     for (const auto& node : result["nodes"]) {

@@ -1,12 +1,10 @@
 // The information window's document and its two renderings.
 
+#include <gtest/gtest.h>
+
+#include <plovdex_test/PageTexts.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-
 #include <zavrel/infowindow/InfoWindow.hpp>
 
 namespace {
@@ -81,27 +79,6 @@ TEST(InfoWindowHtmlTest, CaptionsAreHeaderCellsAndStylesBecomeClasses) {
     EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
 }
 
-// The texts of the page's elements found by an XPath expression; false when the page does not
-// parse as XML (an unescaped text would break it).
-bool TextsOf(const std::string& page, const char* path, std::vector<std::string>& texts) {
-    xmlDocPtr doc = xmlReadMemory(page.data(), static_cast<int>(page.size()), "page.html",
-                                  nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (doc == nullptr) return false;
-    xmlXPathContextPtr context = xmlXPathNewContext(doc);
-    xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST path, context);
-    if (found != nullptr && found->nodesetval != nullptr) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
-            texts.emplace_back(reinterpret_cast<const char*>(text));
-            xmlFree(text);
-        }
-    }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
-    xmlFreeDoc(doc);
-    return true;
-}
-
 TEST(InfoWindowHtmlTest, EveryTextIsEscaped) {
     Document document;
     auto section = document.AddSection("k\"><script>", "<b>caption</b>");
@@ -109,10 +86,11 @@ TEST(InfoWindowHtmlTest, EveryTextIsEscaped) {
     section->GetGrid()->AddTextCell("<script>alert('x')</script>")->SetStyle("x\" onclick=\"y");
     const std::string html = RenderHtml(document, "T<i>");
     // The texts come back as they were given.
-    std::vector<std::string> texts;
-    ASSERT_TRUE(TextsOf(html, "//title | //h2 | //th | //td | //section/@data-key", texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{"T<i>", "k\"><script>", "<b>caption</b>", "a&b",
-                                               "<script>alert('x')</script>"}));
+    const auto texts =
+        PlovdexTest::PageTexts(html, "//title | //h2 | //th | //td | //section/@data-key");
+    ASSERT_TRUE(texts.has_value()) << "the page is not well-formed";
+    EXPECT_EQ(*texts, (std::vector<std::string>{"T<i>", "k\"><script>", "<b>caption</b>", "a&b",
+                                                "<script>alert('x')</script>"}));
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_EQ(html.find("<i>"), std::string::npos);

@@ -1,9 +1,6 @@
 // A whole graph over a real-looking parts list: read, filter twice, group by supplier, write one
 // file per group, each node fed the outputs of the one before as the engine would.
 
-#include <fstream>
-#include <iterator>
-
 #include "TableFilesTest.hpp"
 
 namespace Zavrel::Table::Testing {
@@ -14,11 +11,7 @@ using GB = GroupByNodeTemplate;
 using RT = ReadTableNodeTemplate;
 using WT = WriteTableNodeTemplate;
 
-std::string DataFile(const std::string& name) {
-    std::ifstream in(std::string(PLOVDEX_TEST_DATA_DIR) + "/nodes/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "no data file " << name;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string DataFile(const std::string& name) { return PlovdexTest::DataFile("nodes", name); }
 
 class PartsListGraphTest : public TableFilesTest {};
 

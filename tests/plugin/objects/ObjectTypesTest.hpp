@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <plovdex/no/ind/Table_ColumnObjectProxy.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableFilterObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_XmlDocumentObjectProxy.hpp>
 #include <plovdex/no/ind/Table_XmlNodeObjectProxy.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/PluginTest.hpp>
 #include <string>
 #include <vector>
@@ -42,9 +41,7 @@ inline RowObjectProxyData RowRecord(const TextList& cells, const AssocVector& as
 
 /// The text of a file below tests/data/objects.
 inline std::string Golden(const std::string& name) {
-    std::ifstream in(std::string(PLOVDEX_TEST_DATA_DIR) + "/objects/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "no golden file " << name;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return PlovdexTest::DataFile("objects", name);
 }
 
 /// One cell of a listing, as text: "<text>" or "<text>|<style>".

@@ -1,5 +1,4 @@
 #include <plovdex_test/PluginTest.hpp>
-
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectPrintContext.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -22,14 +21,14 @@ Rule::CompositeObjectProxy* NodeOutcome::OutputList(const UString& port) const {
 
 void PluginTest::LoadPlugin() {
     // Kept for the program's life: objects and registrations of the plug-in are used until exit.
-    static auto* plugin = new Zavrel::System::PluginLibrary(PLOVDEX_BINARY_DIR "/lib/libplovdex.so");
+    static auto* plugin =
+        new Zavrel::System::PluginLibrary(PLOVDEX_BINARY_DIR "/lib/libplovdex.so");
     (void)plugin;
 }
 
 void PluginTest::SetUp() {
     LoadPlugin();
-    m_previous_sink = Zavrel::Diagnostics::SetLogSink(
-        [this](std::string_view line) { m_log_lines.emplace_back(line); });
+    m_log.emplace();
     m_checking.emplace(1);
     m_scope.emplace();
 }
@@ -37,7 +36,7 @@ void PluginTest::SetUp() {
 void PluginTest::TearDown() {
     m_scope.reset();
     m_checking.reset();
-    Zavrel::Diagnostics::SetLogSink(std::move(m_previous_sink));
+    m_log.reset();
 }
 
 Rule::ObjectProxy* PluginTest::String(const UString& value) {
@@ -53,7 +52,8 @@ Rule::CompositeObjectProxy* PluginTest::Strings(const UStringVector& values) {
 }
 
 Rule::CompositeObjectProxy* PluginTest::Integers(const std::vector<int>& values) {
-    return Rule::IntegerObjectProxy::CreateObjectProxy(0, Rule::IntVector(values.begin(), values.end()));
+    return Rule::IntegerObjectProxy::CreateObjectProxy(
+        0, Rule::IntVector(values.begin(), values.end()));
 }
 
 Rule::CompositeObjectProxy* PluginTest::List(Rule::Identifier type,

@@ -22,18 +22,19 @@
 ///       auto outcome = Run(Table::ReadTableNodeTemplate::GetIdentifier(),
 ///                          {{Table::ReadTableNodeTemplate::GetFileInputName(), String(path)}});
 ///       ASSERT_TRUE(outcome.succeeded) << outcome.failure;
-///       Rule::ObjectProxy* table = outcome.Output(Table::ReadTableNodeTemplate::GetTableOutputName());
+///       Rule::ObjectProxy* table =
+///       outcome.Output(Table::ReadTableNodeTemplate::GetTableOutputName());
 ///   }
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <plovdex_test/LogCapture.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
@@ -85,8 +86,8 @@ protected:
     void TearDown() override;
 
     /// Every log line written since the test began, exactly as written.
-    const std::vector<std::string>& LogLines() const noexcept { return m_log_lines; }
-    void ClearLogLines() noexcept { m_log_lines.clear(); }
+    const std::vector<std::string>& LogLines() const noexcept { return m_log->Lines(); }
+    void ClearLogLines() noexcept { m_log->Clear(); }
 
     static Rule::ObjectProxy* String(const UString& value);
     static Rule::ObjectProxy* Integer(int value);
@@ -107,8 +108,7 @@ protected:
 private:
     std::optional<Zavrel::Diagnostics::CheckingLevelScope> m_checking;
     std::optional<Rule::ObjectScope> m_scope;
-    std::vector<std::string> m_log_lines;
-    Zavrel::Diagnostics::LogSink m_previous_sink;
+    std::optional<LogCapture> m_log;
 };
 
 }  // namespace PlovdexTest

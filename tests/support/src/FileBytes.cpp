@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <plovdex_test/FileBytes.hpp>
+#include <stdexcept>
+
+namespace PlovdexTest {
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string DataFile(const std::string& area, const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(PLOVDEX_TEST_DATA_DIR) / area / name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "no data file " << path.string();
+    return ReadBytes(path);
+}
+
+}  // namespace PlovdexTest
