@@ -296,6 +296,20 @@ TEST_P(GetRowOutOfRange, ReportsOnTheRowNumberPortAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetRowOutOfRange, ::testing::Values(0, -1, 3));
 
+// The log sees the failure line once the port already carries its error.
+TEST_F(QueryNodesTest, GetRowReportsOnItsPortBeforeTheLogLine) {
+    Rule::NodeExecution execution(GR::GetIdentifier());
+    execution.SetInput(GR::GetTableInputName(), Table(kGrid));
+    execution.SetInput(GR::GetRowNumberInputName(), Integer(9));
+    std::vector<std::size_t> errorsAtLogLine;
+    Diagnostics::LogSink previous = Diagnostics::SetLogSink([&](std::string_view) {
+        errorsAtLogLine.push_back(execution.GetHelper()->GetPortValidationErrors().size());
+    });
+    Rule::ExecuteNode(execution);
+    Diagnostics::SetLogSink(previous);
+    EXPECT_EQ(errorsAtLogLine, std::vector<std::size_t>{1});
+}
+
 TEST_F(QueryNodesTest, GetRowMessageIsLocalised) {
     System::L10N::SetLanguage("de");
     const NodeOutcome outcome =
