@@ -3,23 +3,10 @@
 // Cases of the parameterised tests here carry a readable `name`; gtest's names take it with
 // every character other than a letter or a digit made "_".
 
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <ostream>
-#include <string>
+#include <plovdex_test/CaseNames.hpp>
 
 namespace Robustness {
 
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    }
-};
+using CaseName = PlovdexTest::NameByName;
 
 }  // namespace Robustness

@@ -6,19 +6,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <plovdex_test/FileBytes.hpp>
 
 namespace Zavrel::Runner::Testing {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+std::string ReadFile(const fs::path& path) { return PlovdexTest::ReadBytes(path); }
 
 // ctest runs test cases in parallel: each gets a folder named after it.
 std::string CurrentTestName() {

@@ -1,14 +1,13 @@
 // How the host classifies and expands file names.
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <optional>
+#include <plovdex_test/ScopedVariable.hpp>
 #include <string>
-
-#include <gtest/gtest.h>
-
 #include <zavrel/files/Files.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 
@@ -37,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"t.tab", CFI_FILE_TYPE_TSV}, TypeCase{"t.TaB", CFI_FILE_TYPE_TSV},
                     TypeCase{"t.txt", CFI_FILE_TYPE_OTHER},
                     TypeCase{"t.csv.bak", CFI_FILE_TYPE_OTHER},
-                    TypeCase{"t.csvx", CFI_FILE_TYPE_OTHER},
-                    TypeCase{"csv", CFI_FILE_TYPE_OTHER},
+                    TypeCase{"t.csvx", CFI_FILE_TYPE_OTHER}, TypeCase{"csv", CFI_FILE_TYPE_OTHER},
                     // The extension is that of the last component, not of a directory.
                     TypeCase{"data.csv/readme", CFI_FILE_TYPE_OTHER},
                     TypeCase{"data.csv\\readme", CFI_FILE_TYPE_OTHER},
@@ -50,29 +48,7 @@ TEST(FileTypeArgumentsTest, NullArgumentsAreRefused) {
     EXPECT_NE(CFI_get_file_type("a.csv", nullptr), 0);
 }
 
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = ::getenv(name)) m_old = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name.c_str());
-        }
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using PlovdexTest::ScopedVariable;
 
 struct ExpansionCase {
     const char* name;
@@ -82,10 +58,10 @@ struct ExpansionCase {
 
 class NameExpansionTest : public testing::TestWithParam<ExpansionCase> {
 protected:
-    ScopedEnv m_home{"HOME", "/home/tester"};
-    ScopedEnv m_dir{"PLOVDEX_SYS_DIR", "/data/tables"};
-    ScopedEnv m_empty{"PLOVDEX_SYS_EMPTY", ""};
-    ScopedEnv m_undefined{"PLOVDEX_SYS_UNDEFINED", nullptr};
+    ScopedVariable m_home{"HOME", "/home/tester"};
+    ScopedVariable m_dir{"PLOVDEX_SYS_DIR", "/data/tables"};
+    ScopedVariable m_empty{"PLOVDEX_SYS_EMPTY", ""};
+    ScopedVariable m_undefined{"PLOVDEX_SYS_UNDEFINED", nullptr};
 };
 
 TEST_P(NameExpansionTest, ExpandsReferencesAndReportsProblems) {
@@ -101,21 +77,18 @@ TEST_P(NameExpansionTest, ExpandsReferencesAndReportsProblems) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NameExpansionTest,
     testing::Values(
-        ExpansionCase{"plain/t.csv", "plain/t.csv", true},
-        ExpansionCase{"", "", true},
+        ExpansionCase{"plain/t.csv", "plain/t.csv", true}, ExpansionCase{"", "", true},
         ExpansionCase{"$PLOVDEX_SYS_DIR/t.csv", "/data/tables/t.csv", true},
         ExpansionCase{"${PLOVDEX_SYS_DIR}x.csv", "/data/tablesx.csv", true},
         ExpansionCase{"a$PLOVDEX_SYS_EMPTY.b", "a.b", true},
         // The reader turns "/" into "\" before expanding; this platform separates with "/".
         ExpansionCase{"\\tmp\\$PLOVDEX_SYS_DIR\\t.csv", "/tmp//data/tables/t.csv", true},
-        ExpansionCase{"C:\\x\\t.csv", "C:/x/t.csv", true},
-        ExpansionCase{"~", "/home/tester", true},
+        ExpansionCase{"C:\\x\\t.csv", "C:/x/t.csv", true}, ExpansionCase{"~", "/home/tester", true},
         ExpansionCase{"~/t.csv", "/home/tester/t.csv", true},
         ExpansionCase{"~\\t.csv", "/home/tester/t.csv", true},
         ExpansionCase{"a/~/t.csv", "a/~/t.csv", true},
         ExpansionCase{"~other/t.csv", "~other/t.csv", true},
-        ExpansionCase{"price$", "price$", true},
-        ExpansionCase{"a$1.csv", "a$1.csv", true},
+        ExpansionCase{"price$", "price$", true}, ExpansionCase{"a$1.csv", "a$1.csv", true},
         ExpansionCase{"a$-b.csv", "a$-b.csv", true},
         // Problems keep the reference as written, so the name shows what was asked for.
         ExpansionCase{"$PLOVDEX_SYS_UNDEFINED/t.csv", "$PLOVDEX_SYS_UNDEFINED/t.csv", false},
@@ -123,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"${PLOVDEX_SYS_DIR", "${PLOVDEX_SYS_DIR", false},
         ExpansionCase{"${}/t.csv", "${}/t.csv", false},
         ExpansionCase{"${bad-name}/t", "${bad-name}/t", false},
-        ExpansionCase{"${PLOVDEX_SYS_UNDEFINED}$PLOVDEX_SYS_DIR", "${PLOVDEX_SYS_UNDEFINED}/data/tables",
-                      false}));
+        ExpansionCase{"${PLOVDEX_SYS_UNDEFINED}$PLOVDEX_SYS_DIR",
+                      "${PLOVDEX_SYS_UNDEFINED}/data/tables", false}));
 
 TEST(NameExpansionHomeTest, TildeWithoutHomeVariableUsesThePasswordDatabase) {
     if (::getpwuid(::getuid()) == nullptr) GTEST_SKIP() << "the running user has no account entry";
-    ScopedEnv home("HOME", nullptr);
+    ScopedVariable home("HOME", nullptr);
     int status = -1;
     char* expanded = ENV_expand_name("~/t.csv", &status);
     EXPECT_EQ(status, 0);

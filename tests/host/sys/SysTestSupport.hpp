@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/LogCapture.hpp>
 #include <plovdex_test/TempDirectory.hpp>
@@ -20,11 +20,7 @@ using PlovdexTest::WriteBytes;
 struct NameByWhat {
     template <class Param>
     std::string operator()(const testing::TestParamInfo<Param>& info) const {
-        std::string name;
-        for (const char c : std::string(info.param.what)) {
-            name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-        }
-        return name;
+        return PlovdexTest::CaseNameOf(info.param.what);
     }
 };
 

@@ -2,13 +2,13 @@
 // the messages of every failure, with the record left as it was.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <plovdex/no/ind/Table_Utilities.hpp>
+#include <plovdex_test/ScopedVariable.hpp>
+#include <plovdex_test/TempDirectory.hpp>
 #include <string>
 #include <zavrel/system/L10N.hpp>
 
@@ -94,13 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"upper.CSV", {{"a", "b"}, {{"1", "2"}}}},
         // Names are told apart by the collating order, to which letter case matters.
         ReadCase{"case_differing_header_names.csv", {{"Name", "name"}, {{"A", "b"}}}}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return PlovdexTest::CaseNameOf(info.param.file); });
 
 TEST_F(ReadCSVTSV, KeepsTheTitleAndReplacesColumnsAndRows) {
     TableObjectProxyData table = PrefilledTable();
@@ -133,27 +127,7 @@ TEST_F(ReadCSVTSV, ForwardAndBackwardSlashesNameTheSameFile) {
     EXPECT_EQ(ContentOf(forward).columns, (Strings{"name", "note"}));
 }
 
-// Sets an environment variable for the life of the object and restores it afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name); old != nullptr) m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using PlovdexTest::ScopedVariable;
 
 // The slashes become backslashes before the name is expanded; every form must still expand.
 TEST_F(ReadCSVTSV, ExpandsEnvironmentReferencesInTheName) {
@@ -236,14 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
 // its own.
 class UnreadableFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        System::L10N::SetLanguage("en");
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(m_dir);
-        System::L10N::SetLanguage("");
-    }
+    void SetUp() override { System::L10N::SetLanguage("en"); }
+    void TearDown() override { System::L10N::SetLanguage(""); }
 
     void ExpectReadError(const std::filesystem::path& file) {
         TableObjectProxyData table = PrefilledTable();
@@ -253,8 +221,8 @@ protected:
         EXPECT_EQ(ContentOf(table), ContentOf(PrefilledTable()));
     }
 
-    const std::filesystem::path m_dir =
-        std::filesystem::temp_directory_path() / ("plovdex-model-" + std::to_string(::getpid()));
+    PlovdexTest::TempDirectory m_temp;
+    const std::filesystem::path& m_dir = m_temp.Root();
 };
 
 TEST_F(UnreadableFile, ADirectoryDoesNotOpen) {

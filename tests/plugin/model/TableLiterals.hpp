@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <plovdex_test/CaseNames.hpp>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,6 @@ inline std::optional<Strings> ColumnOf(TableObjectProxyData& table, const char* 
 }
 
 /// Names each parameterised case by its `name` member.
-inline constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+inline constexpr PlovdexTest::NameByName CaseName{};
 
 }  // namespace Zavrel::Table::Testing
