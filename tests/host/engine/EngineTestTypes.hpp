@@ -4,12 +4,12 @@
 // plug-in would supply it) with its factory, and a fixture that registers it, opens a scope and
 // captures the log.
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <plovdex_test/LogCapture.hpp>
+#include <string>
+#include <vector>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/IObjectProxyFactory.hpp>
@@ -112,18 +112,17 @@ inline Rule::ObjectProxy* NewNote(const UString& title, UStringVector header = {
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous_sink =
-            Diagnostics::SetLogSink([this](std::string_view line) { m_log.emplace_back(line); });
+        m_log.emplace();
         m_live_before = OM::LiveObjectCount();
         m_scope.emplace();
     }
     void TearDown() override {
         m_scope.reset();
-        Diagnostics::SetLogSink(std::move(m_previous_sink));
+        m_log.reset();
         EXPECT_EQ(OM::LiveObjectCount(), m_live_before) << "objects outlived the test's scope";
     }
 
-    const std::vector<std::string>& Log() const noexcept { return m_log; }
+    const std::vector<std::string>& Log() const noexcept { return m_log->Lines(); }
 
     /// Counts destroyed note implementations; outlives the test's scope, as the notes may.
     int destroyed = 0;
@@ -132,8 +131,7 @@ protected:
 
 private:
     std::optional<Rule::ObjectScope> m_scope;
-    std::vector<std::string> m_log;
-    Diagnostics::LogSink m_previous_sink;
+    std::optional<PlovdexTest::LogCapture> m_log;
     std::size_t m_live_before = 0;
 };
 
