@@ -1,5 +1,6 @@
 target_sources(plovdexrunner PRIVATE
     src/CommandLine.cpp
+    src/FileReplacement.cpp
     src/GraphError.cpp
     src/GraphExecutor.cpp
     src/GraphLoader.cpp

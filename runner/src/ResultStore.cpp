@@ -2,8 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/rule/Factory.hpp>
@@ -13,6 +11,7 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
+#include "FileReplacement.hpp"
 #include "JsonText.hpp"
 #include "ObjectDescription.hpp"
 #include "RunnerText.hpp"
@@ -271,29 +270,8 @@ bool WriteResultsFile(const std::string& path, const Json& results, std::string&
                      {Quoted(path), e.what()});
         return false;
     }
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = Text("plovdex-run::CannotWrite",
-                         "%1 cannot be written; check the folder "
-                         "exists and is writable",
-                         {Quoted(path)});
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = Text("plovdex-run::CannotWrite",
-                     "%1 cannot be written; check the folder "
-                     "exists and is writable",
-                     {Quoted(path)});
-        return false;
-    }
-    return true;
+    text += '\n';
+    return ReplaceFile(path, text, error);
 }
 
 LoadedResults::~LoadedResults() { Clear(); }

@@ -1,7 +1,6 @@
 #include "RunnerApp.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
@@ -12,6 +11,7 @@
 #include <zavrel/system/LibraryInitializer.hpp>
 
 #include "CommandLine.hpp"
+#include "FileReplacement.hpp"
 #include "GraphExecutor.hpp"
 #include "GraphLoader.hpp"
 #include "GraphValidator.hpp"
@@ -66,15 +66,9 @@ GraphErrors DeclareEntities(const Graph& graph) {
 }
 
 bool WriteHtml(const std::string& path, const std::string& page) {
-    const std::string temporary = path + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << page;
-    out.close();
-    if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Problem(Text("plovdex-run::CannotWrite",
-                     "%1 cannot be written; check the folder exists and is writable",
-                     {Quoted(path)}));
+    std::string error;
+    if (!ReplaceFile(path, page, error)) {
+        Problem(error);
         return false;
     }
     return true;

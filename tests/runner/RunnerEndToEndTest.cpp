@@ -364,5 +364,30 @@ TEST(RunnerOutput, HtmlPageIsWellFormedAndHoldsEveryOutput) {
     EXPECT_GE(std::count(headings.begin(), headings.end(), std::string("Table: ")), 2);
 }
 
+// The page and the stored results replace their file whole or not at all: a target that cannot
+// be replaced is reported, stays as it was, and no partial file is left beside it.
+TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
+    struct Case {
+        const char* option;
+        const char* target;  // "folder" is made a directory; "missing/" names no folder
+    };
+    for (const Case& c : {Case{"--html", "folder"}, Case{"--html", "missing/page.html"},
+                          Case{"--save", "folder"}, Case{"--save", "missing/results.json"}}) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.target);
+        const fs::path dir = CopyExample("parts");
+        fs::create_directory(dir / "folder");
+        const RunResult run = RunRunner({c.option, c.target, "parts/parts.json"}, dir);
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_TRUE(Contains(run.err, "plovdex-run: '" + std::string(c.target) +
+                                          "' cannot be written; check the folder exists and "
+                                          "is writable\n"))
+            << run.err;
+        EXPECT_TRUE(fs::is_directory(dir / "folder"));
+        EXPECT_TRUE(fs::is_empty(dir / "folder"));
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.target) + ".part")));
+        EXPECT_FALSE(fs::exists(dir / "missing"));
+    }
+}
+
 }  // namespace
 }  // namespace Zavrel::Runner::Testing
