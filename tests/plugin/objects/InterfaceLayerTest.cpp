@@ -78,6 +78,29 @@ TEST_F(ObjectTypesTest, EachTypeHasARegisteredFactoryWithItsIdentifierAndUniqueN
     }
 }
 
+TEST_F(ObjectTypesTest, EachFactoryFindsItsTypesObjectsAndListsThemByTag) {
+    for (const TypeCase& type : kTypes) {
+        SCOPED_TRACE(type.unique_name);
+        Rule::IObjectProxyFactory* factory = Rule::FindObjectProxyFactory(type.identifier());
+        ASSERT_NE(factory, nullptr);
+        Rule::ObjectProxy* object = type.make();
+        EXPECT_EQ(factory->CreateObjectProxy(object->GetTag()), object);
+        // A tag that names nothing stands in as an object of the factory's own type.
+        Rule::ObjectProxy* missing = factory->CreateObjectProxy(999999u);
+        ASSERT_NE(missing, nullptr);
+        EXPECT_TRUE(missing->IsNull());
+        EXPECT_TRUE(missing->GetIdentifier() == type.identifier());
+
+        const unsigned int context = Context();
+        Rule::CompositeObjectProxy* list = factory->CreateCompositeObjectProxy(
+            context, Rule::TagVector{object->GetTag(), object->GetTag()});
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetContextTag(), context);
+        EXPECT_TRUE(list->GetIdentifier() == type.identifier());
+        EXPECT_EQ(list->Elements(), (std::vector<Rule::ObjectProxy*>{object, object}));
+    }
+}
+
 TEST_F(ObjectTypesTest, TheHostCreatesEveryTypeThroughItsFactory) {
     for (const TypeCase& type : kTypes) {
         SCOPED_TRACE(type.unique_name);
@@ -206,6 +229,36 @@ TEST_F(ObjectTypesTest, CreatingForATagFindsTheLiveObjectOrStandsInWithTheNullFl
         EXPECT_NE(missing, row);
         EXPECT_TRUE(missing->IsNull());
         EXPECT_TRUE(missing->GetIdentifier() == TableObjectProxyTemplate::GetIdentifier());
+    }
+}
+
+TEST_F(ObjectTypesTest, TablesRowsAndColumnsIgnoreARefillForATagAtAnyCheckingLevel) {
+    // Unlike filters and XML objects, these types take the call quietly and keep their value,
+    // whatever the tag names.
+    const struct {
+        Rule::ObjectProxy* (*make)();
+        Rule::ObjectProxy* (*other)();
+        const char* description;
+    } cases[] = {
+        {&SampleTable,
+         [] { return ITableObjectProxy::CreateObjectProxy(1, TableRecord("U", {"Z"}, {})); },
+         "1 X 2"},
+        {&SampleRow, [] { return IRowObjectProxy::CreateObjectProxy(1, RowRecord({"z"})); },
+         "x, y"},
+        {&SampleColumn,
+         [] {
+             return IColumnObjectProxy::CreateObjectProxy(1, ColumnObjectProxyData("Z", {}));
+         },
+         "H"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Rule::ObjectProxy* object = c.make();
+        Rule::IObjectProxy* implementation = object->GetImplementation();
+        for (unsigned int tag : {c.other()->GetTag(), object->GetTag(), 0u}) {
+            EXPECT_NO_THROW(implementation->OnCreateObjectProxy(tag));
+            EXPECT_EQ(Describe(object), c.description);
+        }
     }
 }
 

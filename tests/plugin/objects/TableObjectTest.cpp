@@ -124,6 +124,7 @@ TEST_F(ObjectTypesTest, GetRowsBuildsANewListOfRowObjectsForTheTablesTagOnEveryC
     ASSERT_NE(first, second);
     EXPECT_EQ(first->GetPropertyName(), Template::GetRowsPropertyAttributeName());
     for (Rule::CompositeObjectProxy* list : {first, second}) {
+        EXPECT_EQ(list->GetContextTag(), object->GetTag()) << "the table is the list's context";
         std::vector<TextList> rows;
         for (Rule::ObjectProxy* row : list->Elements()) {
             EXPECT_TRUE(row->GetIdentifier() == RowObjectProxyTemplate::GetIdentifier());
