@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-
 #include <zavrel/diag/Diagnostics.hpp>
+
+#include "../text/AppendFormatted.hpp"
 
 namespace Zavrel::Diagnostics {
 namespace {
@@ -31,14 +32,7 @@ void ERROR_lprintf(const char* format, ...) {
     std::string text;
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length > 0) {
-        text.resize(static_cast<std::size_t>(length));
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-    }
+    const int length = Zavrel::Text::AppendFormatted(text, format, args);
     va_end(args);
     if (length < 0) text = format;  // an encoding error: keep the format rather than lose the line
 

@@ -1,10 +1,10 @@
 // The host's log sink, checking level and assertions.
 
-#include <string>
-
 #include <gtest/gtest.h>
 
+#include <string>
 #include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/rule/ObjectPrintContext.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -43,6 +43,22 @@ TEST(LogTest, AnEmptySinkRestoresStandardError) {
     ERROR_lprintf("to stderr %d\n", 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr 7\n");
     Diagnostics::SetLogSink(previous);
+}
+
+// Log lines and print-outs share one formatting: appended whole however long, and an encoding
+// error (a wide character with no form in the "C" locale) loses nothing that was there.
+TEST(FormattedTextTest, AppendsWholeAndAnEncodingErrorLosesNothing) {
+    const std::string long_text(5000, 'y');
+    Zavrel::Rule::ObjectPrintContext context;
+    context.Print("%s=%d", "a", 1);
+    context.Print("; %s", long_text.c_str());
+    EXPECT_EQ(context.GetText(), "a=1; " + long_text);
+    context.Print("%ls", L"\u00e9");
+    EXPECT_EQ(context.GetText(), "a=1; " + long_text);
+
+    LogCapture log;
+    ERROR_lprintf("bad %ls\n", L"\u00e9");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"bad %ls\n"});
 }
 
 TEST(CheckingLevelTest, ScopeSetsAndRestoresTheLevel) {
