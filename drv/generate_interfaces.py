@@ -79,8 +79,12 @@ def validate(description):
     for key in ("namespace", "include_dir", "file_prefix", "types"):
         if key not in description:
             raise DescriptionError(f"the description lacks '{key}'")
+    types = description["types"]
+    if not isinstance(types, list) or not types or not all(isinstance(t, dict) for t in types):
+        raise DescriptionError("'types' must be a non-empty list of type descriptions")
     seen = set()
-    for t in description["types"]:
+    unique_names = set()
+    for t in types:
         for key in ("name", "unique_name", "template", "concrete", "value", "converter",
                     "properties"):
             if key not in t:
@@ -90,7 +94,22 @@ def validate(description):
         if t["name"] in seen:
             raise DescriptionError(f"type {t['name']!r} is described twice")
         seen.add(t["name"])
+        # The unique name becomes a C++ string literal and tells the types apart in the host.
+        unique_name = t["unique_name"]
+        if not isinstance(unique_name, str) or not unique_name or '"' in unique_name \
+                or "\\" in unique_name:
+            raise DescriptionError(f"unique_name of type {t['name']!r} must be a plain text")
+        if unique_name in unique_names:
+            raise DescriptionError(f"unique_name {unique_name!r} is given to two types")
+        unique_names.add(unique_name)
+        value = t["value"]
+        if not isinstance(value, dict) or not isinstance(value.get("type"), str) \
+                or not value["type"] or not isinstance(value.get("header"), (str, type(None))):
+            raise DescriptionError(
+                f"value of type {t['name']!r} must give a 'type' and a 'header' (or null)")
         props = t["properties"]
+        if not isinstance(props, list) or not all(isinstance(p, dict) for p in props):
+            raise DescriptionError(f"properties of type {t['name']!r} must be a list of objects")
         names = [p.get("name") for p in props]
         for p in props:
             check_identifier(p.get("name"), f"a property name of type {t['name']!r}")

@@ -99,6 +99,22 @@ class RefusedDescriptions(unittest.TestCase):
             ("type twice", lambda d: d["types"].append(copy.deepcopy(table(d))), "described twice"),
             ("missing field", lambda d: table(d).pop("converter"), "lacks 'converter'"),
             ("bad name", lambda d: table(d).update(name="Table Type"), "C++ identifier"),
+            ("no types", lambda d: d.update(types=[]), "'types' must be a non-empty list"),
+            ("types not a list", lambda d: d.update(types={}), "'types' must be a non-empty list"),
+            ("value without type", lambda d: table(d)["value"].pop("type"), "must give a 'type'"),
+            ("value not an object", lambda d: table(d).update(value="TableObjectProxyData"),
+             "must give a 'type'"),
+            ("properties not a list", lambda d: table(d).update(properties="Title"),
+             "must be a list of objects"),
+            ("property not an object", lambda d: table(d)["properties"].insert(0, "Title"),
+             "must be a list of objects"),
+            ("unique name not a text", lambda d: table(d).update(unique_name=3),
+             "must be a plain text"),
+            ("unique name breaks its literal",
+             lambda d: table(d).update(unique_name='Table::"Table'), "must be a plain text"),
+            ("unique name twice",
+             lambda d: d["types"][1].update(unique_name=table(d)["unique_name"]),
+             "is given to two types"),
         ]
         for label, change, expected in cases:
             with self.subTest(label):
