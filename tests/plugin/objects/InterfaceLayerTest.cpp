@@ -246,9 +246,7 @@ TEST_F(ObjectTypesTest, TablesRowsAndColumnsIgnoreARefillForATagAtAnyCheckingLev
         {&SampleRow, [] { return IRowObjectProxy::CreateObjectProxy(1, RowRecord({"z"})); },
          "x, y"},
         {&SampleColumn,
-         [] {
-             return IColumnObjectProxy::CreateObjectProxy(1, ColumnObjectProxyData("Z", {}));
-         },
+         [] { return IColumnObjectProxy::CreateObjectProxy(1, ColumnObjectProxyData("Z", {})); },
          "H"},
     };
     for (const auto& c : cases) {

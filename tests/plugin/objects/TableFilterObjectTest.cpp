@@ -36,7 +36,11 @@ TEST_F(ObjectTypesTest, AnOperatorOutsideTheVocabularyHasTheEmptySymbol) {
         EXPECT_EQ(GridCells(*section), (TextList{"Price|non_bold", "", "10"}));
     }
     Diagnostics::CheckingLevelScope unchecked(0);
-    EXPECT_EQ(Describe(MakeFilter("", "", "")), "  ");
+    Rule::ObjectProxy* empty = MakeFilter("", "", "");
+    EXPECT_EQ(Describe(empty), "  ");
+    auto section = ListedSection(empty);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(GridCells(*section), (TextList{"|non_bold", "", ""}));
 }
 
 TEST_F(ObjectTypesTest, AFilterListsOneRowUnderColumnOperatorAndValue) {
