@@ -2,6 +2,7 @@
 // order, and lookups that stay right however inserts and reads are interleaved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -113,6 +114,24 @@ TEST(Multimap, InterleavedInsertsAndLookupsKeepOrderAndStability) {
         EXPECT_EQ(Entries(index), expected) << "round " << round;
         EXPECT_EQ(index.count(5.0), 2u * (round + 1) + (round == 5 ? 1 : 0)) << round;
     }
+}
+
+// The walk in no order sees every entry once, whether or not the entries were ordered since the
+// last insertion, and leaves later ordered walks and lookups as they would have been.
+TEST(Multimap, AnUnorderedWalkSeesEveryEntryOnceAndOrdersNothingAway) {
+    NumberIndex index;
+    index.emplace(5.0, 0);
+    index.emplace(1.0, 1);
+    EXPECT_EQ(index.count(5.0), 1u);  // orders the first two
+    index.emplace(5.0, 2);
+    index.emplace(0.5, 3);
+    std::vector<std::pair<double, int>> seen;
+    index.for_each_unordered([&seen](const auto& entry) { seen.push_back(entry); });
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<double, int>>{{0.5, 3}, {1.0, 1}, {5.0, 0}, {5.0, 2}}));
+    EXPECT_EQ(Entries(index),
+              (std::vector<std::pair<double, int>>{{0.5, 3}, {1.0, 1}, {5.0, 0}, {5.0, 2}}));
+    EXPECT_EQ(Values(index.equal_range(5.0)), (std::vector<int>{0, 2}));
 }
 
 TEST(Multimap, InsertAcceptsEveryPairForm) {
