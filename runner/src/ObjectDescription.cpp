@@ -1,8 +1,12 @@
 #include "ObjectDescription.hpp"
 
+#include <exception>
+
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
+
+#include "RunnerText.hpp"
 
 namespace Zavrel::Runner {
 
@@ -16,6 +20,16 @@ const CompositeObjectProxy* AsList(const ObjectProxy* object) noexcept {
 
 std::string TypeName(const ObjectProxy* object) {
     return object ? std::string(object->GetIdentifier().GetName()) : std::string();
+}
+
+std::optional<std::string> PresentSafely(const std::function<void()>& present) {
+    try {
+        Rule::ObjectScope temporaries;
+        present();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return Text("plovdex-run::CannotShow", "(cannot be shown: %1)", {e.what()});
+    }
 }
 
 std::string DescribeObject(const ObjectProxy* object) {
@@ -41,9 +55,10 @@ std::string DescribeObject(const ObjectProxy* object) {
     }
     if (object->IsNull()) return object->GetName().str() + " (null)";
     if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
-        // Descriptions may make temporaries (properties, child lists): reclaim them here.
-        Rule::ObjectScope temporaries;
-        text = implementation->GetConciseDescription(object).str();
+        if (auto failure = PresentSafely(
+                [&] { text = implementation->GetConciseDescription(object).str(); })) {
+            return *failure;
+        }
     }
     return text.empty() ? object->GetName().str() : text;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
@@ -13,6 +15,12 @@ const Rule::CompositeObjectProxy* AsList(const Rule::ObjectProxy* object) noexce
 
 /// The plain-word name of an object's type ("Table", "String"), or "" for a list of mixed types.
 std::string TypeName(const Rule::ObjectProxy* object);
+
+/// Runs one of the plug-in's presentation operations on an object (description, listing,
+/// print-out) in a scope of its own, which reclaims the temporaries it makes. A failure it
+/// raises (such as a failed assertion while checking is on) comes back as the text to show in
+/// place of the object, so showing one object never ends the run.
+std::optional<std::string> PresentSafely(const std::function<void()>& present);
 
 /// One line about one object, as the application would show it: a text in quotes, an integer,
 /// an entity's name, or the object type's concise description.

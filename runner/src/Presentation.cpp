@@ -88,8 +88,14 @@ void ListObject(const std::string& label, const ObjectProxy* object) {
         return;
     }
     if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
-        Rule::ObjectScope temporaries;  // listings read properties and child lists
-        implementation->ListInfo(object);
+        if (auto failure = PresentSafely([&] { implementation->ListInfo(object); })) {
+            auto section = InfoWindow::GetDocument()->AddSection(
+                UString("runner_unlisted"), UString(std::string_view(label)));
+            auto grid = section->GetGrid();
+            grid->AddGridColumn(
+                UString(std::string_view(Text("plovdex-run::ObjectColumn", "Object"))));
+            grid->AddTextCell(UString(std::string_view(*failure)))->SetStyle(UString("non_bold"));
+        }
     }
 }
 
@@ -115,8 +121,9 @@ void PrintObject(const ObjectProxy* object, Rule::ObjectPrintContext& context) {
         return;
     }
     if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
-        Rule::ObjectScope temporaries;
-        implementation->PrintDetails(object, &context);
+        if (auto failure = PresentSafely([&] { implementation->PrintDetails(object, &context); })) {
+            context.Print("%s\n", failure->c_str());
+        }
     } else {
         context.Print("%s\n", DescribeObject(object).c_str());
     }

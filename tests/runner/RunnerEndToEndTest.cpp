@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <set>
@@ -255,6 +256,23 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "malformed JSON"}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+// A filter with an operator outside the vocabulary cannot describe itself while checking is on:
+// the runner shows that in its place, in the report, the listing and the print-out, and goes on
+// (the failed assertion is logged, so the run ends with messages).
+TEST(RunnerOutput, AnObjectThatCannotBeShownDoesNotEndTheRun) {
+    const fs::path dir = FreshDirectory("cannot_be_shown");
+    std::ofstream(dir / "graph.json") << R"({"nodes": [{"id": "f", "kind": "ConstructFilter",
+        "inputs": {"Column": "Qty", "Operator": "equal", "Value": "0"}}]})";
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--list", "f"}, {"--print", "f"}, {"--json"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back("graph.json");
+        const RunResult run = RunRunner(arguments, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.out, "(cannot be shown: ")) << run.out;
+    }
+}
 
 TEST(RunnerOutput, JsonResultHoldsEveryNodeAndTheGroups) {
     const fs::path dir = CopyExample("parts");
