@@ -69,11 +69,7 @@ void UString::InitHeapCopy(const UString& other) {
     const std::size_t n = other.m_.heap.size;
     char* p = AllocateText(n);
     std::memcpy(p, other.m_.heap.ptr, n + 1);
-    m_.heap.ptr = p;
-    m_.heap.size = n;
-    m_.heap.capacity = static_cast<std::uint32_t>(n);
-    m_.heap.pad[kAsciiPad] = other.m_.heap.pad[kAsciiPad];
-    m_.heap.flag = kHeapFlag;
+    SetHeap(p, n, n, other.m_.heap.pad[kAsciiPad] != 0);
 }
 
 UString& UString::operator=(const UString& other) {
@@ -96,10 +92,14 @@ void UString::InitFrom(const char* bytes, std::size_t n) {
     char* p = AllocateText(n);
     std::memcpy(p, bytes, n);
     p[n] = '\0';
-    m_.heap.ptr = p;
-    m_.heap.size = n;
-    m_.heap.capacity = static_cast<std::uint32_t>(n);
-    m_.heap.pad[kAsciiPad] = AllAscii(p, n) ? 1 : 0;
+    SetHeap(p, n, n, AllAscii(p, n));
+}
+
+void UString::SetHeap(char* bytes, std::size_t size, std::size_t capacity, bool ascii) noexcept {
+    m_.heap.ptr = bytes;
+    m_.heap.size = size;
+    m_.heap.capacity = static_cast<std::uint32_t>(capacity);
+    m_.heap.pad[kAsciiPad] = ascii ? 1 : 0;
     m_.heap.flag = kHeapFlag;
 }
 
@@ -209,11 +209,7 @@ UString& UString::append(std::string_view utf8) {
         std::memcpy(p, m_.inl.bytes, n);
         std::memcpy(p + n, utf8.data(), k);
         p[total] = '\0';
-        m_.heap.ptr = p;
-        m_.heap.size = total;
-        m_.heap.capacity = static_cast<std::uint32_t>(capacity);
-        m_.heap.pad[kAsciiPad] = AllAscii(p, total) ? 1 : 0;
-        m_.heap.flag = kHeapFlag;
+        SetHeap(p, total, capacity, AllAscii(p, total));
         return *this;
     }
     const bool ascii = m_.heap.pad[kAsciiPad] != 0 && AllAscii(utf8.data(), k);
@@ -277,11 +273,7 @@ void UString::reserve(std::size_t bytes) {
     char* p = AllocateText(bytes);
     std::memcpy(p, utf8_str(), n + 1);
     Release();
-    m_.heap.ptr = p;
-    m_.heap.size = n;
-    m_.heap.capacity = static_cast<std::uint32_t>(bytes);
-    m_.heap.pad[kAsciiPad] = ascii ? 1 : 0;
-    m_.heap.flag = kHeapFlag;
+    SetHeap(p, n, bytes, ascii);
 }
 
 UString UString::trim() const {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include <zavrel/HostApi.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
 
@@ -142,6 +141,8 @@ private:
     }
     void InitFrom(const char* bytes, std::size_t n);
     void InitHeapCopy(const UString& other);
+    /// Takes `bytes` (NUL-terminated, from AllocateText) as the heap form of this text.
+    void SetHeap(char* bytes, std::size_t size, std::size_t capacity, bool ascii) noexcept;
     void Release() noexcept {
         if (!IsInline()) FreeHeap();
     }
