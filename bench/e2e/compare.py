@@ -154,7 +154,8 @@ def main():
     parser.add_argument("--rows", type=int, nargs="+", default=[100_000, 1_000_000])
     args = parser.parse_args()
 
-    work = Path(args.work)
+    # Absolute, because the runner reads the file names in a graph relative to the graph file.
+    work = Path(args.work).resolve()
     work.mkdir(parents=True, exist_ok=True)
     tables = {}
     for rows in args.rows:
