@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <set>
 #include <string>
@@ -255,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--load", "parts/parts.csv", "parts/parts.json"},
                  2,
                  "malformed JSON"}),
-    [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 // A filter with an operator outside the vocabulary cannot describe itself while checking is on:
 // the runner shows that in its place, in the report, the listing and the print-out, and goes on

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <plovdex_test/CaseNames.hpp>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                DECLARE("<!ENTITY who 'world'>") "<r a='hi &who;'/>",
                                "@a",
                                {"hi world"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 // Referenced a few thousand times, a large entity would make hundreds of megabytes of copies.
 TEST(InternalEntityBounds, CopiesBeyondTheBudgetFailTheRead) {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                         &GetRowNodeTemplate::GetRowNumberInputName, Given::Integer, false},
         AbsentTableCase{"GroupBy", GroupByNodeTemplate::GetIdentifier(),
                         &GroupByNodeTemplate::GetColumnInputName, Given::String, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 }  // namespace
 }  // namespace Zavrel::Table::Testing

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"C", "x,y"}},
                       "A,B,C\n1,x\n1,2,3,y"},
         AddColumnCase{"NoColumnsGivesACopy", "A\n1", {}, "A\n1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(NodeTest, AddColumnKeepsTheAssocsOfExistingRows) {
     TableObjectProxyData record = TableRecord("A\n1");
@@ -88,9 +88,9 @@ TEST_F(NodeTest, AddColumnKeepsTheAssocsOfExistingRows) {
 // with its null flag set still brings its column or row.
 TEST_F(NodeTest, AddColumnAndAddRowTakeNullFlaggedElementsToo) {
     NodeOutcome outcome =
-        Run(AC::GetIdentifier(), {{AC::GetTableInputName(), Table("A\n1")},
-                                  {AC::GetColumnInputName(),
-                                   Columns({Nulled(Column("B", "x")), Column("C", "y")})}});
+        Run(AC::GetIdentifier(),
+            {{AC::GetTableInputName(), Table("A\n1")},
+             {AC::GetColumnInputName(), Columns({Nulled(Column("B", "x")), Column("C", "y")})}});
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     EXPECT_EQ(LinesOf(outcome.Output(AC::GetUpdatedTableOutputName())), "A,B,C\n1,x,y");
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddRowCase{"ShorterRowIsPadded", "A,B,C", {"x", ""}, "A,B,C\nx,,\n,,"},
         AddRowCase{"ExistingRowsAreNotTouched", "A,B\n1\n1,2,3", {"x,y"}, "A,B\n1\n1,2,3\nx,y"},
         AddRowCase{"NoRowsGivesACopy", "A\n1", {}, "A\n1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 }  // namespace
 }  // namespace Zavrel::Table::Testing

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {UString("caf\xC3\xA9"), UString("cafe\xCC\x81")},
                    kNotUnique},
         HeaderCase{"OneEmptyName", Cells("A,,B"), kEmpty}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(ConstructNodesTest, ConstructTableMessageIsLocalised) {
     System::L10N::SetLanguage("de");

@@ -13,7 +13,9 @@
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
+#include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PluginTest.hpp>
+#include <plovdex_test/ScopedVariable.hpp>
 #include <string>
 #include <string_view>
 #include <utility>

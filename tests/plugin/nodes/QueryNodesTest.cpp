@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Qty\n3",
                         {1},
                         {"3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 // Each node reads the table object's own record for its work and lets its index go afterwards;
 // a later node reading the same object, on the same column or another, gets its own answer.
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCellCase{"OnePastTheLastRow", kGrid, "A", 3, nullptr},
                       // A row shorter than the header has the empty text at the missing cell.
                       GetCellCase{"ShortRow", "A,B,C\n1\n1,2,3", "C", 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(QueryNodesTest, GetCellFailureWritesNoLogLineAtCheckingLevelZero) {
     Diagnostics::CheckingLevelScope quiet(0);
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Unlike Apply Filter, Group By does not trim the name.
                       GroupByCase{"NameWithLeadingBlank", " Color", {}, {}},
                       GroupByCase{"UnknownColumn", "Size", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 }  // namespace
 }  // namespace Zavrel::Table::Testing

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Table Header column strings are required to be unique."},
         ReadFailure{"EmptyHeaderName", "gap.csv", "A,,B\n",
                     "Table Header column strings cannot be empty."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(ReadTableTest, FailureWritesNoLogLineAtCheckingLevelZero) {
     Diagnostics::CheckingLevelScope quiet(0);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // the writer.
                       WriteCase{"HeaderNamesTheReaderRefuses", "names.csv", "A,A,\n1,2",
                                 "A,A,\n1,2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(WriteTableTest, CellHoldingTheSeparatorIsWrittenUnchangedAndSplitsWhenReadBack) {
     TableObjectProxyData record = TableRecord("A,B");
@@ -181,7 +181,7 @@ TEST_F(WriteTableTest, RoundTripKeepsColumnsAndCellsButNotTitleOrAssocs) {
 // Read Table expands environment references in its file name; Write Table takes the name as
 // it stands.
 TEST_F(WriteTableTest, TheNameIsTakenAsWrittenWhileReadTableExpandsIt) {
-    ::setenv("PLOVDEX_WRITE_TABLE_NAME", "expanded", 1);
+    const PlovdexTest::ScopedVariable variable("PLOVDEX_WRITE_TABLE_NAME", "expanded");
     const std::string written = "${PLOVDEX_WRITE_TABLE_NAME}.csv";
     ExpectWritten(WriteTable(PathOf(written), Table("A\n1")));
     EXPECT_EQ(Entries(), std::vector<std::string>{written});
@@ -190,7 +190,6 @@ TEST_F(WriteTableTest, TheNameIsTakenAsWrittenWhileReadTableExpandsIt) {
     WriteFile("expanded.csv", "B\n2\n");
     const NodeOutcome read =
         Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf(written))}});
-    ::unsetenv("PLOVDEX_WRITE_TABLE_NAME");
     ASSERT_TRUE(read.succeeded) << read.failure;
     EXPECT_EQ(LinesOf(read.Output(RT::GetTableOutputName())), "B\n2");
 }
@@ -234,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"CannotOpen", "folder.csv",
                      "File with given specification could not be opened from the operating "
                      "system."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(WriteTableTest, AbsentTableIsNotReadAndFailsAsForAnEmptyName) {
     const NodeOutcome outcome =

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "e",
                   {"<e> &lt;a&gt; &amp; b </e>"},
                   {"<a> & b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(GetXmlNodesTest, ResultsAreCreatedForTheHelpersContext) {
     const NodeOutcome outcome = GetXmlNodes(Document(kCatalogue), "//item");
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         NothingSelected{"NotANodeSet", XmlInput::Document, kCatalogue, "count(//item)"},
         NothingSelected{"UndeclaredPrefix", XmlInput::Document, kCatalogue, "q:item"},
         NothingSelected{"OtherCaseOfTheRoot", XmlInput::Document, kCatalogue, "Catalogue"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 TEST_F(GetXmlNodesTest, WarningIsLocalised) {
     System::L10N::SetLanguage("de");

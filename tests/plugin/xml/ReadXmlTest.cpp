@@ -36,9 +36,8 @@ TEST_F(ReadXmlTest, OutputsTheParsedDocumentForTheHelpersContext) {
 TEST_F(ReadXmlTest, ExpandsVariablesInTheFileName) {
     WriteFile("vars.xml", "<a/>");
     const std::string directory = PathOf("").str();
-    ::setenv("PLOVDEX_XML_TEST_DIR", directory.c_str(), 1);
+    const PlovdexTest::ScopedVariable variable("PLOVDEX_XML_TEST_DIR", directory);
     const NodeOutcome outcome = ReadXml(String("${PLOVDEX_XML_TEST_DIR}/vars.xml"));
-    ::unsetenv("PLOVDEX_XML_TEST_DIR");
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     EXPECT_THAT(ContentOf(outcome.Output(RX::GetXmlOutputName())), HasSubstr("<a/>"));
 }
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailure{"Empty", "empty.xml", "", kFormatWarning},
                       ReadFailure{"TwoRoots", "two.xml", "<a/><b/>", kFormatWarning},
                       ReadFailure{"NotUtf8", "bytes.xml", "<a>\xff\xfe</a>", kFormatWarning}),
-    [](const auto& info) { return std::string(info.param.name); });
+    PlovdexTest::NameByName());
 
 // The host's log sees the failure line while the node has no warning yet.
 TEST_F(ReadXmlTest, TheLogLineComesBeforeTheWarning) {
