@@ -12,8 +12,10 @@ enum : char { kUnseen, kOnPath, kDone };
 
 // A cycle through nodes that were left unscheduled, found by walking dependencies from `start`.
 // The walk keeps its own path, since a chain of dependencies can be as long as the graph. The
-// states stay from walk to walk: a node once done reaches no cycle, so later walks pass it by
-// and finding every cycle costs in proportion to the graph.
+// states stay from walk to walk and a node is walked through once: one done without a cycle
+// reaches none, and one on the path to a cycle leads to the cycle just found. So finding the
+// cycles costs in proportion to the graph; a cycle reached only through such a node is named
+// once the others are mended.
 std::vector<std::size_t> FindCycle(std::size_t start, const Dependencies& depends_on,
                                    const std::vector<bool>& unscheduled, std::vector<char>& state) {
     std::vector<std::size_t> cycle;
@@ -43,8 +45,7 @@ std::vector<std::size_t> FindCycle(std::size_t start, const Dependencies& depend
             path.emplace_back(dep, 0);
         }
     }
-    // The nodes still on the path may lead to other cycles: a later walk may take them again.
-    for (const auto& step : path) state[step.first] = kUnseen;
+    for (const auto& step : path) state[step.first] = kDone;
     // Walking dependencies gives the reverse of the data flow; show it in flow order.
     std::reverse(cycle.begin(), cycle.end());
     return cycle;

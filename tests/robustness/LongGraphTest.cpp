@@ -65,4 +65,26 @@ TEST(LongGraphTest, ACycleThroughAHundredThousandNodesIsNamed) {
     EXPECT_EQ(run.out, "");
 }
 
+// The file names the far end of a long chain first, so each walk for a cycle starts there: the
+// chain must be walked once, not once for each of its nodes.
+TEST(LongGraphTest, ACycleBehindAHundredThousandNodesIsNamedOnce) {
+    constexpr int kNodes = 100000;
+    std::string graph = R"({"nodes": [)";
+    for (int i = kNodes - 1; i >= 0; --i) {
+        graph += AddRowNode(i, i == 0 ? "a.ModifiedTable" : ModifiedTableOf(i - 1)) + ",\n";
+    }
+    graph +=
+        R"({"id": "a", "kind": "AddRow", "inputs": {"Table": {"link": "b.ModifiedTable"}, "Row": []}},
+  {"id": "b", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": []}}]})";
+    const fs::path directory = FreshDirectory("long-graph-behind-cycle");
+    std::ofstream(directory / "graph.json") << graph;
+
+    const RunResult run = RunRunner({"graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the node is part of a cycle: a -> b -> a;"), std::string::npos)
+        << run.err.substr(0, 1000);
+    EXPECT_NE(run.err.find("1 problem(s)"), std::string::npos) << run.err.substr(0, 1000);
+}
+
 }  // namespace
