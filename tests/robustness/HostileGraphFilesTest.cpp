@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 
 #include "CaseNames.hpp"
@@ -19,12 +20,7 @@ using Zavrel::Runner::Testing::FreshDirectory;
 using Zavrel::Runner::Testing::RunResult;
 using Zavrel::Runner::Testing::RunRunner;
 
-std::string Repeated(const std::string& piece, int times) {
-    std::string text;
-    text.reserve(piece.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using PlovdexTest::Repeated;
 
 constexpr int kDeep = 100000;
 

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,7 @@ using ::testing::Not;
 
 constexpr const char* kSecret = "ROBUST-SECRET-TEXT";
 
-std::string Repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
+using PlovdexTest::Repeated;
 
 std::string Nested(const char* name, std::size_t depth, const std::string& inner) {
     const std::string open = std::string("<") + name + ">";

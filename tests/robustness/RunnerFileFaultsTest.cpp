@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,7 @@ using Zavrel::Runner::Testing::ReadFile;
 using Zavrel::Runner::Testing::RunResult;
 using Zavrel::Runner::Testing::RunRunner;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using PlovdexTest::Contains;
 
 // Reads `in`, writes it to `out` and reads one cell of it, so a failed write shows beside nodes
 // that do not depend on it.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PageTexts.hpp>
+#include <plovdex_test/TextHelpers.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(PLOVDEX_TEST_DATA_DIR) / "runner";
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using PlovdexTest::Contains;
 
 TEST(RunnerExamples, PartsListIsFilteredGroupedAndWrittenPerGroup) {
     const fs::path dir = CopyExample("parts");
