@@ -1,12 +1,11 @@
 // Message lookup in registered gettext domains, and switching the language of messages.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
-
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
@@ -16,7 +15,6 @@
 namespace {
 
 namespace L10N = Zavrel::System::L10N;
-
 
 const char* Say(const char* key, const char* english) {
     return L10N::Localize("tests/host/sys/LocalizationTest", key, english, "SysTest", nullptr);
@@ -39,7 +37,9 @@ TEST_F(LocalizationTest, GermanTranslationsAreChosenByKeyAndText) {
     // The same English text under another key is another message.
     EXPECT_STREQ(Say("SysTest::Formal", "Hello"), "Guten Tag");
     // UTF-8 although the program never set a character type locale.
-    EXPECT_STREQ(Say("SysTest::Size", "Size of %d rows"), "Gr\xC3\xB6\xC3\x9F" "e von %d Zeilen");
+    EXPECT_STREQ(Say("SysTest::Size", "Size of %d rows"),
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e von %d Zeilen");
 }
 
 TEST_F(LocalizationTest, MissingTranslationsGiveTheEnglishText) {
@@ -80,25 +80,16 @@ struct EnvironmentCase {
 class EnvironmentLanguageTest : public LocalizationTest,
                                 public testing::WithParamInterface<EnvironmentCase> {};
 
-void SetOrUnset(const char* name, const char* value) {
-    if (value != nullptr) {
-        ::setenv(name, value, 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
-
 TEST_P(EnvironmentLanguageTest, EmptyLanguageFollowsTheEnvironment) {
     const EnvironmentCase& c = GetParam();
     // An earlier choice of the host is undone first, whatever the environment says.
     L10N::SetLanguage("it");
-    SetOrUnset("LANGUAGE", c.language);
-    SetOrUnset("LC_ALL", c.all);
-    ::unsetenv("LC_MESSAGES");
-    SetOrUnset("LANG", c.lang);
+    const Zavrel::SysTest::ScopedVariable language("LANGUAGE", c.language);
+    const Zavrel::SysTest::ScopedVariable all("LC_ALL", c.all);
+    const Zavrel::SysTest::ScopedVariable messages("LC_MESSAGES", nullptr);
+    const Zavrel::SysTest::ScopedVariable lang("LANG", c.lang);
     L10N::SetLanguage("");
     EXPECT_STREQ(Say("SysTest::Greeting", "Hello"), c.expected) << c.what;
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"}) ::unsetenv(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/LogCapture.hpp>
+#include <plovdex_test/ScopedVariable.hpp>
 #include <plovdex_test/TempDirectory.hpp>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace Zavrel::SysTest {
 
 using PlovdexTest::LogCapture;
 using PlovdexTest::ReadBytes;
+using PlovdexTest::ScopedVariable;
 using PlovdexTest::TempDirectory;
 using PlovdexTest::WriteBytes;
 
