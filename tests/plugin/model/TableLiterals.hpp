@@ -6,6 +6,7 @@
 #include <optional>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
 #include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,8 @@ namespace Zavrel::Table::Testing {
 
 using Strings = std::vector<std::string>;
 
-inline UStringVector Texts(const Strings& texts) {
-    UStringVector result;
-    for (const std::string& text : texts) result.emplace_back(text);
-    return result;
-}
-
-inline Strings Plain(const UStringVector& texts) {
-    Strings result;
-    for (const UString& text : texts) result.push_back(text.str());
-    return result;
-}
+using PlovdexTest::Plain;
+using PlovdexTest::Texts;
 
 inline RowVector Rows(const std::vector<Strings>& rows) {
     RowVector result;

@@ -16,6 +16,7 @@
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PluginTest.hpp>
 #include <plovdex_test/ScopedVariable.hpp>
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,11 +117,7 @@ protected:
         return TableObjectProxy::GetTable(table).GetTitle().str();
     }
     static std::vector<std::string> TextsOf(const Rule::CompositeObjectProxy* list) {
-        std::vector<std::string> texts;
-        for (const UString& text : Rule::StringObjectProxy::GetStrings(list)) {
-            texts.push_back(text.str());
-        }
-        return texts;
+        return PlovdexTest::Plain(Rule::StringObjectProxy::GetStrings(list));
     }
     static std::vector<int> IntegersOf(const Rule::CompositeObjectProxy* list) {
         const Rule::IntVector values = Rule::IntegerObjectProxy::GetIntegers(list);

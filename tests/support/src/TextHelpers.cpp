@@ -2,6 +2,20 @@
 
 namespace PlovdexTest {
 
+Zavrel::UStringVector Texts(const std::vector<std::string>& texts) {
+    Zavrel::UStringVector result;
+    result.reserve(texts.size());
+    for (const std::string& text : texts) result.emplace_back(text);
+    return result;
+}
+
+std::vector<std::string> Plain(const Zavrel::UStringVector& texts) {
+    std::vector<std::string> result;
+    result.reserve(texts.size());
+    for (const Zavrel::UString& text : texts) result.push_back(text.str());
+    return result;
+}
+
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }

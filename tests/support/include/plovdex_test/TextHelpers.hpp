@@ -3,8 +3,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <zavrel/text/UString.hpp>
 
 namespace PlovdexTest {
+
+/// The host's texts made from plain strings, and back: literals in, readable checks out.
+Zavrel::UStringVector Texts(const std::vector<std::string>& texts);
+std::vector<std::string> Plain(const Zavrel::UStringVector& texts);
 
 /// Whether `part` stands anywhere in `text`.
 bool Contains(std::string_view text, std::string_view part);
