@@ -1,6 +1,7 @@
 // Loading and validating graph files: every problem names its file, node, port and a fix.
 #include <gtest/gtest.h>
 
+#include <plovdex_test/CaseNames.hpp>
 #include <string>
 
 #include "GraphLoader.hpp"
@@ -70,10 +71,8 @@ const BadGraph kBadGraphs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadGraphTest, testing::ValuesIn(kBadGraphs),
                          [](const testing::TestParamInfo<BadGraph>& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(0, name.find('.'));
-                             for (char& ch : name) ch = ch == '-' ? '_' : ch;
-                             return name;
+                             const std::string file = info.param.file;
+                             return PlovdexTest::CaseNameOf(file.substr(0, file.find('.')));
                          });
 
 TEST(GraphValidation, ReportsEveryProblemAtOnce) {
