@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <zavrel/rule/IObjectProxy.hpp>
-
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>

@@ -1,7 +1,6 @@
 #include "ObjectDescription.hpp"
 
 #include <exception>
-
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>

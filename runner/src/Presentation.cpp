@@ -89,8 +89,8 @@ void ListObject(const std::string& label, const ObjectProxy* object) {
     }
     if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
         if (auto failure = PresentSafely([&] { implementation->ListInfo(object); })) {
-            auto section = InfoWindow::GetDocument()->AddSection(
-                UString("runner_unlisted"), UString(std::string_view(label)));
+            auto section = InfoWindow::GetDocument()->AddSection(UString("runner_unlisted"),
+                                                                 UString(std::string_view(label)));
             auto grid = section->GetGrid();
             grid->AddGridColumn(
                 UString(std::string_view(Text("plovdex-run::ObjectColumn", "Object"))));

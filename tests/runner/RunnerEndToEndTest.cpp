@@ -402,8 +402,24 @@ TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
             << run.err;
         EXPECT_TRUE(fs::is_directory(dir / "folder"));
         EXPECT_TRUE(fs::is_empty(dir / "folder"));
-        EXPECT_FALSE(fs::exists(dir / (std::string(c.target) + ".part")));
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            EXPECT_NE(entry.path().filename().string().rfind("folder.part", 0), 0u) << entry.path();
+        }
         EXPECT_FALSE(fs::exists(dir / "missing"));
+    }
+}
+
+// Replacing an output file goes through a fresh name beside it: a file of the user's that
+// happens to carry the obvious temporary name is left alone.
+TEST(RunnerOutput, ReplacingAnOutputFileLeavesOtherFilesBesideItAlone) {
+    for (const char* option : {"--html", "--save"}) {
+        SCOPED_TRACE(option);
+        const fs::path dir = CopyExample("parts");
+        std::ofstream(dir / "out.part") << "mine";
+        const RunResult run = RunRunner({option, "out", "parts/parts.json"}, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_regular_file(dir / "out"));
+        EXPECT_EQ(ReadFile(dir / "out.part"), "mine");
     }
 }
 
