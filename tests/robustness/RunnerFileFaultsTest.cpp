@@ -124,9 +124,10 @@ TEST_P(RunnerReadFaultTest, TheReadIsReportedOnTheFilePortAndItsDependentsDoNotR
 
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "read (ReadTable): failed")) << run.out;
-    EXPECT_TRUE(Contains(run.out,
-                         "port File: File with given specification could not be read "
-                         "from the operating system."))
+    EXPECT_TRUE(
+        Contains(run.out,
+                 "port File: "
+                 "File with given specification could not be read from the operating system."))
         << run.out;
     EXPECT_TRUE(Contains(run.out, c.log)) << run.out;
     EXPECT_TRUE(Contains(run.out, "write (WriteTable): not run")) << run.out;

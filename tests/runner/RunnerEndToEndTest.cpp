@@ -68,8 +68,8 @@ TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
     EXPECT_TRUE(Contains(run.out, "\nrow-out-of-range has no output to show"));
     for (const char* expected :
          {"missing-file (ReadTable): failed",
-          "  port File: File with given specification could not be read from the operating "
-          "system.\n",
+          "  port File: "
+          "File with given specification could not be read from the operating system.\n",
           "  port File: File to read is not in .csv or .tsv format.\n",
           "row-out-of-range (GetRow): failed",
           "  port RowNumber: The row number is out of range.\n",

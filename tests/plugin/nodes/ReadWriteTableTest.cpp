@@ -230,9 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteFailure{"EmptyName", "", nullptr},
         WriteFailure{"NotCsvOrTsv", "out.txt", "File to write is not in .csv or .tsv format."},
-        WriteFailure{"CannotOpen", "folder.csv",
-                     "File with given specification could not be opened from the operating "
-                     "system."}),
+        WriteFailure{
+            "CannotOpen", "folder.csv",
+            "File with given specification could not be opened from the operating system."}),
     PlovdexTest::NameByName());
 
 TEST_F(WriteTableTest, AbsentTableIsNotReadAndFailsAsForAnEmptyName) {

@@ -50,10 +50,11 @@ bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& 
 
     int handle = -1;
     if (CFI_open_file(fileName.utf8_str(), CFI_ACCESS_WRITE, type, CFI_MODE_TEXT, &handle) != 0) {
-        ReportOnFilePort(data, "CAD::WriteTableNodeLogic::CalculateNodeOutputsWriteError",
-                         "File with given specification could not be opened from the operating "
-                         "system.",
-                         "CAD -> WriteTableNodeLogic -> CalculateNodeOutputsWriteError");
+        // The English text stays on one line so that a search for the message finds it.
+        ReportOnFilePort(
+            data, "CAD::WriteTableNodeLogic::CalculateNodeOutputsWriteError",
+            "File with given specification could not be opened from the operating system.",
+            "CAD -> WriteTableNodeLogic -> CalculateNodeOutputsWriteError");
         return false;
     }
 
