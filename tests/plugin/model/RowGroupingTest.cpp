@@ -59,8 +59,12 @@ void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
 class GroupingCases : public ::testing::TestWithParam<GroupingCase> {};
 
 TEST_P(GroupingCases, GroupsInTextOrder) {
-    TableObjectProxyData table = BuiltColumn(GetParam().cells);
-    EXPECT_EQ(GroupBy(table, "Qty"), GetParam().expected);
+    for (const Testing::IndexState state : Testing::kIndexStates) {
+        TableObjectProxyData table = BuiltColumn(GetParam().cells);
+        Testing::Prepare(table, "Qty", state);
+        EXPECT_EQ(GroupBy(table, "Qty"), GetParam().expected)
+            << "index state " << static_cast<int>(state);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

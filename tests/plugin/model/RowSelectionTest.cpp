@@ -17,6 +17,9 @@ namespace {
 using Testing::BuiltColumn;
 using Testing::BuiltTable;
 using Testing::CaseName;
+using Testing::IndexState;
+using Testing::kIndexStates;
+using Testing::Prepare;
 using Testing::Rows;
 using Testing::Texts;
 
@@ -61,14 +64,17 @@ class EveryOperator : public ::testing::TestWithParam<OperatorCase> {};
 
 TEST_P(EveryOperator, SelectsTheRowsOfItsRange) {
     const OperatorCase& c = GetParam();
-    TableObjectProxyData table = BuiltColumn(c.cells);
     const int rowCount = static_cast<int>(c.cells.size());
-    for (std::size_t k = 0; k < kOperators.size(); ++k) {
-        // Only Equal reports an empty selection, as false.
-        const bool result = k != 0 || !c.expected[k].empty();
-        EXPECT_EQ(Select(table, rowCount, "Qty", kOperators[k], c.value),
-                  (Selection{result, c.expected[k]}))
-            << kOperators[k] << ' ' << c.value;
+    for (const IndexState state : kIndexStates) {
+        for (std::size_t k = 0; k < kOperators.size(); ++k) {
+            TableObjectProxyData table = BuiltColumn(c.cells);
+            Prepare(table, "Qty", state);
+            // Only Equal reports an empty selection, as false.
+            const bool result = k != 0 || !c.expected[k].empty();
+            EXPECT_EQ(Select(table, rowCount, "Qty", kOperators[k], c.value),
+                      (Selection{result, c.expected[k]}))
+                << kOperators[k] << ' ' << c.value << " index state " << static_cast<int>(state);
+        }
     }
 }
 

@@ -50,6 +50,22 @@ inline std::optional<Strings> ColumnOf(TableObjectProxyData& table, const char* 
 }
 
 /// Names each parameterised case by its `name` member.
+// A column's index is read straight from the rows while it is pending, walked once it is
+// filled, and searched once something has put it in order; lookups must answer the same in
+// every state.
+enum class IndexState { Pending, Filled, Ordered };
+inline constexpr IndexState kIndexStates[] = {IndexState::Pending, IndexState::Filled,
+                                              IndexState::Ordered};
+
+inline void Prepare(TableObjectProxyData& table, const char* column, IndexState state) {
+    if (state == IndexState::Filled) {
+        table.SetRows(table.GetRows());  // fills the pending indexes, in row order
+    } else if (state == IndexState::Ordered) {
+        UStringVector cells;
+        table.GetColumn(column, cells);  // walks the index in text order
+    }
+}
+
 inline constexpr PlovdexTest::NameByName CaseName{};
 
 }  // namespace Zavrel::Table::Testing

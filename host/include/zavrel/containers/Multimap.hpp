@@ -16,9 +16,10 @@ namespace Zavrel {
 /// The host's ordered multimap. Entries with equal keys always stay in insertion order.
 ///
 /// Callers use only: insert(value), emplace(key, value), begin/end, size, empty, clear, find,
-/// count, lower_bound, upper_bound, equal_range and for_each_unordered, and never keep an
-/// iterator across an insertion; that subset leaves the host free to choose the representation. Insertions return
-/// nothing, and an entry is a std::pair<Key, T> whose key a caller never changes in place.
+/// count, lower_bound, upper_bound, equal_range, for_each_unordered and is_ordered, and never
+/// keep an iterator across an insertion; that subset leaves the host free to choose the
+/// representation. Insertions return nothing, and an entry is a std::pair<Key, T> whose key a
+/// caller never changes in place.
 ///
 /// Entries are kept in one vector in insertion order and put in key order, stably, by the
 /// first walk or lookup after an insertion. Filling an index costs one sort when it is first
@@ -92,6 +93,9 @@ public:
     void for_each_unordered(Visit visit) const {
         for (const value_type& entry : m_entries) visit(entry);
     }
+
+    /// True when lookups and walks can start without first putting the entries in key order.
+    bool is_ordered() const noexcept { return m_ordered == m_entries.size(); }
 
     size_type size() const noexcept { return m_entries.size(); }
     bool empty() const noexcept { return m_entries.empty(); }

@@ -1,11 +1,13 @@
 #pragma once
 
-// How a filter operator picks rows out of an ordered column index. The text and the numeric
+// How a filter operator picks rows out of a column index. The text and the numeric
 // comparison share it; they differ only in the index (and so its ordering) they pass in.
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <utility>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/text/UString.hpp>
@@ -14,18 +16,13 @@ namespace Zavrel::Table::OperatorSelection {
 
 using RowIndexes = std::vector<int, Memory::SMAlloc<int>>;
 
-/// The row indexes of the entries in [first, last), ascending. A wide range is put in order by
-/// marking each row index (linear time, the common case for ordering operators on a large
-/// table); a few rows scattered over a large table are sorted instead, so that a narrow
-/// selection never pays for the width of the table.
-template <class Iterator>
-RowIndexes AscendingRowsOf(Iterator first, Iterator last) {
-    RowIndexes rows;
-    int highest = -1;
-    for (; first != last; ++first) {
-        rows.push_back(first->second);
-        highest = std::max(highest, first->second);
-    }
+/// The given row indexes, ascending. Rows that already stand in order are taken as they are; a
+/// wide set is put in order by marking each row index (linear time, the common case for
+/// ordering operators on a large table); a few rows scattered over a large table are sorted
+/// instead, so that a narrow selection never pays for the width of the table.
+inline RowIndexes InAscendingOrder(RowIndexes rows) {
+    if (std::is_sorted(rows.begin(), rows.end())) return rows;
+    const int highest = *std::max_element(rows.begin(), rows.end());
     constexpr std::size_t kMarksPerRowWorthScanning = 16;
     const auto width = static_cast<std::size_t>(highest + 1);
     if (rows.size() * kMarksPerRowWorthScanning < width) {
@@ -39,6 +36,15 @@ RowIndexes AscendingRowsOf(Iterator first, Iterator last) {
         if (marked[row] != 0) rows.push_back(static_cast<int>(row));
     }
     return rows;
+}
+
+/// The row indexes of the entries in [first, last), ascending.
+template <class Iterator>
+RowIndexes AscendingRowsOf(Iterator first, Iterator last) {
+    RowIndexes rows;
+    rows.reserve(static_cast<std::size_t>(std::distance(first, last)));
+    for (; first != last; ++first) rows.push_back(first->second);
+    return InAscendingOrder(std::move(rows));
 }
 
 /// Adds ascending row indexes to the selection; sorted input makes each insertion constant time.
@@ -56,28 +62,95 @@ inline void AddRowsExcept(int rowCount, const RowIndexes& excluded, RowSelection
     }
 }
 
-/// Applies the operator named `op` with `value` to an index ordered by the key's comparison,
-/// finding every range by ordered search. "Equal" answers false when no key equals the value;
-/// every other operator, including an unknown name (which selects nothing), answers true.
+/// The operators, in the order their names are tried.
+enum class Operator { Equal, NotEqual, LessThan, LessThanOrEqual, GreaterThan, GreaterThanOrEqual };
+
+/// The operator a name stands for, by plain string equality; false for any other name.
+inline bool OperatorNamed(const UString& op, Operator& which) {
+    static constexpr std::pair<const char*, Operator> kNames[] = {
+        {"Equal", Operator::Equal},
+        {"NotEqual", Operator::NotEqual},
+        {"LessThan", Operator::LessThan},
+        {"LessThanorEqual", Operator::LessThanOrEqual},
+        {"GreaterThan", Operator::GreaterThan},
+        {"GreaterThanorEqual", Operator::GreaterThanOrEqual},
+    };
+    for (const auto& [name, named] : kNames) {
+        if (op == name) {
+            which = named;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether a key is one the operator takes, under the index's ordering. "NotEqual" takes the
+/// keys equal to the value: they are the rows it leaves out.
+template <class Less, class Key, class Value>
+bool Takes(Operator which, const Less& less, const Key& key, const Value& value) {
+    switch (which) {
+        case Operator::Equal:
+        case Operator::NotEqual:
+            return !less(key, value) && !less(value, key);
+        case Operator::LessThan:
+            return less(key, value);
+        case Operator::LessThanOrEqual:
+            return !less(value, key);
+        case Operator::GreaterThan:
+            return less(value, key);
+        case Operator::GreaterThanOrEqual:
+            return !less(key, value);
+    }
+    return false;
+}
+
+/// The rows of the entries the operator takes, ascending. An index in key order gives them
+/// as one range found by ordered search; one not yet in order is walked once instead, since
+/// putting it in order for a single selection costs more than comparing every key once (a
+/// node's indexes live for one lookup). Both give the same rows.
+template <class Index, class Value>
+RowIndexes RowsTaken(Operator which, const Value& value, const Index& index) {
+    if (!index.is_ordered()) {
+        const auto less = index.key_comp();
+        RowIndexes rows;
+        index.for_each_unordered([&](const auto& entry) {
+            if (Takes(which, less, entry.first, value)) rows.push_back(entry.second);
+        });
+        return InAscendingOrder(std::move(rows));
+    }
+    switch (which) {
+        case Operator::Equal:
+        case Operator::NotEqual: {
+            const auto [first, last] = index.equal_range(value);
+            return AscendingRowsOf(first, last);
+        }
+        case Operator::LessThan:
+            return AscendingRowsOf(index.begin(), index.lower_bound(value));
+        case Operator::LessThanOrEqual:
+            return AscendingRowsOf(index.begin(), index.upper_bound(value));
+        case Operator::GreaterThan:
+            return AscendingRowsOf(index.upper_bound(value), index.end());
+        case Operator::GreaterThanOrEqual:
+            return AscendingRowsOf(index.lower_bound(value), index.end());
+    }
+    return {};
+}
+
+/// Applies the operator named `op` with `value` to an index under the key's comparison.
+/// "Equal" answers false when no key equals the value; every other operator, including an
+/// unknown name (which selects nothing), answers true.
 template <class Index, class Value>
 bool Select(int rowCount, const UString& op, const Value& value, const Index& index,
             RowSelection& selection) {
-    if (op == "Equal") {
-        const auto [first, last] = index.equal_range(value);
-        if (first == last) return false;
-        AddRows(AscendingRowsOf(first, last), selection);
-    } else if (op == "NotEqual") {
-        const auto [first, last] = index.equal_range(value);
-        AddRowsExcept(rowCount, AscendingRowsOf(first, last), selection);
-    } else if (op == "LessThan") {
-        AddRows(AscendingRowsOf(index.begin(), index.lower_bound(value)), selection);
-    } else if (op == "LessThanorEqual") {
-        AddRows(AscendingRowsOf(index.begin(), index.upper_bound(value)), selection);
-    } else if (op == "GreaterThan") {
-        AddRows(AscendingRowsOf(index.upper_bound(value), index.end()), selection);
-    } else if (op == "GreaterThanorEqual") {
-        AddRows(AscendingRowsOf(index.lower_bound(value), index.end()), selection);
+    Operator which{};
+    if (!OperatorNamed(op, which)) return true;
+    const RowIndexes rows = RowsTaken(which, value, index);
+    if (which == Operator::NotEqual) {
+        AddRowsExcept(rowCount, rows, selection);
+        return true;
     }
+    if (which == Operator::Equal && rows.empty()) return false;
+    AddRows(rows, selection);
     return true;
 }
 

@@ -120,16 +120,44 @@ void TableObjectProxyData::ClearTableColumnData() {
     m_pendingColumns.clear();
 }
 
+namespace {
+
+// The position among `pending` of the column whose trimmed header name is `key`, or null.
+const std::size_t* PendingPosition(
+    const UStringVector& columns,
+    const std::vector<std::size_t, Memory::SMAlloc<std::size_t>>& pending, const UString& key) {
+    for (const std::size_t& c : pending) {
+        if (UString::BytewiseComparatorNoCase::Compare(columns[c].trim(), key) == 0) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ColumnIndex* TableObjectProxyData::FindColumnIndex(const UString& name) {
     const auto found = m_columnData.find(name);
     if (found == m_columnData.end()) return nullptr;
-    for (const std::size_t c : m_pendingColumns) {
-        if (UString::BytewiseComparatorNoCase::Compare(m_columns[c].trim(), found->first) == 0) {
-            FillIndexes(ColumnPositions{c});
-            break;
-        }
+    if (const std::size_t* c = PendingPosition(m_columns, m_pendingColumns, found->first)) {
+        FillIndexes(ColumnPositions{*c});
     }
     return &found->second;
+}
+
+template <class Visit>
+bool TableObjectProxyData::ForEachColumnEntry(const UString& name, Visit visit) {
+    const auto found = m_columnData.find(name);
+    if (found == m_columnData.end()) return false;
+    if (const std::size_t* pending = PendingPosition(m_columns, m_pendingColumns, found->first)) {
+        const std::size_t c = *pending;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            const UStringVector& cells = m_rows[r].ViewCells();
+            if (c < cells.size()) visit(cells[c].trim(), static_cast<int>(r));
+        }
+    } else {
+        found->second.for_each_unordered(
+            [&visit](const auto& entry) { visit(entry.first, entry.second); });
+    }
+    return true;
 }
 
 void TableObjectProxyData::FillIndexes(const ColumnPositions& columns) {
@@ -206,9 +234,8 @@ bool TableObjectProxyData::GetColumn(UString name, UStringVector& cells) {
 
 bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, UString op,
                                                  UString value, RowSelection& selection) {
-    const ColumnIndex* const found = FindColumnIndex(column.trim());
-    if (found == nullptr) return false;
-    const ColumnIndex& textIndex = *found;
+    const UString name = column.trim();
+    if (m_columnData.find(name) == m_columnData.end()) return false;
 
     // Numbers only when the value and every key read as numbers; the first key that does not
     // makes the whole column compare as text for this call.
@@ -216,65 +243,61 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
     double number = 0.0;
     if (reader.Read(value, number)) {
         NumericIndex numericIndex;
-        ReserveEntries(numericIndex, textIndex.size());
+        ReserveEntries(numericIndex, m_rows.size());
         bool allNumbers = true;
-        const UString* previousKey = nullptr;
+        UString previousKey;
         double previousNumber = 0.0;
-        // Every entry is read and the numeric index orders them itself, so the text index is
-        // not put in text order for this: the selection is a set of rows either way.
-        textIndex.for_each_unordered([&](const auto& entry) {
+        bool havePrevious = false;
+        ForEachColumnEntry(name, [&](const UString& key, int row) {
             if (!allNumbers) return;
             // A text equal to the one read just before is not read again.
-            if (previousKey == nullptr || previousKey->view() != entry.first.view()) {
-                if (!reader.Read(entry.first, previousNumber)) {
+            if (!havePrevious || previousKey.view() != key.view()) {
+                if (!reader.Read(key, previousNumber)) {
                     allNumbers = false;
                     return;
                 }
-                previousKey = &entry.first;
+                previousKey = key;
+                havePrevious = true;
             }
-            numericIndex.emplace(previousNumber, entry.second);
+            numericIndex.emplace(previousNumber, row);
         });
         if (allNumbers) {
             return GetRowsOnNumericCompare(rowCount, std::move(op), number, numericIndex,
                                            selection);
         }
     }
-    return GetRowsOnLexicographicCompare(rowCount, std::move(op), std::move(value), textIndex,
-                                         selection);
+    return GetRowsOnLexicographicCompare(rowCount, std::move(op), std::move(value),
+                                         *FindColumnIndex(name), selection);
 }
 
 bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& groups,
                                                   UStringVector& values) {
-    const ColumnIndex* const found = FindColumnIndex(column);
-    if (found == nullptr) return false;
     // A grouped column has few distinct texts, so one pass gathering the entries under their
     // text costs less than putting the whole index in text order.
     struct Group {
-        const UString* text = nullptr;  // the text of the group's lowest row
+        UString text;  // the text of the group's lowest row
         int lowestRow = 0;
         RowGroup rows;
     };
-    struct TextLess {
-        bool operator()(const UString* a, const UString* b) const noexcept {
-            return UString::BytewiseComparatorNoCase()(*a, *b);
-        }
-    };
-    std::map<const UString*, Group, TextLess,
-             Memory::SMAlloc<std::pair<const UString* const, Group>>>
+    std::map<UString, Group, UString::BytewiseComparatorNoCase,
+             Memory::SMAlloc<std::pair<const UString, Group>>>
         byText;
-    found->for_each_unordered([&](const auto& entry) {
-        Group& group = byText[&entry.first];
-        if (group.text == nullptr || entry.second < group.lowestRow) {
-            group.text = &entry.first;
-            group.lowestRow = entry.second;
+    const bool found = ForEachColumnEntry(column, [&byText](const UString& text, int row) {
+        auto at = byText.lower_bound(text);
+        if (at == byText.end() || byText.key_comp()(text, at->first)) {
+            at = byText.emplace_hint(at, text, Group{text, row, {}});
+        } else if (row < at->second.lowestRow) {
+            at->second.text = text;
+            at->second.lowestRow = row;
         }
-        group.rows.push_back(entry.second);
+        at->second.rows.push_back(row);
     });
+    if (!found) return false;
     for (auto& [text, group] : byText) {
         if (!std::is_sorted(group.rows.begin(), group.rows.end())) {
             std::sort(group.rows.begin(), group.rows.end());
         }
-        values.push_back(*group.text);
+        values.push_back(std::move(group.text));
         groups.push_back(std::move(group.rows));
     }
     return true;

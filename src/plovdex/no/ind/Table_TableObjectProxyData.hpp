@@ -115,6 +115,13 @@ private:
     /// The index of the named column (the name looked up as given), filled first if it is
     /// still pending; null when the cache is not built or has no such column.
     ColumnIndex* FindColumnIndex(const UString& name);
+    /// Calls visit(text, row) with the trimmed text and row index of every entry of the named
+    /// column's index (the name looked up as given), in no particular order: read straight from
+    /// the rows while the index is pending, which is what it would be filled from, so a single
+    /// lookup does not pay for filling it. False when the cache is not built or has no such
+    /// column.
+    template <class Visit>
+    bool ForEachColumnEntry(const UString& name, Visit visit);
     /// Fills the pending indexes of the given column positions from the rows.
     void FillIndexes(const ColumnPositions& columns);
     /// Fills every pending index, so that a built cache keeps answering from the columns and
