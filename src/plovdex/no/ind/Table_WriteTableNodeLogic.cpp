@@ -20,9 +20,10 @@ void ReportOnFilePort(const Rule::NodeSingularExecutionData& data, const char* k
                                         Localized(kSource, key, english, context));
 }
 
-/// The texts joined by the separator: nothing quoted, escaped or trimmed.
-UString JoinFields(const UStringVector& fields, char separator) {
-    UString line;
+/// The texts joined by the separator into `line`, replacing what it held: nothing quoted,
+/// escaped or trimmed. One line is reused for every row, so a row costs no allocation.
+void JoinFields(const UStringVector& fields, char separator, UString& line) {
+    line.clear();
     std::size_t bytes = fields.size();
     for (const UString& field : fields) bytes += field.utf8_size();
     line.reserve(bytes);
@@ -30,7 +31,6 @@ UString JoinFields(const UStringVector& fields, char separator) {
         if (i != 0) line.append(separator);
         line.append(fields[i]);
     }
-    return line;
 }
 
 /// The writer: the header line, then one line per row. Every failure but the empty name is
@@ -61,9 +61,12 @@ bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& 
     // A failed line write marks the file failed, so the close below reports it; the previous
     // file then stays as it was.
     const char separator = type == CFI_FILE_TYPE_CSV ? ',' : '\t';
-    CFI_write_line(handle, JoinFields(table.ViewColumns(), separator));
+    UString line;
+    JoinFields(table.ViewColumns(), separator, line);
+    CFI_write_line(handle, line);
     for (const RowObjectProxyData& row : table.ViewRows()) {
-        CFI_write_line(handle, JoinFields(row.ViewCells(), separator));
+        JoinFields(row.ViewCells(), separator, line);
+        CFI_write_line(handle, line);
     }
 
     if (CFI_close_file(&handle, 0) != 0) {
