@@ -3,6 +3,7 @@ target_sources(plovdex PRIVATE
     plovdex/no/ind/Table_ColumnObjectProxyData.cpp
     plovdex/no/ind/Table_NumberReader.cpp
     plovdex/no/ind/Table_RowObjectProxyData.cpp
+    plovdex/no/ind/Table_SharedCells.cpp
     plovdex/no/ind/Table_TableFilterObjectProxyData.cpp
     plovdex/no/ind/Table_TableObjectProxyData.cpp
     plovdex/no/ind/Table_Utilities.cpp)

@@ -35,7 +35,7 @@ inline UStringVector Cells(std::string_view line) {
     return cells;
 }
 
-inline std::string Joined(const UStringVector& texts, char separator = ',') {
+inline std::string Joined(CellsView texts, char separator = ',') {
     std::string line;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i != 0) line += separator;

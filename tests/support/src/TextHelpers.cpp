@@ -9,7 +9,7 @@ Zavrel::UStringVector Texts(const std::vector<std::string>& texts) {
     return result;
 }
 
-std::vector<std::string> Plain(const Zavrel::UStringVector& texts) {
+std::vector<std::string> Plain(std::span<const Zavrel::UString> texts) {
     std::vector<std::string> result;
     result.reserve(texts.size());
     for (const Zavrel::UString& text : texts) result.push_back(text.str());

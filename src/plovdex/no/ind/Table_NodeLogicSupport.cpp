@@ -101,7 +101,7 @@ UString Localized(const char* source, const char* key, const char* english, cons
     return UString(System::L10N::Localize(source, key, english, context, nullptr));
 }
 
-UStringVector CellsFittedToWidth(const UStringVector& cells, std::size_t width) {
+UStringVector CellsFittedToWidth(CellsView cells, std::size_t width) {
     UStringVector fitted;
     fitted.reserve(width);
     const std::size_t kept = std::min(cells.size(), width);

@@ -64,7 +64,7 @@ UString Localized(const char* source, const char* key, const char* english, cons
 
 /// A row's cells brought to `width`: the first `width` of them, with empty texts appended when
 /// there are fewer.
-UStringVector CellsFittedToWidth(const UStringVector& cells, std::size_t width);
+UStringVector CellsFittedToWidth(CellsView cells, std::size_t width);
 
 /// Copies of the rows at the given indexes (each within `rows`), in the order given.
 template <class Indexes>

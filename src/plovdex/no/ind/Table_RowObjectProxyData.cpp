@@ -5,20 +5,11 @@ namespace Zavrel::Table {
 
 RowObjectProxyData::RowObjectProxyData() = default;
 
-const UStringVector& RowObjectProxyData::NoCells() noexcept {
-    static const UStringVector none;
-    return none;
-}
-
-RowObjectProxyData::SharedCells RowObjectProxyData::Share(UStringVector cells) {
-    return std::allocate_shared<const UStringVector>(Memory::SMAlloc<UStringVector>(),
-                                                     std::move(cells));
-}
-
-RowObjectProxyData::RowObjectProxyData(const UStringVector& cells) : m_cells(Share(cells)) {}
+RowObjectProxyData::RowObjectProxyData(const UStringVector& cells)
+    : m_cells(SharedCells::CopyOf(cells)) {}
 
 RowObjectProxyData::RowObjectProxyData(UStringVector&& cells)
-    : m_cells(Share(std::move(cells))) {}
+    : m_cells(SharedCells::TakenFrom(cells)) {}
 
 RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other) = default;
 
@@ -42,11 +33,18 @@ RowObjectProxyData& RowObjectProxyData::operator=(RowObjectProxyData&& other) no
 
 RowObjectProxyData::~RowObjectProxyData() = default;
 
-UStringVector RowObjectProxyData::GetCells() const { return ViewCells(); }
+UStringVector RowObjectProxyData::GetCells() const {
+    const CellsView cells = ViewCells();
+    return UStringVector(cells.begin(), cells.end());
+}
 
-void RowObjectProxyData::SetCells(const UStringVector& cells) { m_cells = Share(cells); }
+void RowObjectProxyData::SetCells(const UStringVector& cells) {
+    m_cells = SharedCells::CopyOf(cells);
+}
 
-void RowObjectProxyData::SetCells(UStringVector&& cells) { m_cells = Share(std::move(cells)); }
+void RowObjectProxyData::SetCells(UStringVector&& cells) {
+    m_cells = SharedCells::TakenFrom(cells);
+}
 
 AssocVector RowObjectProxyData::GetAssocs() const { return m_assocs; }
 

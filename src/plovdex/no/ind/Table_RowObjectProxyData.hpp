@@ -2,7 +2,7 @@
 
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_RecordAllocation.hpp>
-#include <memory>
+#include <plovdex/no/ind/Table_SharedCells.hpp>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/text/UString.hpp>
@@ -41,20 +41,14 @@ public:
     void SetAssocs(AssocVector&& assocs) noexcept;
 
     /// The cells without a copy; valid while the record lives unchanged.
-    const UStringVector& ViewCells() const noexcept { return m_cells ? *m_cells : NoCells(); }
+    CellsView ViewCells() const noexcept { return m_cells.View(); }
     /// The associated tags without a copy; valid while the record lives unchanged.
     const AssocVector& ViewAssocs() const noexcept { return m_assocs; }
 
     PLOVDEX_RECORD_ALLOCATION
 
 private:
-    using SharedCells = std::shared_ptr<const UStringVector>;
-
-    /// The cells of a row without any: a default-made or moved-from one.
-    static const UStringVector& NoCells() noexcept;
-    static SharedCells Share(UStringVector cells);
-
-    SharedCells m_cells;  // null: no cells
+    SharedCells m_cells;
     AssocVector m_assocs;
 };
 

@@ -88,7 +88,10 @@ void TableObjectProxyData::SetRows(RowVector&& rows) {
 RowsStrings TableObjectProxyData::GetRowsStrings() const {
     RowsStrings result;
     result.reserve(m_rows.size());
-    for (const RowObjectProxyData& row : m_rows) result.push_back(row.ViewCells());
+    for (const RowObjectProxyData& row : m_rows) {
+        const CellsView cells = row.ViewCells();
+        result.emplace_back(cells.begin(), cells.end());
+    }
     return result;
 }
 
@@ -150,7 +153,7 @@ bool TableObjectProxyData::ForEachColumnEntry(const UString& name, Visit visit) 
     if (const std::size_t* pending = PendingPosition(m_columns, m_pendingColumns, found->first)) {
         const std::size_t c = *pending;
         for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            const UStringVector& cells = m_rows[r].ViewCells();
+            const CellsView cells = m_rows[r].ViewCells();
             if (c < cells.size()) visit(cells[c].trim(), static_cast<int>(r));
         }
     } else {
@@ -167,7 +170,7 @@ void TableObjectProxyData::FillIndexes(const ColumnPositions& columns) {
     // Row by row: each row's cells are read once, while every index still receives its rows
     // in ascending order.
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        const UStringVector& cells = m_rows[r].ViewCells();
+        const CellsView cells = m_rows[r].ViewCells();
         for (std::size_t k = 0; k < columns.size(); ++k) {
             if (columns[k] < cells.size()) {
                 filled[k].emplace(cells[columns[k]].trim(), static_cast<int>(r));

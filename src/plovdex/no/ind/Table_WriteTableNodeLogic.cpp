@@ -22,7 +22,7 @@ void ReportOnFilePort(const Rule::NodeSingularExecutionData& data, const char* k
 
 /// The texts joined by the separator into `line`, replacing what it held: nothing quoted,
 /// escaped or trimmed. One line is reused for every row, so a row costs no allocation.
-void JoinFields(const UStringVector& fields, char separator, UString& line) {
+void JoinFields(CellsView fields, char separator, UString& line) {
     line.clear();
     std::size_t bytes = fields.size();
     for (const UString& field : fields) bytes += field.utf8_size();

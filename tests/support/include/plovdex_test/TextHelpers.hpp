@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@ namespace PlovdexTest {
 
 /// The host's texts made from plain strings, and back: literals in, readable checks out.
 Zavrel::UStringVector Texts(const std::vector<std::string>& texts);
-std::vector<std::string> Plain(const Zavrel::UStringVector& texts);
+std::vector<std::string> Plain(std::span<const Zavrel::UString> texts);
 
 /// Whether `part` stands anywhere in `text`.
 bool Contains(std::string_view text, std::string_view part);

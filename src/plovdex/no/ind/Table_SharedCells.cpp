@@ -1,0 +1,67 @@
+#include <limits>
+#include <new>
+#include <plovdex/no/ind/Table_SharedCells.hpp>
+#include <stdexcept>
+#include <utility>
+#include <zavrel/memory/CppMemory.hpp>
+
+namespace Zavrel::Table {
+
+SharedCells::Block* SharedCells::Allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("SharedCells: too many cells in one row");
+    }
+    void* memory = Memory::CppMemory::allocate(sizeof(Block) + count * sizeof(UString));
+    Block* block = ::new (memory) Block{{1}, static_cast<std::uint32_t>(count)};
+    return block;
+}
+
+SharedCells SharedCells::CopyOf(CellsView cells) {
+    if (cells.empty()) return SharedCells();
+    Block* block = Allocate(cells.size());
+    UString* texts = Texts(block);
+    std::size_t made = 0;
+    try {
+        for (; made < cells.size(); ++made) ::new (texts + made) UString(cells[made]);
+    } catch (...) {
+        block->count = static_cast<std::uint32_t>(made);
+        Destroy(block);
+        throw;
+    }
+    return SharedCells(block);
+}
+
+SharedCells SharedCells::TakenFrom(UStringVector& cells) {
+    if (cells.empty()) return SharedCells();
+    Block* block = Allocate(cells.size());
+    UString* texts = Texts(block);
+    // Moving a text cannot fail, so the block is whole once the loop ends.
+    for (std::size_t i = 0; i < cells.size(); ++i) ::new (texts + i) UString(std::move(cells[i]));
+    cells.clear();
+    return SharedCells(block);
+}
+
+SharedCells& SharedCells::operator=(const SharedCells& other) noexcept {
+    if (m_block != other.m_block) {
+        SharedCells copy(other);
+        std::swap(m_block, copy.m_block);
+    }
+    return *this;
+}
+
+SharedCells& SharedCells::operator=(SharedCells&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_block = std::exchange(other.m_block, nullptr);
+    }
+    return *this;
+}
+
+void SharedCells::Destroy(Block* block) noexcept {
+    UString* texts = Texts(block);
+    for (std::uint32_t i = 0; i < block->count; ++i) texts[i].~UString();
+    block->~Block();
+    Memory::CppMemory::free(block);
+}
+
+}  // namespace Zavrel::Table
