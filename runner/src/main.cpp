@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <zavrel/memory/LargePages.hpp>
 
 #include "RunnerApp.hpp"
 #include "RunnerText.hpp"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     // Past a file size limit a write should fail and be reported (the host then keeps the
     // previous file and removes its temporary one), not end the process part way through.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Graphs read whole tables into memory; large pages spare most of the cost of first
+    // touching it. Where the system has none, the run is the same, only slower.
+    Zavrel::Memory::UseLargePages();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const int status = Zavrel::Runner::RunApplication(arguments);
     // A report lost on a full disk or a closed pipe must not pass for a clean run.

@@ -3,6 +3,8 @@
 #include <new>
 #include <zavrel/memory/CppMemory.hpp>
 
+#include "LargePages.hpp"
+
 namespace Zavrel::Memory {
 
 // Served by the system allocator. bench/host/MemoryBench.cpp sets it against the best case of
@@ -14,6 +16,7 @@ void* CppMemory::allocate(std::size_t size) {
     // malloc(0) may return null, which must not read as a failure.
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
+    LargePages::AfterAllocate(p, size);
     return p;
 }
 
