@@ -26,7 +26,8 @@ TEST(SharedCells, CopiesHoldTheSameTextsUntilTheLastGoes) {
     SharedCells assigned;
     assigned = copy;
     original = SharedCells();
-    copy = std::move(copy);  // NOLINT: moving onto itself keeps the texts
+    SharedCells& same = copy;
+    copy = std::move(same);  // moving onto itself keeps the texts
     EXPECT_EQ(Plain(copy.View()), (Strings{"a", longText}));
     copy = SharedCells();
     EXPECT_EQ(Plain(assigned.View()), (Strings{"a", longText}));

@@ -47,6 +47,7 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
 
     Rule::ObjectProxyMap outputs;
     RowSelection selection;
+    Rule::IntVector rowNumbers;
     UStringVector cells;
     // Without a filter (or without a table to apply one to) there is no filtered table, and the
     // row numbers and cells are empty.
@@ -66,6 +67,9 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
             working.ClearTableColumnData();
             kept = RowsAt(working.ViewRows(), selection);
         }
+        // The selection's nodes go before the outputs are made, so both are never held at once.
+        rowNumbers = RowNumbers(selection);
+        selection = RowSelection();
         TableObjectProxyData result(input.GetTitle(), input.GetColumns(), std::move(kept));
         for (const UString& name : columnNames) {
             result.UpdateTableColumnData();
@@ -78,7 +82,7 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
 
     const tag_t helperTag = ContextTagFromHelper(data);
     PutOutput(outputs, ApplyFilterNodeTemplate::GetIndiciesOutputName(),
-              Rule::IntegerObjectProxy::CreateObjectProxy(helperTag, RowNumbers(selection)));
+              Rule::IntegerObjectProxy::CreateObjectProxy(helperTag, rowNumbers));
     PutOutput(outputs, ApplyFilterNodeTemplate::GetCellsOutputName(),
               Rule::StringObjectProxy::CreateObjectProxy(helperTag, cells));
     return Finish(data, true, outputs, nullptr);
