@@ -26,7 +26,7 @@ void ConstructFromChars(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
     }
 }
-BENCHMARK(ConstructFromChars)->Arg(8)->Arg(30)->Arg(31)->Arg(200);
+BENCHMARK(ConstructFromChars)->Arg(8)->Arg(22)->Arg(23)->Arg(200);
 
 // Heap bytes taken per text made from a typical cell (8 to 24 bytes, inline) and from one just
 // above the inline limit, read from the allocator's own count of bytes in use.
@@ -45,7 +45,7 @@ void HeapBytesPerCell(benchmark::State& state) {
     }
     state.counters["heap_bytes_per_text"] = bytes;
 }
-BENCHMARK(HeapBytesPerCell)->Arg(8)->Arg(16)->Arg(24)->Arg(31);
+BENCHMARK(HeapBytesPerCell)->Arg(8)->Arg(16)->Arg(22)->Arg(23)->Arg(31);
 
 void CopyConstruct(benchmark::State& state) {
     const UString source(Text(static_cast<std::size_t>(state.range(0)), false));
@@ -54,7 +54,7 @@ void CopyConstruct(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
     }
 }
-BENCHMARK(CopyConstruct)->Arg(8)->Arg(30)->Arg(31)->Arg(200);
+BENCHMARK(CopyConstruct)->Arg(8)->Arg(22)->Arg(23)->Arg(200);
 
 // A vector of cells copied whole, as rows are copied in and out of records.
 void CopyRowOfCells(benchmark::State& state) {

@@ -91,7 +91,7 @@ TEST_P(UStringLength, AppendingItselfDoublesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheInlineLimit, UStringLength,
-                         ::testing::Values(0, 1, 14, 15, 16, 29, 30, 31, 32, 60, 61, 1000));
+                         ::testing::Values(0, 1, 14, 15, 16, 21, 22, 23, 24, 30, 31, 32, 44, 45, 1000));
 
 TEST(UStringStorage, AppendCrossesTheInlineLimitByteByByte) {
     UString s;

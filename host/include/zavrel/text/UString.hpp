@@ -19,7 +19,7 @@ namespace Zavrel {
 /// UTF-16 code units (`size`, `operator[]`) are computed on demand, with an ASCII fast path.
 class ZAVREL_HOST_API UString {
 public:
-    static constexpr std::size_t kInlineCapacity = 30;
+    static constexpr std::size_t kInlineCapacity = 22;
 
     UString() noexcept { InitEmpty(); }
     UString(const char* utf8);  // NOLINT: implicit by design, like std::string
@@ -121,7 +121,7 @@ private:
         char* ptr;
         std::size_t size;
         std::uint32_t capacity;
-        std::uint8_t pad[11];
+        std::uint8_t pad[3];
         std::uint8_t flag;
     };
     struct Inline {
@@ -149,7 +149,9 @@ private:
     void FreeHeap() noexcept;
 };
 
-static_assert(sizeof(UString) == 32, "UString must stay one cache half-line");
+// Eight cells of a row fill three cache lines; texts of up to 22 bytes (codes, numbers, most
+// names) live inside the object.
+static_assert(sizeof(UString) == 24, "UString must stay three words");
 
 using UStringVector = std::vector<UString, Memory::SMAlloc<UString>>;
 
