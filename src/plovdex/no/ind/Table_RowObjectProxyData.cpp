@@ -1,7 +1,25 @@
+#include <new>
 #include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
 #include <utility>
+#include <zavrel/memory/CppMemory.hpp>
 
 namespace Zavrel::Table {
+
+void RowObjectProxyData::FreeAssocs::operator()(AssocVector* assocs) const noexcept {
+    assocs->~AssocVector();
+    Memory::CppMemory::free(assocs);
+}
+
+const AssocVector& RowObjectProxyData::NoAssocs() noexcept {
+    static const AssocVector none;
+    return none;
+}
+
+RowObjectProxyData::OwnedAssocs RowObjectProxyData::Own(AssocVector assocs) {
+    if (assocs.empty()) return nullptr;
+    void* memory = Memory::CppMemory::allocate(sizeof(AssocVector));
+    return OwnedAssocs(::new (memory) AssocVector(std::move(assocs)));
+}
 
 RowObjectProxyData::RowObjectProxyData() = default;
 
@@ -11,14 +29,16 @@ RowObjectProxyData::RowObjectProxyData(const UStringVector& cells)
 RowObjectProxyData::RowObjectProxyData(UStringVector&& cells)
     : m_cells(SharedCells::TakenFrom(cells)) {}
 
-RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other) = default;
+RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other)
+    : m_cells(other.m_cells), m_assocs(other.m_assocs ? Own(*other.m_assocs) : nullptr) {}
 
 RowObjectProxyData::RowObjectProxyData(RowObjectProxyData&& other) noexcept = default;
 
 RowObjectProxyData& RowObjectProxyData::operator=(const RowObjectProxyData& other) {
     if (this != &other) {
+        OwnedAssocs assocs = other.m_assocs ? Own(*other.m_assocs) : nullptr;
         m_cells = other.m_cells;
-        m_assocs = other.m_assocs;
+        m_assocs = std::move(assocs);
     }
     return *this;
 }
@@ -46,10 +66,10 @@ void RowObjectProxyData::SetCells(UStringVector&& cells) {
     m_cells = SharedCells::TakenFrom(cells);
 }
 
-AssocVector RowObjectProxyData::GetAssocs() const { return m_assocs; }
+AssocVector RowObjectProxyData::GetAssocs() const { return ViewAssocs(); }
 
-void RowObjectProxyData::SetAssocs(const AssocVector& assocs) { m_assocs = assocs; }
+void RowObjectProxyData::SetAssocs(const AssocVector& assocs) { m_assocs = Own(assocs); }
 
-void RowObjectProxyData::SetAssocs(AssocVector&& assocs) noexcept { m_assocs = std::move(assocs); }
+void RowObjectProxyData::SetAssocs(AssocVector&& assocs) { m_assocs = Own(std::move(assocs)); }
 
 }  // namespace Zavrel::Table

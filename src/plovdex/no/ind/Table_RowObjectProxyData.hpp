@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_RecordAllocation.hpp>
 #include <plovdex/no/ind/Table_SharedCells.hpp>
@@ -38,18 +39,28 @@ public:
     /// A copy of the associated tags.
     AssocVector GetAssocs() const;
     void SetAssocs(const AssocVector& assocs);
-    void SetAssocs(AssocVector&& assocs) noexcept;
+    void SetAssocs(AssocVector&& assocs);
 
     /// The cells without a copy; valid while the record lives unchanged.
     CellsView ViewCells() const noexcept { return m_cells.View(); }
     /// The associated tags without a copy; valid while the record lives unchanged.
-    const AssocVector& ViewAssocs() const noexcept { return m_assocs; }
+    const AssocVector& ViewAssocs() const noexcept { return m_assocs ? *m_assocs : NoAssocs(); }
 
     PLOVDEX_RECORD_ALLOCATION
 
 private:
+    // Few rows have associated objects, so a row holds them only through a pointer: a table's
+    // rows then cost two words each.
+    struct FreeAssocs {
+        void operator()(AssocVector* assocs) const noexcept;
+    };
+    using OwnedAssocs = std::unique_ptr<AssocVector, FreeAssocs>;
+    static const AssocVector& NoAssocs() noexcept;
+    /// The tags in a block of their own; null when there are none.
+    static OwnedAssocs Own(AssocVector assocs);
+
     SharedCells m_cells;
-    AssocVector m_assocs;
+    OwnedAssocs m_assocs;  // null: no assocs
 };
 
 }  // namespace Zavrel::Table
