@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
 
 #include "TableLiterals.hpp"
@@ -83,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"RowsWithoutTheCellAreInNoGroup", {"a", std::nullopt, "a"}, {{{0, 2}}, {"a"}}},
         GroupingCase{"ColumnWithoutRows", {}, {{}, {}}}),
     CaseName);
+
+// Past the first few thousand distinct texts, rows are grouped by the ordered search alone;
+// they must land in the same groups as before.
+TEST(RowGrouping, ManyDistinctTextsGroupAsFew) {
+    constexpr int kDistinct = 6000;
+    Cells cells;
+    for (int i = 0; i < kDistinct; ++i) cells.push_back("v" + std::to_string(i));
+    cells.push_back("V5999");  // a late text equal, ignoring case, to one seen late
+    cells.push_back("v0");     // and one equal byte for byte to the first
+    for (const Testing::IndexState state : Testing::kIndexStates) {
+        TableObjectProxyData table = BuiltColumn(cells);
+        Testing::Prepare(table, "Qty", state);
+        const std::optional<Grouping> grouping = GroupBy(table, "Qty");
+        ASSERT_TRUE(grouping.has_value());
+        ASSERT_EQ(grouping->groups.size(), std::size_t{kDistinct});
+        EXPECT_EQ(grouping->values.front(), "v0");  // first in text order
+        EXPECT_EQ(grouping->groups.front(), (std::vector<int>{0, kDistinct + 1}));
+        const auto late = std::find(grouping->values.begin(), grouping->values.end(), "v5999");
+        ASSERT_NE(late, grouping->values.end());
+        EXPECT_EQ(grouping->groups[static_cast<std::size_t>(late - grouping->values.begin())],
+                  (std::vector<int>{kDistinct - 1, kDistinct}));
+    }
+}
 
 TEST(RowGrouping, NotFoundLeavesTheListsUntouched) {
     TableObjectProxyData table = BuiltColumn({"a"});

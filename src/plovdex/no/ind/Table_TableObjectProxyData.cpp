@@ -4,6 +4,7 @@
 #include <plovdex/no/ind/Table_NumberReader.hpp>
 #include <plovdex/no/ind/Table_OperatorSelection.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <unordered_map>
 #include <utility>
 
 namespace Zavrel::Table {
@@ -282,14 +283,28 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
         int lowestRow = 0;
         RowGroup rows;
     };
-    std::map<UString, Group, UString::BytewiseComparatorNoCase,
-             Memory::SMAlloc<std::pair<const UString, Group>>>
-        byText;
-    const bool found = ForEachColumnEntry(column, [&byText](const UString& text, int row) {
-        auto at = byText.lower_bound(text);
-        if (at == byText.end() || byText.key_comp()(text, at->first)) {
-            at = byText.emplace_hint(at, text, Group{text, row, {}});
-        } else if (row < at->second.lowestRow) {
+    using GroupsByText = std::map<UString, Group, UString::BytewiseComparatorNoCase,
+                                  Memory::SMAlloc<std::pair<const UString, Group>>>;
+    GroupsByText byText;
+    // Most rows repeat a text some row before them had byte for byte; a hash lookup finds its
+    // group faster than the ordered, case-ignoring search. Only the first texts are kept there,
+    // so a column of mostly distinct texts does not pay for a second map of them all.
+    constexpr std::size_t kRememberedTexts = 4096;
+    std::unordered_map<UString, GroupsByText::iterator, std::hash<UString>, std::equal_to<>,
+                       Memory::SMAlloc<std::pair<const UString, GroupsByText::iterator>>>
+        seen;
+    const bool found = ForEachColumnEntry(column, [&](const UString& text, int row) {
+        GroupsByText::iterator at;
+        if (const auto known = seen.find(text); known != seen.end()) {
+            at = known->second;
+        } else {
+            at = byText.lower_bound(text);
+            if (at == byText.end() || byText.key_comp()(text, at->first)) {
+                at = byText.emplace_hint(at, text, Group{text, row, {}});
+            }
+            if (seen.size() < kRememberedTexts) seen.emplace(text, at);
+        }
+        if (row < at->second.lowestRow) {
             at->second.text = text;
             at->second.lowestRow = row;
         }
