@@ -71,7 +71,15 @@ template <class Indexes>
 RowVector RowsAt(const RowVector& rows, const Indexes& indexes) {
     RowVector selected;
     selected.reserve(indexes.size());
-    for (const int index : indexes) selected.push_back(rows[static_cast<std::size_t>(index)]);
+    // Rows picked out of a large table lie far apart in memory; fetching a few rows ahead
+    // lets those waits overlap.
+    constexpr int kAhead = 16;
+    auto ahead = indexes.begin();
+    for (int k = 0; k < kAhead && ahead != indexes.end(); ++k) ++ahead;
+    for (const int index : indexes) {
+        if (ahead != indexes.end()) rows[static_cast<std::size_t>(*ahead++)].Prefetch();
+        selected.push_back(rows[static_cast<std::size_t>(index)]);
+    }
     return selected;
 }
 

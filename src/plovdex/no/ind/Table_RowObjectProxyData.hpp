@@ -43,6 +43,8 @@ public:
 
     /// The cells without a copy; valid while the record lives unchanged.
     CellsView ViewCells() const noexcept { return m_cells.View(); }
+    /// Starts fetching what a copy of this row will touch; see SharedCells::Prefetch.
+    void Prefetch() const noexcept { m_cells.Prefetch(); }
     /// The associated tags without a copy; valid while the record lives unchanged.
     const AssocVector& ViewAssocs() const noexcept { return m_assocs ? *m_assocs : NoAssocs(); }
 

@@ -30,6 +30,12 @@ public:
     SharedCells& operator=(SharedCells&& other) noexcept;
     ~SharedCells() { Release(); }
 
+    /// Starts fetching the holder count into the cache ahead of a copy or release: copying rows
+    /// picked out of a large table otherwise waits on memory for every one of them.
+    void Prefetch() const noexcept {
+        if (m_block != nullptr) __builtin_prefetch(m_block, 1);
+    }
+
     CellsView View() const noexcept {
         return m_block != nullptr ? CellsView(Texts(m_block), m_block->count) : CellsView();
     }
