@@ -38,4 +38,14 @@ FuzzedTable MakeFuzzedTable(const std::uint8_t* data, std::size_t size, std::siz
     return fuzzed;
 }
 
+std::vector<Zavrel::Table::TableObjectProxyData> InEveryIndexState(
+    const Zavrel::Table::TableObjectProxyData& table, const Zavrel::UString& column) {
+    std::vector<Zavrel::Table::TableObjectProxyData> copies(3, table);
+    for (auto& copy : copies) copy.UpdateTableColumnData();
+    copies[1].SetRows(copies[1].GetRows());  // fills the pending indexes
+    Zavrel::UStringVector cells;
+    copies[2].GetColumn(column, cells);  // puts the column's index in text order
+    return copies;
+}
+
 }  // namespace PlovdexFuzz

@@ -6,9 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <vector>
 
 namespace PlovdexFuzz {
 
@@ -18,5 +17,11 @@ struct FuzzedTable {
 };
 
 FuzzedTable MakeFuzzedTable(const std::uint8_t* data, std::size_t size, std::size_t text_count);
+
+/// Copies of `table` with the cache built and the named column's index in each of its states:
+/// pending (read from the rows), filled in row order (walked), and put in text order
+/// (searched). Lookups must answer the same in all three.
+std::vector<Zavrel::Table::TableObjectProxyData> InEveryIndexState(
+    const Zavrel::Table::TableObjectProxyData& table, const Zavrel::UString& column);
 
 }  // namespace PlovdexFuzz

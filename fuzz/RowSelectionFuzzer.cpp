@@ -1,5 +1,6 @@
-// Row selection on arbitrary small tables, operators and values: no crash, no raise, and every
-// selected row exists.
+// Row selection on arbitrary small tables, operators and values: no crash, no raise, every
+// selected row exists, and the column's index answers the same whether it is pending, filled or
+// in text order.
 
 #include <cstdlib>
 
@@ -7,14 +8,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto fuzzed = PlovdexFuzz::MakeFuzzedTable(data, size, 3);
-    auto& table = fuzzed.table;
-    table.UpdateTableColumnData();
-    const int row_count = static_cast<int>(table.ViewRows().size());
-    Zavrel::Table::RowSelection selection;
-    table.GetRowsForColumnValue(row_count, fuzzed.texts[0], fuzzed.texts[1], fuzzed.texts[2],
-                                selection);
-    for (int row : selection) {
-        if (row < 0 || row >= row_count) std::abort();
+    const int row_count = static_cast<int>(fuzzed.table.ViewRows().size());
+    bool first_result = false;
+    Zavrel::Table::RowSelection first_selection;
+    bool first = true;
+    for (auto& table : PlovdexFuzz::InEveryIndexState(fuzzed.table, fuzzed.texts[0].trim())) {
+        Zavrel::Table::RowSelection selection;
+        const bool result = table.GetRowsForColumnValue(row_count, fuzzed.texts[0], fuzzed.texts[1],
+                                                        fuzzed.texts[2], selection);
+        for (int row : selection) {
+            if (row < 0 || row >= row_count) std::abort();
+        }
+        if (first) {
+            first_result = result;
+            first_selection = selection;
+            first = false;
+        } else if (result != first_result || selection != first_selection) {
+            std::abort();
+        }
     }
     return 0;
 }
