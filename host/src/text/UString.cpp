@@ -309,18 +309,35 @@ UString UString::trim() const {
     return UString(utf8_str() + begin, end - begin);
 }
 
-void UString::split(char separator, std::vector<UString, Memory::SMAlloc<UString>>& pieces) const {
-    const std::string_view text = view();
+namespace {
+
+// Calls take(piece) for every piece of `text` between separators, empty ones included.
+template <class Take>
+void ForEachPiece(std::string_view text, char separator, Take take) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
-            pieces.emplace_back(text.data() + start, text.size() - start);
+            take(text.substr(start));
             return;
         }
-        pieces.emplace_back(text.data() + start, at - start);
+        take(text.substr(start, at - start));
         start = at + 1;
     }
+}
+
+}  // namespace
+
+void UString::split(char separator, std::vector<UString, Memory::SMAlloc<UString>>& pieces) const {
+    ForEachPiece(view(), separator, [&pieces](std::string_view piece) {
+        pieces.emplace_back(piece.data(), piece.size());
+    });
+}
+
+void UString::split(
+    char separator,
+    std::vector<std::string_view, Memory::SMAlloc<std::string_view>>& pieces) const {
+    ForEachPiece(view(), separator, [&pieces](std::string_view piece) { pieces.push_back(piece); });
 }
 
 void UString::replace_all(const UString& from, const UString& to) {

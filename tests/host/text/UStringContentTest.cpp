@@ -169,12 +169,24 @@ TEST(UStringSplit, KeepsEveryPieceAndAppends) {
         {Long("x", 40) + "," + Long("y", 40), {Long("x", 40), Long("y", 40)}},
     };
     for (const auto& [text, expected] : cases) {
+        const UString whole(text);
         UStringVector pieces{UString("before")};
-        UString(text).split(',', pieces);
+        whole.split(',', pieces);
         ASSERT_EQ(pieces.size(), expected.size() + 1) << text;
         EXPECT_EQ(pieces[0], "before");
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(pieces[i + 1].str(), expected[i]) << text << " piece " << i;
+
+        // The same pieces as views into the text itself.
+        std::vector<std::string_view, Memory::SMAlloc<std::string_view>> views{"before"};
+        whole.split(',', views);
+        ASSERT_EQ(views.size(), expected.size() + 1) << text;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(views[i + 1], expected[i]) << text << " piece " << i;
+            EXPECT_TRUE(views[i + 1].data() >= whole.utf8_str() &&
+                        views[i + 1].data() <= whole.utf8_str() + whole.utf8_size())
+                << "a view into the text";
+        }
     }
 }
 

@@ -86,6 +86,10 @@ public:
     /// Splits at every `separator` byte (an ASCII character) and appends every piece, empty
     /// ones included, to `pieces`: "a,,b" gives a, "", b and "" gives one empty piece.
     void split(char separator, std::vector<UString, Memory::SMAlloc<UString>>& pieces) const;
+    /// The same pieces as views into this text, valid while it lives unchanged: for a caller
+    /// that copies them on into storage of its own.
+    void split(char separator,
+               std::vector<std::string_view, Memory::SMAlloc<std::string_view>>& pieces) const;
     /// Replaces every occurrence of `from` by `to`, left to right, in place. Empty `from`
     /// changes nothing.
     void replace_all(const UString& from, const UString& to);

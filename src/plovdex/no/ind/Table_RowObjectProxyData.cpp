@@ -29,6 +29,8 @@ RowObjectProxyData::RowObjectProxyData(const UStringVector& cells)
 RowObjectProxyData::RowObjectProxyData(UStringVector&& cells)
     : m_cells(SharedCells::TakenFrom(cells)) {}
 
+RowObjectProxyData::RowObjectProxyData(SharedCells cells) noexcept : m_cells(std::move(cells)) {}
+
 RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other)
     : m_cells(other.m_cells), m_assocs(other.m_assocs ? Own(*other.m_assocs) : nullptr) {}
 

@@ -25,6 +25,8 @@ public:
     /// The given cells; no assocs.
     explicit RowObjectProxyData(const UStringVector& cells);
     explicit RowObjectProxyData(UStringVector&& cells);
+    /// The given cells, shared; no assocs.
+    explicit RowObjectProxyData(SharedCells cells) noexcept;
     RowObjectProxyData(const RowObjectProxyData& other);
     RowObjectProxyData(RowObjectProxyData&& other) noexcept;
     RowObjectProxyData& operator=(const RowObjectProxyData& other);

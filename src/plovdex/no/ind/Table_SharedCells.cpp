@@ -16,19 +16,28 @@ SharedCells::Block* SharedCells::Allocate(std::size_t count) {
     return block;
 }
 
-SharedCells SharedCells::CopyOf(CellsView cells) {
-    if (cells.empty()) return SharedCells();
-    Block* block = Allocate(cells.size());
+template <class Make>
+SharedCells SharedCells::Made(std::size_t count, Make make) {
+    if (count == 0) return SharedCells();
+    Block* block = Allocate(count);
     UString* texts = Texts(block);
     std::size_t made = 0;
     try {
-        for (; made < cells.size(); ++made) ::new (texts + made) UString(cells[made]);
+        for (; made < count; ++made) ::new (texts + made) UString(make(made));
     } catch (...) {
         block->count = static_cast<std::uint32_t>(made);
         Destroy(block);
         throw;
     }
     return SharedCells(block);
+}
+
+SharedCells SharedCells::CopyOf(CellsView cells) {
+    return Made(cells.size(), [cells](std::size_t i) -> const UString& { return cells[i]; });
+}
+
+SharedCells SharedCells::MadeFrom(std::span<const std::string_view> texts) {
+    return Made(texts.size(), [texts](std::size_t i) { return UString(texts[i]); });
 }
 
 SharedCells SharedCells::TakenFrom(UStringVector& cells) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <span>
+#include <string_view>
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Table {
@@ -23,6 +24,8 @@ public:
     static SharedCells CopyOf(CellsView cells);
     /// A block the texts are moved into; `cells` keeps its capacity for reuse, emptied.
     static SharedCells TakenFrom(UStringVector& cells);
+    /// A block holding texts made from the given UTF-8 bytes (a line's fields, say).
+    static SharedCells MadeFrom(std::span<const std::string_view> texts);
 
     SharedCells(const SharedCells& other) noexcept : m_block(other.m_block) { Retain(); }
     SharedCells(SharedCells&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
@@ -53,6 +56,9 @@ private:
     }
     /// A block with room for `count` texts, none made yet.
     static Block* Allocate(std::size_t count);
+    /// A block of the texts make(i) gives for i from 0 to count - 1; none when count is 0.
+    template <class Make>
+    static SharedCells Made(std::size_t count, Make make);
     void Retain() noexcept {
         if (m_block != nullptr) m_block->holders.fetch_add(1, std::memory_order_relaxed);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
@@ -66,19 +67,9 @@ std::string ExpandedPath(const UString& fileName) {
 
 // One trailing field that is empty or a single blank is an artefact of writers that end every
 // line with a separator, so it is dropped; only one, even if more empty fields precede it.
-void DropTrailingField(UStringVector& fields) {
+template <class Fields>
+void DropTrailingField(Fields& fields) {
     if (!fields.empty() && (fields.back().empty() || fields.back() == " ")) fields.pop_back();
-}
-
-// Room for a row's fields before splitting, so that each row allocates its cells once and
-// exactly in the usual case: as many fields as the header, plus the trailing field that some
-// writers add and that is dropped again.
-std::size_t LikelyFieldCount(const UString& line, char separator, std::size_t headerSize) {
-    const std::string_view text = line.view();
-    const bool trailingField =
-        (!text.empty() && text.back() == separator) ||
-        (text.size() >= 2 && text.back() == ' ' && text[text.size() - 2] == separator);
-    return headerSize + (trailingField ? 1 : 0);
 }
 
 // Names equal under the collating order count as the same name; that is tested before empty
@@ -124,20 +115,22 @@ bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& t
     UStringVector header;
     RowVector rows;
     UString line;
-    UStringVector fields;
+    // A row's fields are views into the line, made into texts once, in the row's own block;
+    // the views' room is reused from line to line.
+    std::vector<std::string_view, Memory::SMAlloc<std::string_view>> fields;
     int status = 0;
     while ((status = CFI_read_line(file.Handle(), line)) == 0) {
+        if (!hasHeader) {
+            line.split(separator, header);
+            DropTrailingField(header);
+            if (!IsValidHeader(header, message)) return false;
+            hasHeader = true;
+            continue;
+        }
         fields.clear();
-        if (hasHeader) fields.reserve(LikelyFieldCount(line, separator, header.size()));
         line.split(separator, fields);
         DropTrailingField(fields);
-        if (!hasHeader) {
-            if (!IsValidHeader(fields, message)) return false;
-            header = std::move(fields);
-            hasHeader = true;
-        } else {
-            rows.emplace_back(std::move(fields));
-        }
+        rows.emplace_back(SharedCells::MadeFrom(fields));
     }
     // The host tells the end of the file (-1) from a failed read; a failed read must not pass
     // off the rows read so far as the whole table.
