@@ -49,7 +49,9 @@ void FollowBlock(std::uintptr_t begin, std::size_t size) noexcept {
     // large pages that fit inside it.
     if (size >= 2 * g_pageSize) Advise(AlignUp(begin, g_pageSize), AlignDown(end, g_pageSize));
     if (end <= g_advisedEnd.load(std::memory_order_acquire)) return;
+    // A block beyond the heap (a mapping of its own) leaves the heap as it was.
     const std::uintptr_t heapEnd = HeapEnd();
+    if (heapEnd <= g_advisedEnd.load(std::memory_order_acquire)) return;
     const std::lock_guard<std::mutex> lock(g_growth);
     const std::uintptr_t advised = g_advisedEnd.load(std::memory_order_relaxed);
     if (heapEnd <= advised) return;

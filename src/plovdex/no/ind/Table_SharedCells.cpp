@@ -41,13 +41,9 @@ SharedCells SharedCells::MadeFrom(std::span<const std::string_view> texts) {
 }
 
 SharedCells SharedCells::TakenFrom(UStringVector& cells) {
-    if (cells.empty()) return SharedCells();
-    Block* block = Allocate(cells.size());
-    UString* texts = Texts(block);
-    // Moving a text cannot fail, so the block is whole once the loop ends.
-    for (std::size_t i = 0; i < cells.size(); ++i) ::new (texts + i) UString(std::move(cells[i]));
+    SharedCells taken = Made(cells.size(), [&cells](std::size_t i) { return std::move(cells[i]); });
     cells.clear();
-    return SharedCells(block);
+    return taken;
 }
 
 SharedCells& SharedCells::operator=(const SharedCells& other) noexcept {
