@@ -1,13 +1,65 @@
 #include "CommandLine.hpp"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {
+
+// Identifiers of the options without a short form, above every character getopt can return.
+enum OptionId : int {
+    kHelp = 'h',
+    kFirstLong = 0x100,
+    kKinds,
+    kVersion,
+    kList,
+    kPrint,
+    kHtml,
+    kHtmlRows,
+    kDot,
+    kJson,
+    kJsonRows,
+    kSave,
+    kLoad,
+    kCheckingLevel,
+    kLang,
+    kPlugin,
+    kThreads,
+    kStrict,
+    kTimings,
+};
+
+// "--lang" and "--language" are one option: getopt_long takes a prefix of both as that option.
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"kinds", no_argument, nullptr, kKinds},
+    {"version", no_argument, nullptr, kVersion},
+    {"list", required_argument, nullptr, kList},
+    {"print", required_argument, nullptr, kPrint},
+    {"html", required_argument, nullptr, kHtml},
+    {"html-rows", required_argument, nullptr, kHtmlRows},
+    {"dot", required_argument, nullptr, kDot},
+    {"json", no_argument, nullptr, kJson},
+    {"json-rows", required_argument, nullptr, kJsonRows},
+    {"save", required_argument, nullptr, kSave},
+    {"load", required_argument, nullptr, kLoad},
+    {"checking-level", required_argument, nullptr, kCheckingLevel},
+    {"lang", required_argument, nullptr, kLang},
+    {"language", required_argument, nullptr, kLang},
+    {"plugin", required_argument, nullptr, kPlugin},
+    {"threads", required_argument, nullptr, kThreads},
+    {"strict", no_argument, nullptr, kStrict},
+    {"timings", no_argument, nullptr, kTimings},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = ":h";
 
 OutputSelector Selector(const std::string& text) {
     const std::size_t dot = text.find('.');
@@ -15,14 +67,152 @@ OutputSelector Selector(const std::string& text) {
     return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
-bool ParseLevel(const std::string& text, int& level) {
-    char* end = nullptr;
+// A whole number from `minimum` up, in decimal digits only (no sign, no blanks).
+std::optional<unsigned long long> WholeNumber(const std::string& text, unsigned long long minimum,
+                                              unsigned long long maximum) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
     errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE || value < 0 || value > INT_MAX) {
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < minimum || value > maximum) return std::nullopt;
+    return value;
+}
+
+// The long option as the user wrote it, without its value: "--li" of "--li=filter".
+std::string WrittenOption(const char* argument) {
+    const std::string_view written(argument);
+    return std::string(written.substr(0, written.find('=')));
+}
+
+// The options whose names start with what was written after "--", for an ambiguous
+// abbreviation; getopt_long tells that apart from an unknown option only on its own stderr.
+std::vector<std::string> OptionsStartingWith(std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const option* o = kOptions; o->name; ++o) {
+        if (std::string_view(o->name).substr(0, prefix.size()) == prefix) {
+            names.push_back(std::string("--") + o->name);
+        }
+    }
+    return names;
+}
+
+std::string OptionName(int id) {
+    for (const option* o = kOptions; o->name; ++o) {
+        if (o->val == id) return std::string("--") + o->name;
+    }
+    return std::string("-") + static_cast<char>(id);
+}
+
+std::string NotUnderstood(const char* argument, int optopt_value) {
+    if (optopt_value != 0) {
+        // A long option given a value it does not take ("--json=1") reports its id; a short
+        // option that does not exist reports its letter.
+        if (optopt_value >= kFirstLong) {
+            return Text("plovdex-run::OptionTakesNoValue", "the option %1 takes no value",
+                        {OptionName(optopt_value)});
+        }
+        return Text("plovdex-run::UnknownOption", "unknown option %1",
+                    {std::string("-") + static_cast<char>(optopt_value)});
+    }
+    const std::string written = WrittenOption(argument);
+    const std::vector<std::string> candidates =
+        written.size() > 2 ? OptionsStartingWith(std::string_view(written).substr(2))
+                           : std::vector<std::string>();
+    if (candidates.size() > 1) {
+        std::string names;
+        for (const std::string& name : candidates) names += (names.empty() ? "" : ", ") + name;
+        return Text("plovdex-run::AmbiguousOption", "the option %1 is ambiguous: it may be %2",
+                    {written, names});
+    }
+    return Text("plovdex-run::UnknownOption", "unknown option %1", {written});
+}
+
+bool NeedsFileName(int id) { return id == kHtml || id == kDot || id == kSave || id == kLoad; }
+
+// Applies one recognised option to `line`; false with `error` set when its value is unusable.
+bool Apply(int id, const std::string& value, CommandLine& line, std::string& error) {
+    if (NeedsFileName(id) && value.empty()) {
+        error =
+            Text("plovdex-run::EmptyFileName",
+                 "the option %1 needs a file name, and the one given is empty", {OptionName(id)});
         return false;
     }
-    level = static_cast<int>(value);
+    const auto count = [&](std::size_t& target, unsigned long long minimum) {
+        const std::optional<unsigned long long> number = WholeNumber(value, minimum, SIZE_MAX);
+        if (!number) {
+            error = Text("plovdex-run::BadCount",
+                         "the value %1 of %2 is not a whole number of %3 "
+                         "or more",
+                         {Quoted(value), OptionName(id), std::to_string(minimum)});
+            return false;
+        }
+        target = static_cast<std::size_t>(*number);
+        return true;
+    };
+    switch (id) {
+        case kHelp:
+            line.help = true;
+            return true;
+        case kKinds:
+            line.kinds = true;
+            return true;
+        case kVersion:
+            line.version = true;
+            return true;
+        case kList:
+            line.list.push_back(Selector(value));
+            return true;
+        case kPrint:
+            line.print.push_back(Selector(value));
+            return true;
+        case kHtml:
+            line.html = value;
+            return true;
+        case kHtmlRows:
+            return count(line.html_rows, 0);
+        case kDot:
+            line.dot = value;
+            return true;
+        case kJson:
+            line.json = true;
+            return true;
+        case kJsonRows:
+            return count(line.json_rows, 0);
+        case kSave:
+            line.save = value;
+            return true;
+        case kLoad:
+            line.load.push_back(value);
+            return true;
+        case kLang:
+            line.language = value;
+            return true;
+        case kPlugin:
+            line.plugin = value;
+            return true;
+        case kThreads:
+            return count(line.threads, 1);
+        case kStrict:
+            line.strict = true;
+            return true;
+        case kTimings:
+            line.timings = true;
+            return true;
+        case kCheckingLevel: {
+            const std::optional<unsigned long long> level = WholeNumber(value, 0, INT_MAX);
+            if (!level) {
+                error = Text("plovdex-run::BadCheckingLevel",
+                             "the checking level %1 is not a whole number of 0 or more",
+                             {Quoted(value)});
+                return false;
+            }
+            line.checking_level = static_cast<int>(*level);
+            return true;
+        }
+        default:
+            break;
+    }
     return true;
 }
 
@@ -30,76 +220,53 @@ bool ParseLevel(const std::string& text, int& level) {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
-    CommandLine line;
-    const std::vector<std::string> with_value = {"--list", "--print",    "--html",
-                                                 "--save", "--load",     "--checking-level",
-                                                 "--lang", "--language", "--plugin"};
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string option = arguments[i];
-        std::string value;
-        bool has_value = false;
-        if (option.rfind("--", 0) == 0) {
-            if (const std::size_t eq = option.find('='); eq != std::string::npos) {
-                value = option.substr(eq + 1);
-                option = option.substr(0, eq);
-                has_value = true;
-            }
-        }
-        bool needs_value = false;
-        for (const std::string& name : with_value) needs_value = needs_value || name == option;
-        if (needs_value && !has_value) {
-            if (i + 1 >= arguments.size()) {
-                error =
-                    Text("plovdex-run::OptionNeedsValue", "the option %1 needs a value", {option});
-                return std::nullopt;
-            }
-            value = arguments[++i];
-        } else if (!needs_value && has_value) {
-            error =
-                Text("plovdex-run::OptionTakesNoValue", "the option %1 takes no value", {option});
-            return std::nullopt;
-        }
+    // getopt_long permutes the vector it is given, so it gets copies.
+    std::vector<std::string> words;
+    words.reserve(arguments.size() + 1);
+    words.emplace_back("plovdex-run");
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
 
-        if (option == "--help" || option == "-h") {
-            line.help = true;
-        } else if (option == "--kinds") {
-            line.kinds = true;
-        } else if (option == "--json") {
-            line.json = true;
-        } else if (option == "--list") {
-            line.list.push_back(Selector(value));
-        } else if (option == "--print") {
-            line.print.push_back(Selector(value));
-        } else if (option == "--html") {
-            line.html = value;
-        } else if (option == "--save") {
-            line.save = value;
-        } else if (option == "--load") {
-            line.load.push_back(value);
-        } else if (option == "--lang" || option == "--language") {
-            line.language = value;
-        } else if (option == "--plugin") {
-            line.plugin = value;
-        } else if (option == "--checking-level") {
-            if (!ParseLevel(value, line.checking_level)) {
-                error = Text("plovdex-run::BadCheckingLevel",
-                             "the checking level %1 is not a whole number of 0 or more",
-                             {Quoted(value)});
-                return std::nullopt;
-            }
-        } else if (option.size() > 1 && option[0] == '-') {
-            error = Text("plovdex-run::UnknownOption", "unknown option %1", {option});
+    CommandLine line;
+    opterr = 0;  // our messages, in the user's language, instead of getopt's
+    optind = 0;  // start afresh: glibc's full reinitialisation
+    for (;;) {
+        const int id = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr);
+        if (id == -1) break;
+        if (id == '?') {
+            // getopt_long has stepped past the word it could not take.
+            error = NotUnderstood(argv[optind - 1], optopt);
             return std::nullopt;
-        } else if (line.graph.empty()) {
-            line.graph = option;
-        } else {
-            error = Text("plovdex-run::TwoGraphs",
-                         "only one graph file can be run at a time (got %1 and %2)",
-                         {Quoted(line.graph), Quoted(option)});
+        }
+        if (id == ':') {
+            error =
+                Text("plovdex-run::OptionNeedsValue", "the option %1 needs a value",
+                     {optopt >= kFirstLong ? OptionName(optopt) : WrittenOption(argv[optind - 1])});
+            return std::nullopt;
+        }
+        if (!Apply(id, optarg ? std::string(optarg) : std::string(), line, error)) {
             return std::nullopt;
         }
     }
-    if (line.graph.empty() && !line.help && !line.kinds) {
+    for (int i = optind; i < argc; ++i) {
+        const std::string operand = argv[i];
+        if (operand.empty()) {
+            error = Text("plovdex-run::EmptyGraphName",
+                         "the graph file name is empty; name the graph file to run");
+            return std::nullopt;
+        }
+        if (!line.graph.empty()) {
+            error = Text("plovdex-run::TwoGraphs",
+                         "only one graph file can be run at a time (got %1 and %2)",
+                         {Quoted(line.graph), Quoted(operand)});
+            return std::nullopt;
+        }
+        line.graph = operand;
+    }
+    if (line.graph.empty() && !line.help && !line.kinds && !line.version) {
         error = Text("plovdex-run::NoGraph", "no graph file given");
         return std::nullopt;
     }
@@ -137,6 +304,9 @@ Running:
                         runner's bin directory)
   --kinds               list every node kind with its ports, and every object type
   --help                this text
+
+Options may be abbreviated while they stay unambiguous, and take their value as --opt VALUE
+or --opt=VALUE; -- ends the options, for a graph file whose name starts with a dash.
 
 Exit status: 0 when every node succeeded without messages, 1 when a node failed or
 reported a message, 2 for a bad graph or bad usage.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,17 +18,27 @@ struct CommandLine {
     std::vector<OutputSelector> list;
     std::vector<OutputSelector> print;
     std::string html;
+    std::size_t html_rows = 1000;  // rows per listing on the page; 0 for all
+    std::string dot;               // the graph in Graphviz DOT
     bool json = false;
+    std::size_t json_rows = 1000;  // rows per table in --json; 0 for all
     std::string save;
     std::vector<std::string> load;
     int checking_level = 1;
     std::string language;
     std::string plugin;
+    std::size_t threads = 0;  // 0: the host's default (PLOVDEX_THREADS, else the hardware's)
+    bool strict = false;      // a note ends the run with exit status 1
+    bool timings = false;     // each node's time in the text report
     bool kinds = false;
     bool help = false;
+    bool version = false;
 };
 
-/// Reads the arguments; on a mistake, says what is wrong in `error` and gives nothing.
+/// Reads the arguments (without the program name) the GNU way: options and the graph file in
+/// any order, "--opt=value" or "--opt value", unambiguous abbreviations of long options, and
+/// "--" before a graph file whose name starts with a dash. On a mistake, says what is wrong in
+/// `error` and gives nothing.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
 

@@ -193,7 +193,10 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
     for (std::size_t p = 0; p < m_order.size(); ++p) {
         const std::size_t index = m_order[p];
         NodeReport& report = m_reports.emplace_back();
+        const auto node_start = std::chrono::steady_clock::now();
         RunNode(index, report);
+        report.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
         m_status[index] = report.status;
 
         for (std::size_t i : released_after[p]) {

@@ -15,6 +15,14 @@ enum class NodeStatus {
     NotRun,     // an input it needs is missing because of another node
 };
 
+/// Something the runner noticed in a node's inputs or outputs that the user may not have meant
+/// (a ragged table, a column name that matches only by letter case...). Notes leave the node's
+/// status as it is; --strict makes any note end the run with exit status 1.
+struct Note {
+    std::string key;   // the message key, stable for scripts: "plovdex-run::Note..."
+    std::string text;  // in the user's language
+};
+
 /// What one node did, as the runner reports it.
 struct NodeReport {
     std::string id;
@@ -27,6 +35,8 @@ struct NodeReport {
     std::vector<std::string> log_lines;                            // without line ends
     std::vector<OutputSummary> outputs;
     std::vector<GroupLine> groups;  // Group By nodes only
+    std::vector<Note> notes;
+    double seconds = 0;  // wall time of the node's run, its inputs and summary included
 
     bool HasMessages() const {
         return !warnings.empty() || !port_errors.empty() || !log_lines.empty();

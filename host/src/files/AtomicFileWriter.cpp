@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <zavrel/diag/Diagnostics.hpp>
 
 #include "FilePath.hpp"
@@ -120,17 +119,19 @@ int AtomicFileWriter::Flush() {
     return error;
 }
 
-int AtomicFileWriter::WriteLine(const UString& line) {
+int AtomicFileWriter::Write(std::string_view bytes) {
     if (m_error != 0 || m_fd < 0) return m_error != 0 ? m_error : EBADF;
-    if (line.utf8_size() >= kFlushSize) {
-        // A huge line goes out directly instead of being copied into the buffer first.
-        if (Flush() != 0 || WriteAll(line.view()) != 0) return m_error;
-        m_pending.push_back('\n');
-        return 0;
+    if (bytes.size() >= kFlushSize) {
+        // A large piece goes out directly instead of being copied into the buffer first.
+        return Flush() != 0 ? m_error : WriteAll(bytes);
     }
-    m_pending.append(line.view());
-    m_pending.push_back('\n');
+    m_pending.append(bytes);
     return m_pending.size() >= kFlushSize ? Flush() : 0;
+}
+
+int AtomicFileWriter::WriteLine(const UString& line) {
+    if (const int error = Write(line.view()); error != 0) return error;
+    return Write("\n");
 }
 
 int AtomicFileWriter::Commit() {

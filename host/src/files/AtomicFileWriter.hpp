@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Files {
@@ -27,6 +26,9 @@ public:
     /// Abandons the temporary file unless it was committed.
     ~AtomicFileWriter();
 
+    /// Appends the bytes as they are. Returns 0, or the errno value of the first failed write
+    /// (logged once); after a failure every later call returns it and Commit abandons.
+    int Write(std::string_view bytes);
     /// Appends the line and a line feed. Returns 0, or the errno value of the first failed
     /// write (logged once); after a failure every later call returns it and Commit abandons.
     int WriteLine(const UString& line);

@@ -1,0 +1,169 @@
+// Reading the command line: GNU conventions, and every mistake said in words the user can act on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <plovdex_test/CaseNames.hpp>
+#include <string>
+#include <vector>
+
+#include "CommandLine.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+struct Accepted {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(const CommandLine&)> check;
+};
+
+class CommandLineAccepts : public testing::TestWithParam<Accepted> {};
+
+TEST_P(CommandLineAccepts, ReadsWhatWasMeant) {
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(GetParam().arguments, error);
+    ASSERT_TRUE(line) << error;
+    GetParam().check(*line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineAccepts,
+    testing::Values(Accepted{"graph_only",
+                             {"g.json"},
+                             [](const CommandLine& l) {
+                                 EXPECT_EQ(l.graph, "g.json");
+                                 EXPECT_EQ(l.checking_level, 1);
+                                 EXPECT_EQ(l.html_rows, 1000u);
+                                 EXPECT_EQ(l.threads, 0u);
+                             }},
+                    Accepted{"options_after_the_graph",
+                             {"g.json", "--json", "--list", "f"},
+                             [](const CommandLine& l) {
+                                 EXPECT_EQ(l.graph, "g.json");
+                                 EXPECT_TRUE(l.json);
+                                 ASSERT_EQ(l.list.size(), 1u);
+                                 EXPECT_EQ(l.list[0].node, "f");
+                             }},
+                    Accepted{"value_after_equals",
+                             {"--list=filter.FilteredTable", "g.json"},
+                             [](const CommandLine& l) {
+                                 ASSERT_EQ(l.list.size(), 1u);
+                                 EXPECT_EQ(l.list[0].node, "filter");
+                                 EXPECT_EQ(l.list[0].port, "FilteredTable");
+                             }},
+                    Accepted{"value_holding_equals",
+                             {"--save=a=b.json", "g.json"},
+                             [](const CommandLine& l) { EXPECT_EQ(l.save, "a=b.json"); }},
+                    Accepted{"unambiguous_abbreviations",
+                             {"--che", "0", "--ki", "--pri=n"},
+                             [](const CommandLine& l) {
+                                 EXPECT_EQ(l.checking_level, 0);
+                                 EXPECT_TRUE(l.kinds);
+                                 ASSERT_EQ(l.print.size(), 1u);
+                             }},
+                    // "--lang" is a whole name and a prefix of "--language": the whole name wins,
+                    // and a prefix of both is still one option.
+                    Accepted{"lang_and_language",
+                             {"--lan", "de", "--language=en", "--lang", "fr", "g"},
+                             [](const CommandLine& l) { EXPECT_EQ(l.language, "fr"); }},
+                    Accepted{"double_dash_before_a_dashed_graph",
+                             {"--json", "--", "-x.json"},
+                             [](const CommandLine& l) {
+                                 EXPECT_EQ(l.graph, "-x.json");
+                                 EXPECT_TRUE(l.json);
+                             }},
+                    Accepted{"repeated_list_options_keep_their_order",
+                             {"--list", "a", "--list", "b.P", "g"},
+                             [](const CommandLine& l) {
+                                 ASSERT_EQ(l.list.size(), 2u);
+                                 EXPECT_EQ(l.list[0].node, "a");
+                                 EXPECT_EQ(l.list[1].port, "P");
+                             }},
+                    Accepted{"counts",
+                             {"--html-rows", "0", "--json-rows=25", "--threads", "4", "g"},
+                             [](const CommandLine& l) {
+                                 EXPECT_EQ(l.html_rows, 0u);
+                                 EXPECT_EQ(l.json_rows, 25u);
+                                 EXPECT_EQ(l.threads, 4u);
+                             }},
+                    Accepted{"switches",
+                             {"--strict", "--timings", "g"},
+                             [](const CommandLine& l) {
+                                 EXPECT_TRUE(l.strict);
+                                 EXPECT_TRUE(l.timings);
+                             }},
+                    Accepted{"help_and_version_need_no_graph",
+                             {"-h", "--version"},
+                             [](const CommandLine& l) {
+                                 EXPECT_TRUE(l.help);
+                                 EXPECT_TRUE(l.version);
+                                 EXPECT_TRUE(l.graph.empty());
+                             }},
+                    Accepted{"a_lone_dash_is_a_graph_name",
+                             {"-"},
+                             [](const CommandLine& l) { EXPECT_EQ(l.graph, "-"); }}),
+    PlovdexTest::NameByName());
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* error;
+};
+
+class CommandLineRefuses : public testing::TestWithParam<Refused> {};
+
+TEST_P(CommandLineRefuses, SayingWhy) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(GetParam().arguments, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRefuses,
+    testing::Values(
+        Refused{"unknown_long", {"--lsit", "f", "g"}, "unknown option --lsit"},
+        Refused{"unknown_long_with_value", {"--nope=3", "g"}, "unknown option --nope"},
+        Refused{"unknown_short", {"-x", "g"}, "unknown option -x"},
+        Refused{"ambiguous",
+                {"--l", "x", "g"},
+                "the option --l is ambiguous: it may be --list, --load, --lang, --language"},
+        Refused{"ambiguous_with_value",
+                {"--h=3", "g"},
+                "the option --h is ambiguous: it may be --help, --html, --html-rows"},
+        Refused{"missing_value_at_the_end", {"g", "--list"}, "the option --list needs a value"},
+        Refused{
+            "missing_value_of_an_abbreviation", {"g", "--pl"}, "the option --plugin needs a value"},
+        Refused{"value_to_a_switch", {"--json=yes", "g"}, "the option --json takes no value"},
+        Refused{"bad_checking_level",
+                {"--checking-level", "high", "g"},
+                "the checking level 'high' is not a whole number of 0 or more"},
+        Refused{"negative_checking_level",
+                {"--checking-level=-1", "g"},
+                "the checking level '-1' is not a whole number of 0 or more"},
+        Refused{"zero_threads",
+                {"--threads", "0", "g"},
+                "the value '0' of --threads is not a whole number of 1 or more"},
+        Refused{"signed_rows",
+                {"--html-rows", "+5", "g"},
+                "the value '+5' of --html-rows is not a whole number of 0 or more"},
+        Refused{"empty_save",
+                {"--save", "", "g"},
+                "the option --save needs a file name, and the one given is empty"},
+        Refused{"empty_html",
+                {"--html=", "g"},
+                "the option --html needs a file name, and the one given is empty"},
+        Refused{"empty_load",
+                {"--load", "", "g"},
+                "the option --load needs a file name, and the one given is empty"},
+        Refused{"empty_dot",
+                {"--dot", "", "g"},
+                "the option --dot needs a file name, and the one given is empty"},
+        Refused{"empty_graph", {""}, "the graph file name is empty; name the graph file to run"},
+        Refused{"no_graph", {"--json"}, "no graph file given"},
+        Refused{"two_graphs",
+                {"a.json", "b.json"},
+                "only one graph file can be run at a time (got 'a.json' and 'b.json')"}),
+    PlovdexTest::NameByName());
+
+}  // namespace
+}  // namespace Zavrel::Runner
