@@ -278,17 +278,22 @@ std::string HelpText() {
                 R"(Usage: plovdex-run [options] GRAPH.json
 
 Runs a graph of rule nodes from a JSON file through the host and shows what every node did:
-success or failure, warnings, port validation errors, log lines, and a short description of
-each output. The graph is checked as a whole before anything runs. docs/graph-format.md
-describes the file; examples/ holds graphs to start from.
+success or failure, warnings, port validation errors, log lines, notes on what may not be
+what was meant, and a short description of each output. The graph is checked as a whole
+before anything runs. docs/graph-format.md describes the file; examples/ holds graphs to
+start from.
 
 Showing results:
   --list NODE[.PORT]    the information window listing of a node's outputs (or one output),
                         as aligned text; may be given more than once
-  --html FILE           the same listings (every node's outputs when no --list is given) as
-                        one self-contained HTML page
   --print NODE[.PORT]   the print-out of a node's outputs; may be given more than once
+  --html FILE           the run as one self-contained HTML page: the graph drawn, every
+                        node's status, messages and outputs
+  --html-rows N         rows of each table listing on the page (default 1000; 0 for all)
+  --dot FILE            the graph in Graphviz DOT
   --json                the whole result as JSON on standard output
+  --json-rows N         rows of each table in --json (default 1000; 0 for all)
+  --timings             each node's time in the report
 
 Keeping results:
   --save FILE           store every node's output objects in FILE
@@ -298,18 +303,25 @@ Keeping results:
 Running:
   --checking-level N    the host's checking level (default 1: failure log lines written,
                         assertions tested; 0: neither)
+  --strict              end with exit status 1 when the run gave any note
+  --threads N           threads for the work of a node (default: PLOVDEX_THREADS, else
+                        one per processor)
   --lang LANG           language of messages, such as de or en (default: the environment's);
                         --language LANG is the same
   --plugin PATH         the plug-in library to load (default: lib/libplovdex.so beside the
                         runner's bin directory)
   --kinds               list every node kind with its ports, and every object type
+  --version             the versions of the runner, the host, the plug-in and their libraries
   --help                this text
 
 Options may be abbreviated while they stay unambiguous, and take their value as --opt VALUE
 or --opt=VALUE; -- ends the options, for a graph file whose name starts with a dash.
 
-Exit status: 0 when every node succeeded without messages, 1 when a node failed or
-reported a message, 2 for a bad graph or bad usage.
+Exit status:
+  0  every node succeeded without messages (and, with --strict, without notes)
+  1  a node failed, was not run, or reported a message (with --strict, also a note)
+  2  a bad graph or bad usage, or results that could not be written in full (standard
+     output, --save, --html, --dot)
 
 Example:
   plovdex-run --list filter examples/parts/parts.json
