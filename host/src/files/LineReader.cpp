@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-
 #include <zavrel/diag/Diagnostics.hpp>
+
+#include "../text/Utf8.hpp"
 
 namespace Zavrel::Files {
 namespace {
@@ -28,21 +29,6 @@ const char* Unreadable(const struct stat& info, int& error) {
         return "not a file";
     }
     return nullptr;
-}
-
-// Whether every byte is below 0x80, eight at a time.
-bool IsAscii(std::string_view bytes) noexcept {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    std::uint64_t seen = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, 8);
-        seen |= word;
-    }
-    for (; n > 0; ++p, --n) seen |= static_cast<unsigned char>(*p);
-    return (seen & kHighBits) == 0;
 }
 
 }  // namespace
@@ -206,7 +192,7 @@ bool LineReader::Fill() {
 void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
     ++m_line_number;
     const std::string_view bytes(m_buffer.get() + begin, end - begin);
-    if (IsAscii(bytes)) {
+    if (Text::AllAscii(bytes)) {
         // The common case needs no UTF-8 validation, and reuses the line's own storage.
         line.assign(bytes);
         return;

@@ -26,7 +26,6 @@ public:
     const char* FirstReplacement() const noexcept { return m_first_replacement; }
 
 private:
-    char* Put(char32_t code_point, char* out) noexcept;
     char* Replace(char* out) noexcept;
     char* Unit(char16_t unit, char* out) noexcept;
 

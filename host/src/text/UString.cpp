@@ -170,8 +170,8 @@ char16_t UString::operator[](std::size_t index) const noexcept {
             if (unit == index) return static_cast<char16_t>(cp);
             ++unit;
         } else {
-            if (unit == index) return static_cast<char16_t>(0xD7C0 + (cp >> 10));
-            if (unit + 1 == index) return static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+            if (unit == index) return Text::HighSurrogate(static_cast<char32_t>(cp));
+            if (unit + 1 == index) return Text::LowSurrogate(static_cast<char32_t>(cp));
             unit += 2;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// UTF-8 and UTF-16 primitives shared by the text sources. Internal to the host library.
+// The host's one UTF-8 encoder and decoder, its one ASCII check and its UTF-16 surrogate rules,
+// shared by the text type and the file services. Internal to the host library.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,26 @@ inline bool AllAscii(const char* s, std::size_t n) noexcept {
     }
     for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
     return (acc & 0x8080808080808080ULL) == 0;
+}
+
+inline bool AllAscii(std::string_view bytes) noexcept {
+    return AllAscii(bytes.data(), bytes.size());
+}
+
+constexpr bool IsHighSurrogate(char32_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+/// The code point of a surrogate pair.
+constexpr char32_t CombineSurrogates(char32_t high, char32_t low) noexcept {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+/// The two UTF-16 code units of a code point above U+FFFF.
+constexpr char16_t HighSurrogate(char32_t cp) noexcept {
+    return static_cast<char16_t>(0xD7C0 + (cp >> 10));
+}
+constexpr char16_t LowSurrogate(char32_t cp) noexcept {
+    return static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
 }
 
 inline bool IsAsciiWhiteSpace(unsigned char c) noexcept {
@@ -117,10 +138,9 @@ inline char* EncodeUtf8(char32_t cp, char* out) noexcept {
 /// Reads the scalar value at units[i] and advances i; an unpaired surrogate gives U+FFFD.
 inline char32_t NextScalar(const char16_t* units, std::size_t count, std::size_t& i) noexcept {
     const char16_t u = units[i++];
-    if (u < 0xD800 || u > 0xDFFF) return u;
-    if (u <= 0xDBFF && i < count && units[i] >= 0xDC00 && units[i] <= 0xDFFF) {
-        const char32_t low = units[i++];
-        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
+    if (!IsHighSurrogate(u) && !IsLowSurrogate(u)) return u;
+    if (IsHighSurrogate(u) && i < count && IsLowSurrogate(units[i])) {
+        return CombineSurrogates(u, units[i++]);
     }
     return kReplacement;
 }
@@ -141,8 +161,8 @@ inline void AppendUtf16(std::u16string& out, std::string_view utf8) {
         } else if (cp < 0x10000) {
             out.push_back(static_cast<char16_t>(cp));
         } else {
-            out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+            out.push_back(HighSurrogate(static_cast<char32_t>(cp)));
+            out.push_back(LowSurrogate(static_cast<char32_t>(cp)));
         }
     }
 }
