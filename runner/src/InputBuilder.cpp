@@ -6,6 +6,8 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
+#include "ObjectDescription.hpp"
+
 namespace Zavrel::Runner {
 namespace {
 
@@ -30,6 +32,30 @@ std::string InputBuilder::ResolveFileName(const std::string& name) const {
     return (m_graph.directory / path).lexically_normal().string();
 }
 
+Rule::ObjectProxy* InputBuilder::ResolveFileObject(Rule::ObjectProxy* object) const {
+    if (object == nullptr) return nullptr;
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        std::vector<Rule::ObjectProxy*> elements;
+        bool changed = false;
+        for (Rule::ObjectProxy* element : list->Elements()) {
+            elements.push_back(ResolveFileObject(element));
+            changed = changed || elements.back() != element;
+        }
+        if (!changed) return object;
+        Rule::CompositeObjectProxy* resolved =
+            Rule::Factory::CreateCompositeObjectProxy(nullptr, list->GetIdentifier());
+        resolved->Set(elements);
+        return resolved;
+    }
+    if (object->GetValueKind() != Rule::ObjectProxy::ValueKind::String || object->IsNull()) {
+        return object;
+    }
+    const std::string name = ResolveFileName(object->GetHostString().str());
+    if (name == object->GetHostString().view()) return object;
+    return Rule::StringObjectProxy::CreateObjectProxy(object->GetContextTag(),
+                                                      UString(std::string_view(name)));
+}
+
 Rule::ObjectProxy* InputBuilder::BuildElement(const std::string& port,
                                               const InputElement& element) const {
     if (const std::string* text = std::get_if<std::string>(&element)) {
@@ -46,7 +72,8 @@ Rule::ObjectProxy* InputBuilder::BuildElement(const std::string& port,
         }
         return CAD::IEntityObjectProxy::Find(tag);
     }
-    return m_resolve(std::get<Link>(element));
+    Rule::ObjectProxy* linked = m_resolve(std::get<Link>(element));
+    return IsFilePort(port) ? ResolveFileObject(linked) : linked;
 }
 
 Rule::ObjectProxy* InputBuilder::Build(const NodeInput& input) const {

@@ -13,7 +13,8 @@ using LinkResolver = std::function<Rule::ObjectProxy*(const Link&)>;
 
 /// Makes the host object that stands on an input port: literals become host string and integer
 /// objects (or lists of them), links give the linked output, entities the declared entity.
-/// Literal texts on a "File" port are taken relative to the graph file's directory.
+/// Texts on a "File" port, literal or made by another node while running (Format Text), are
+/// taken relative to the graph file's directory.
 class InputBuilder {
 public:
     InputBuilder(const Graph& graph, LinkResolver resolve)
@@ -26,6 +27,9 @@ public:
     std::string ResolveFileName(const std::string& name) const;
 
 private:
+    /// A linked text (or list of texts) on a File port, its names resolved as literal ones are;
+    /// the object itself when nothing changes.
+    Rule::ObjectProxy* ResolveFileObject(Rule::ObjectProxy* object) const;
     Rule::ObjectProxy* BuildElement(const std::string& port, const InputElement& element) const;
 
     const Graph& m_graph;

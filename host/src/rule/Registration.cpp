@@ -1,14 +1,18 @@
+#include <map>
 #include <zavrel/rule/Registration.hpp>
 
-#include <map>
-
+#include "HostNodeLogics.hpp"
 #include "RegistrationJournal.hpp"
 
 namespace Zavrel::Rule {
 namespace {
 
-// The host's registries: one node logic per node kind, one factory per object type.
+// The host's registries: one node logic per node kind, one factory per object type. The host's
+// own node kinds have their logics from the start, before any plug-in registers its own.
 struct Registries {
+    Registries() {
+        for (const auto& [kind, logic] : MakeHostNodeLogics()) logics[kind.Code()] = logic;
+    }
     std::map<std::uint16_t, INodeLogic*> logics;
     std::map<std::uint16_t, IObjectProxyFactory*> factories;
     std::vector<std::string> journal;

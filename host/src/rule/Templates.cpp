@@ -16,7 +16,7 @@ constexpr Identifier IdOf(TemplateCode code) noexcept {
 #define ZAVREL_PROPERTY(cls, name, kind, element) \
     {UString(#name), PropertyKind::kind, std::string_view(element)},
 #define ZAVREL_END_OBJECT_TYPE(cls) };
-#define ZAVREL_NODE_KIND(cls, ident, title) const PortTemplate cls##_ports[] = {
+#define ZAVREL_NODE_KIND(ns, cls, ident, title) const PortTemplate cls##_ports[] = {
 #define ZAVREL_INPUT(cls, name, kind, element, required) \
     {UString(#name), PortDirection::Input, PortKind::kind, std::string_view(element), required},
 #define ZAVREL_OUTPUT(cls, name, kind, element) \
@@ -35,7 +35,7 @@ constexpr Identifier IdOf(TemplateCode code) noexcept {
     {IdOf(TemplateCode::ident), #ident, display, cls##_properties},
 #define ZAVREL_PROPERTY(cls, name, kind, element)
 #define ZAVREL_END_OBJECT_TYPE(cls)
-#define ZAVREL_NODE_KIND(cls, ident, title)
+#define ZAVREL_NODE_KIND(ns, cls, ident, title)
 #define ZAVREL_INPUT(cls, name, kind, element, required)
 #define ZAVREL_OUTPUT(cls, name, kind, element)
 #define ZAVREL_END_NODE_KIND(cls)
@@ -45,7 +45,9 @@ const ObjectTypeTemplate kObjectTypes[] = {
 #undef ZAVREL_OBJECT_TYPE
 #undef ZAVREL_NODE_KIND
 #define ZAVREL_OBJECT_TYPE(ns, cls, ident, display)
-#define ZAVREL_NODE_KIND(cls, ident, title) {IdOf(TemplateCode::ident), #ident, title, cls##_ports},
+// The host's own kinds are the ones declared in its rule engine's namespace.
+#define ZAVREL_NODE_KIND(ns, cls, ident, title) \
+    {IdOf(TemplateCode::ident), #ident, title, cls##_ports, std::string_view(#ns) == "Rule"},
 const NodeTemplate kNodeKinds[] = {
 #include <zavrel/rule/Templates.def>
 };
@@ -127,8 +129,8 @@ const char* Identifier::GetName() const noexcept {
 
 // The template classes' getters. Each text comes from the same table entry as the registry's,
 // held in a function-local static so it is usable at any point of start-up.
-// The property lines of the table do not repeat the namespace, so each object type's class is
-// also reachable under one alias namespace.
+// The property and port lines of the table do not repeat the namespace, so each template class
+// is also reachable under one alias namespace.
 #define ZAVREL_OBJECT_TYPE(ns, cls, ident, display)                         \
     namespace Zavrel::Rule::TemplateAlias {                                 \
     using cls = ::Zavrel::ns::cls;                                          \
@@ -142,19 +144,22 @@ const char* Identifier::GetName() const noexcept {
         return text;                                                        \
     }
 #define ZAVREL_END_OBJECT_TYPE(cls)
-#define ZAVREL_NODE_KIND(cls, ident, title)                                     \
-    ::Zavrel::Rule::Identifier Zavrel::Table::cls::GetIdentifier() noexcept {   \
-        return ::Zavrel::Rule::IdOf(::Zavrel::Rule::TemplateCode::ident);       \
+#define ZAVREL_NODE_KIND(ns, cls, ident, title)                               \
+    namespace Zavrel::Rule::TemplateAlias {                                   \
+    using cls = ::Zavrel::ns::cls;                                            \
+    }                                                                         \
+    ::Zavrel::Rule::Identifier Zavrel::ns::cls::GetIdentifier() noexcept {    \
+        return ::Zavrel::Rule::IdOf(::Zavrel::Rule::TemplateCode::ident);     \
     }
-#define ZAVREL_INPUT(cls, name, kind, element, required)               \
-    const ::Zavrel::UString& Zavrel::Table::cls::Get##name##InputName() { \
-        static const ::Zavrel::UString text(#name);                    \
-        return text;                                                   \
+#define ZAVREL_INPUT(cls, name, kind, element, required)                                \
+    const ::Zavrel::UString& Zavrel::Rule::TemplateAlias::cls::Get##name##InputName() { \
+        static const ::Zavrel::UString text(#name);                                     \
+        return text;                                                                    \
     }
-#define ZAVREL_OUTPUT(cls, name, kind, element)                         \
-    const ::Zavrel::UString& Zavrel::Table::cls::Get##name##OutputName() { \
-        static const ::Zavrel::UString text(#name);                     \
-        return text;                                                    \
+#define ZAVREL_OUTPUT(cls, name, kind, element)                                          \
+    const ::Zavrel::UString& Zavrel::Rule::TemplateAlias::cls::Get##name##OutputName() { \
+        static const ::Zavrel::UString text(#name);                                      \
+        return text;                                                                     \
     }
 #define ZAVREL_END_NODE_KIND(cls)
 #include <zavrel/rule/Templates.def>

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <plovdex_test/LogCapture.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/IObjectProxyFactory.hpp>
+#include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/OrvoObjectProxy.hpp>
 #include <zavrel/rule/PropertyUtils.hpp>
@@ -133,6 +137,39 @@ private:
     std::optional<Rule::ObjectScope> m_scope;
     std::optional<PlovdexTest::LogCapture> m_log;
     std::size_t m_live_before = 0;
+};
+
+/// The engine fixture that also runs nodes: each execution stays alive for the test.
+class ExecutionFixture : public EngineFixture {
+protected:
+    using Inputs = std::vector<std::pair<UString, Rule::ObjectProxy*>>;
+
+    Rule::NodeExecution& Run(Rule::Identifier kind, const Inputs& inputs) {
+        m_executions.push_back(std::make_unique<Rule::NodeExecution>(kind));
+        Rule::NodeExecution& execution = *m_executions.back();
+        for (const auto& [port, object] : inputs) execution.SetInput(port, object);
+        Rule::ExecuteNode(execution);
+        return execution;
+    }
+    static Rule::ObjectProxy* Text(std::string_view text) {
+        return Rule::StringObjectProxy::CreateObjectProxy(0, UString(text));
+    }
+    static Rule::ObjectProxy* Texts(UStringVector texts) {
+        return Rule::StringObjectProxy::CreateObjectProxy(0, texts);
+    }
+    /// The object on an output port of an execution, or null.
+    static Rule::ObjectProxy* Output(const Rule::NodeExecution& execution, const UString& port) {
+        auto it = execution.GetOutputs().find(port);
+        return it == execution.GetOutputs().end() ? nullptr : it->second;
+    }
+
+    void TearDown() override {
+        m_executions.clear();
+        EngineFixture::TearDown();
+    }
+
+private:
+    std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;
 };
 
 }  // namespace EngineTest

@@ -2,7 +2,6 @@
 // failures, messages, reclamation of temporaries.
 
 #include <stdexcept>
-
 #include <zavrel/rule/ISingularNodeLogic.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
 
@@ -17,8 +16,9 @@ using StringTemplate = Rule::StringObjectProxyTemplate;
 
 UString ReadText(const Rule::NodeSingularExecutionData& data, const UString& port) {
     const Rule::ObjectProxy* object = data.GetProxyFromInputMap(port);
-    return object != nullptr ? object->GetStringProperty(StringTemplate::GetValuePropertyAttributeName())
-                             : UString("-");
+    return object != nullptr
+               ? object->GetStringProperty(StringTemplate::GetValuePropertyAttributeName())
+               : UString("-");
 }
 
 // Joins Column, Operator and Value into one text on its Filter port. Column texts steer it:
@@ -31,7 +31,8 @@ public:
         if (column == "throw") throw std::runtime_error("boom");
         if (column == "fail") {
             data.GetHelper()->AddWarning("a warning");
-            data.GetHelper()->AddPortValidationError(FilterNode::GetColumnInputName(), "bad column");
+            data.GetHelper()->AddPortValidationError(FilterNode::GetColumnInputName(),
+                                                     "bad column");
             return false;
         }
         Rule::ObjectProxyMap outputs;
@@ -54,10 +55,12 @@ public:
 class CountLogic final : public Rule::ISingularNodeLogic {
 public:
     bool CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) override {
-        const Rule::CompositeObjectProxy* list = data.GetCompositeProxyFromInputMap(ApplyNode::GetFilterInputName());
+        const Rule::CompositeObjectProxy* list =
+            data.GetCompositeProxyFromInputMap(ApplyNode::GetFilterInputName());
         const int count = list != nullptr ? static_cast<int>(list->Count()) : -1;
         Rule::ObjectProxyMap outputs;
-        outputs[ApplyNode::GetIndiciesOutputName()] = Rule::IntegerObjectProxy::CreateObjectProxy(0, count);
+        outputs[ApplyNode::GetIndiciesOutputName()] =
+            Rule::IntegerObjectProxy::CreateObjectProxy(0, count);
         data.AddOutput(outputs);
         return true;
     }
@@ -76,33 +79,13 @@ public:
 // Not a singular logic: the host has no way to run it (on the Get Row kind).
 class PlainLogic final : public Rule::INodeLogic {};
 
-class ExecutionTest : public EngineFixture {
+class ExecutionTest : public ExecutionFixture {
 protected:
-    using Inputs = std::vector<std::pair<UString, Rule::ObjectProxy*>>;
-
-    /// Runs a node; the execution stays alive for the test.
-    Rule::NodeExecution& Run(Rule::Identifier kind, const Inputs& inputs) {
-        m_executions.push_back(std::make_unique<Rule::NodeExecution>(kind));
-        Rule::NodeExecution& execution = *m_executions.back();
-        for (const auto& [port, object] : inputs) execution.SetInput(port, object);
-        Rule::ExecuteNode(execution);
-        return execution;
-    }
     Rule::NodeExecution& RunJoin(Rule::ObjectProxy* column, Rule::ObjectProxy* op,
                                  Rule::ObjectProxy* value) {
         return Run(FilterNode::GetIdentifier(), {{FilterNode::GetColumnInputName(), column},
                                                  {FilterNode::GetOperatorInputName(), op},
                                                  {FilterNode::GetValueInputName(), value}});
-    }
-    static Rule::ObjectProxy* Text(const char* text) {
-        return Rule::StringObjectProxy::CreateObjectProxy(0, text);
-    }
-    static Rule::ObjectProxy* Texts(UStringVector texts) {
-        return Rule::StringObjectProxy::CreateObjectProxy(0, texts);
-    }
-    static Rule::ObjectProxy* Output(const Rule::NodeExecution& execution, const UString& port) {
-        auto it = execution.GetOutputs().find(port);
-        return it == execution.GetOutputs().end() ? nullptr : it->second;
     }
     static UStringVector OutputTexts(const Rule::NodeExecution& execution) {
         auto* list = static_cast<Rule::CompositeObjectProxy*>(
@@ -117,18 +100,11 @@ protected:
         return results;
     }
 
-    void TearDown() override {
-        m_executions.clear();
-        EngineFixture::TearDown();
-    }
-
     Rule::NodeLogicRegistrar m_join{FilterNode::GetIdentifier(), new JoinLogic()};
     Rule::NodeLogicRegistrar m_count{ApplyNode::GetIdentifier(), new CountLogic()};
-    Rule::NodeLogicRegistrar m_null{Table::GetCellNodeTemplate::GetIdentifier(), new NullRefusingLogic()};
+    Rule::NodeLogicRegistrar m_null{Table::GetCellNodeTemplate::GetIdentifier(),
+                                    new NullRefusingLogic()};
     Rule::NodeLogicRegistrar m_plain{Table::GetRowNodeTemplate::GetIdentifier(), new PlainLogic()};
-
-private:
-    std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;
 };
 
 TEST_F(ExecutionTest, SingleInputsRunOnceAndKeepTheRunsOutputs) {
@@ -154,7 +130,8 @@ TEST_F(ExecutionTest, ListsOnSinglePortsRunOncePerElementAndAdvanceTogether) {
 }
 
 TEST_F(ExecutionTest, RunsWithoutAnObjectAddNothingToTheGatheredList) {
-    Rule::NodeExecution& execution = RunJoin(Texts({"a", "quiet", "fail", "c"}), Text("="), Text("!"));
+    Rule::NodeExecution& execution =
+        RunJoin(Texts({"a", "quiet", "fail", "c"}), Text("="), Text("!"));
     EXPECT_FALSE(execution.Succeeded());
     EXPECT_EQ(Results(execution), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(OutputTexts(execution), (UStringVector{"a=!", "c=!"}));
@@ -233,7 +210,8 @@ TEST_F(ExecutionTest, AnExecutionThatCannotRunFails) {
 
     EXPECT_THROW(Rule::NodeExecution{Rule::Identifier{}}, std::invalid_argument);
     EXPECT_THROW(never.SetInput("NoSuchPort", Text("x")), std::invalid_argument);
-    EXPECT_THROW(never.SetInput(FilterNode::GetFilterOutputName(), Text("x")), std::invalid_argument);
+    EXPECT_THROW(never.SetInput(FilterNode::GetFilterOutputName(), Text("x")),
+                 std::invalid_argument);
 }
 
 TEST_F(ExecutionTest, InputsAreHeldByTheExecutionAndReplacedOrClearedByPort) {
@@ -263,8 +241,9 @@ TEST_F(ExecutionTest, ExecutingAgainStartsAfresh) {
 TEST_F(ExecutionTest, TheHostsHooksFailWhatTheLogicCannotTake) {
     Rule::ObjectProxy* standin =
         (new NoteObject())->OnCreateWithTag(TableTemplate::GetIdentifier(), 0);
-    Rule::NodeExecution& refused = Run(Table::GetCellNodeTemplate::GetIdentifier(),
-                                       {{Table::GetCellNodeTemplate::GetTableInputName(), standin}});
+    Rule::NodeExecution& refused =
+        Run(Table::GetCellNodeTemplate::GetIdentifier(),
+            {{Table::GetCellNodeTemplate::GetTableInputName(), standin}});
     EXPECT_FALSE(refused.Succeeded());
     EXPECT_TRUE(refused.GetRuns().empty());
     EXPECT_EQ(refused.GetFailure(), "the object on the port 'Table' stands for nothing");

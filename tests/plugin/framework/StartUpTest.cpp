@@ -5,7 +5,6 @@
 
 #include <string>
 #include <vector>
-
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
@@ -15,7 +14,7 @@ namespace {
 using Zavrel::Rule::RegistrationJournal;
 using Zavrel::Rule::Templates;
 
-const std::vector<std::string> kFirstGroup = {"AddColumn",   "AddRow",          "ApplyFilter",
+const std::vector<std::string> kFirstGroup = {"AddColumn",       "AddRow",          "ApplyFilter",
                                               "ConstructColumn", "ConstructFilter", "ConstructRow",
                                               "ConstructTable",  "GetCell",         "GetRow",
                                               "GetXmlNodes",     "GroupBy"};
@@ -60,15 +59,25 @@ std::vector<std::string> ExpectedUnload() {
     return expected;
 }
 
-std::size_t RegisteredLogics() {
+// The host's own kinds have their logics whether a plug-in is loaded or not.
+std::size_t PluginKinds() {
     std::size_t count = 0;
-    for (const auto& kind : Templates::NodeKinds()) count += FindNodeLogic(kind.identifier) != nullptr;
+    for (const auto& kind : Templates::NodeKinds()) count += !kind.host_kind;
+    return count;
+}
+
+std::size_t RegisteredPluginLogics() {
+    std::size_t count = 0;
+    for (const auto& kind : Templates::NodeKinds()) {
+        count += !kind.host_kind && FindNodeLogic(kind.identifier) != nullptr;
+    }
     return count;
 }
 
 std::vector<const void*> RegisteredLogicObjects() {
     std::vector<const void*> logics;
-    for (const auto& kind : Templates::NodeKinds()) logics.push_back(FindNodeLogic(kind.identifier));
+    for (const auto& kind : Templates::NodeKinds())
+        logics.push_back(FindNodeLogic(kind.identifier));
     return logics;
 }
 
@@ -86,7 +95,8 @@ TEST(StartUp, LoadRegistersEverythingInOrderAndUnloadUndoesItInReverse) {
     {
         Zavrel::System::PluginLibrary plugin(PLOVDEX_PLUGIN_PATH);
         EXPECT_EQ(RegistrationJournal(), ExpectedLoad());
-        EXPECT_EQ(RegisteredLogics(), Templates::NodeKinds().size());
+        EXPECT_EQ(PluginKinds(), kFirstGroup.size() + kSecondGroup.size());
+        EXPECT_EQ(RegisteredPluginLogics(), PluginKinds());
         EXPECT_EQ(RegisteredPluginFactories(), kFactories.size());
 
         // Running the initializers again registers nothing twice, and running each
@@ -100,7 +110,7 @@ TEST(StartUp, LoadRegistersEverythingInOrderAndUnloadUndoesItInReverse) {
         Zavrel::Rule::ClearRegistrationJournal();
     }
     EXPECT_EQ(RegistrationJournal(), ExpectedUnload());
-    EXPECT_EQ(RegisteredLogics(), 0u);
+    EXPECT_EQ(RegisteredPluginLogics(), 0u);
     EXPECT_EQ(RegisteredPluginFactories(), 0u);
 }
 
@@ -110,7 +120,7 @@ TEST(StartUp, ALoadAfterAnUnloadRegistersAfresh) {
         Zavrel::System::PluginLibrary plugin(PLOVDEX_PLUGIN_PATH);
         EXPECT_EQ(RegistrationJournal(), ExpectedLoad()) << "round " << round;
     }
-    EXPECT_EQ(RegisteredLogics(), 0u);
+    EXPECT_EQ(RegisteredPluginLogics(), 0u);
 }
 
 }  // namespace

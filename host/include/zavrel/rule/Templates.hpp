@@ -15,7 +15,7 @@ enum class TemplateCode : std::uint16_t {
 #define ZAVREL_OBJECT_TYPE(ns, cls, ident, display) ident,
 #define ZAVREL_PROPERTY(cls, name, kind, element)
 #define ZAVREL_END_OBJECT_TYPE(cls)
-#define ZAVREL_NODE_KIND(cls, ident, title) ident,
+#define ZAVREL_NODE_KIND(ns, cls, ident, title) ident,
 #define ZAVREL_INPUT(cls, name, kind, element, required)
 #define ZAVREL_OUTPUT(cls, name, kind, element)
 #define ZAVREL_END_NODE_KIND(cls)
@@ -70,6 +70,7 @@ struct ZAVREL_HOST_API NodeTemplate {
     std::string_view name;   // plain word: "ReadTable"
     std::string_view title;  // for people: "Read Table"
     std::span<const PortTemplate> ports;
+    bool host_kind;  // one of the host's own kinds, whose logic the host registers itself
     const PortTemplate* FindPort(const UString& name) const noexcept;
 };
 
@@ -99,8 +100,8 @@ public:
 #define ZAVREL_END_OBJECT_TYPE(cls) \
     };                              \
     }
-#define ZAVREL_NODE_KIND(cls, ident, title)          \
-    namespace Zavrel::Table {                        \
+#define ZAVREL_NODE_KIND(ns, cls, ident, title)      \
+    namespace Zavrel::ns {                           \
     class ZAVREL_HOST_API cls {                      \
     public:                                          \
         static ::Zavrel::Rule::Identifier GetIdentifier() noexcept;
