@@ -216,25 +216,53 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::string& err
     return true;
 }
 
+// The arguments as getopt_long wants them: a program name first, writable words (it permutes
+// them, so it gets copies) and a null at the end.
+class ArgumentVector {
+public:
+    explicit ArgumentVector(const std::vector<std::string>& arguments) {
+        m_words.reserve(arguments.size() + 1);
+        m_words.emplace_back("plovdex-run");
+        m_words.insert(m_words.end(), arguments.begin(), arguments.end());
+        for (std::string& word : m_words) m_argv.push_back(word.data());
+        m_argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(m_words.size()); }
+    char** argv() { return m_argv.data(); }
+
+private:
+    std::vector<std::string> m_words;
+    std::vector<char*> m_argv;
+};
+
+// The next option of `args`, as getopt_long gives it, read afresh from the first when `first`.
+int NextOption(ArgumentVector& args, bool first) {
+    if (first) {
+        opterr = 0;  // our messages, in the user's language, instead of getopt's
+        optind = 0;  // start afresh: glibc's full reinitialisation
+    }
+    return getopt_long(args.argc(), args.argv(), kShortOptions, kOptions, nullptr);
+}
+
 }  // namespace
+
+std::string LanguageOption(const std::vector<std::string>& arguments) {
+    ArgumentVector args(arguments);
+    std::string language;
+    for (int id = NextOption(args, true); id != -1; id = NextOption(args, false)) {
+        if (id == kLang && optarg != nullptr) language = optarg;
+    }
+    return language;
+}
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
-    // getopt_long permutes the vector it is given, so it gets copies.
-    std::vector<std::string> words;
-    words.reserve(arguments.size() + 1);
-    words.emplace_back("plovdex-run");
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
-
+    ArgumentVector args(arguments);
+    char** argv = args.argv();
+    const int argc = args.argc();
     CommandLine line;
-    opterr = 0;  // our messages, in the user's language, instead of getopt's
-    optind = 0;  // start afresh: glibc's full reinitialisation
-    for (;;) {
-        const int id = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr);
+    for (bool first = true;; first = false) {
+        const int id = NextOption(args, first);
         if (id == -1) break;
         if (id == '?') {
             // getopt_long has stepped past the word it could not take.

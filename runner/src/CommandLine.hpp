@@ -42,6 +42,10 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
 
+/// The value of the last --lang (or --language) among the arguments, or "": read even where
+/// the arguments hold a mistake, so that the mistake can be said in that language.
+std::string LanguageOption(const std::vector<std::string>& arguments);
+
 /// The text of --help.
 std::string HelpText();
 

@@ -167,6 +167,9 @@ int RunGraph(const CommandLine& line) {
 }  // namespace
 
 int RunApplication(const std::vector<std::string>& arguments) {
+    // The language first, so that a mistake on the command line is said in it too.
+    const std::string language = LanguageOption(arguments);
+    System::L10N::SetLanguage(language);
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
     if (!line) {
@@ -174,7 +177,16 @@ int RunApplication(const std::vector<std::string>& arguments) {
         Problem(Text("plovdex-run::SeeHelp", "run plovdex-run --help to see the options"));
         return kExitBadInput;
     }
-    System::L10N::SetLanguage(line->language);
+    if (!language.empty() && !System::L10N::IsAvailableLanguage(language)) {
+        std::string languages;
+        for (const std::string& known : System::L10N::AvailableLanguages()) {
+            languages += (languages.empty() ? "" : ", ") + known;
+        }
+        Problem(Text("plovdex-run::UnknownLanguage",
+                     "there are no messages in the language %1, so they are shown in English; "
+                     "the languages are %2",
+                     {Quoted(language), languages}));
+    }
     if (line->help) {
         Out(HelpText());
         return kExitClean;

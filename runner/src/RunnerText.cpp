@@ -4,6 +4,13 @@
 #include <zavrel/system/L10N.hpp>
 
 namespace Zavrel::Runner {
+namespace {
+
+// The runner's messages have a catalogue of their own, so that the usage errors, --help and
+// --kinds are in the user's language before any plug-in is loaded.
+const System::L10N::LibraryRegistrant kRunnerMessages("plovdex-run");
+
+}  // namespace
 
 std::string Text(const char* key, const char* english, std::initializer_list<std::string> args) {
     const char* localized =

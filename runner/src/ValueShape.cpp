@@ -62,9 +62,10 @@ ValueShape ValueShape::Element() const {
 std::string ValueShape::Describe() const {
     // Alternatives of a type list read better with "or".
     std::string type_names = type;
+    const std::string separator = Text("plovdex-run::ShapeOr", " or ");
     for (std::size_t bar = type_names.find('|'); bar != std::string::npos;
-         bar = type_names.find('|')) {
-        type_names.replace(bar, 1, " or ");
+         bar = type_names.find('|', bar + separator.size())) {
+        type_names.replace(bar, 1, separator);
     }
     if (depth >= 2) return Text("plovdex-run::ShapeListOfLists", "a list of lists");
     if (depth == 1) {

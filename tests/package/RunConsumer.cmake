@@ -5,14 +5,7 @@
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
-# run(<command...>): fails the test unless the command succeeds; its output is in last_output.
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
-    endif()
-    set(last_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlovdexScripts.cmake)
 
 function(expect_output pattern)
     if(NOT last_output MATCHES "${pattern}")
@@ -25,17 +18,17 @@ set(consumer_args -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
     -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_FLAGS}")
 
-run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
+plovdex_run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
 
 # Both libraries are shared and keep ICU, libxml2 and libintl to themselves, so a consumer needs
 # nothing but the package: finding them is switched off to prove it.
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build ${consumer_args}
+plovdex_run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build ${consumer_args}
     -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON -DCMAKE_DISABLE_FIND_PACKAGE_LibXml2=ON
     -DCMAKE_DISABLE_FIND_PACKAGE_Intl=ON)
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer)
+plovdex_run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+plovdex_run(${WORK_DIR}/build/consumer)
 expect_output("rows=2 columns=2 cached=true")
-run(${WORK_DIR}/build/host_consumer)
+plovdex_run(${WORK_DIR}/build/host_consumer)
 expect_output("host: a=1;2; folded=true")
 
 execute_process(

@@ -165,5 +165,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "only one graph file can be run at a time (got 'a.json' and 'b.json')"}),
     PlovdexTest::NameByName());
 
+struct LanguageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* language;
+};
+
+class LanguageOfTheCommandLine : public testing::TestWithParam<LanguageCase> {};
+
+// The language is read first, so that a mistake among the arguments can be said in it.
+TEST_P(LanguageOfTheCommandLine, IsReadDespiteMistakes) {
+    EXPECT_EQ(LanguageOption(GetParam().arguments), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageOfTheCommandLine,
+    testing::Values(LanguageCase{"none", {"g.json"}, ""},
+                    LanguageCase{"before_an_unknown_option", {"--lang", "de", "--bogus"}, "de"},
+                    LanguageCase{"after_a_bad_value", {"--threads=0", "--lan=de", "-x"}, "de"},
+                    LanguageCase{"the_last_one_wins", {"--language", "fr", "g", "--lang=de"}, "de"},
+                    LanguageCase{"without_its_value", {"g", "--lang"}, ""},
+                    LanguageCase{"after_double_dash_is_a_graph", {"--", "--lang", "de"}, ""}),
+    PlovdexTest::NameByName());
+
 }  // namespace
 }  // namespace Zavrel::Runner

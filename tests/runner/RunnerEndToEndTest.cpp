@@ -112,6 +112,45 @@ TEST(RunnerExamples, MessagesInGerman) {
         << bad.err;
 }
 
+// Before any plug-in is loaded (usage errors, --help) and in the host's own log lines too.
+TEST(RunnerLanguages, TheCommandLineAndTheHostSpeakGerman) {
+    const fs::path dir = CopyExample("messages");
+    const RunResult usage = RunRunner({"--lang", "de", "--bogus"}, dir);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err,
+              "plovdex-run: unbekannte Option --bogus\n"
+              "plovdex-run: plovdex-run --help zeigt die Optionen\n");
+    const RunResult help = RunRunner({"--help", "--lang=de"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Aufruf: plovdex-run [Optionen] GRAPH.json\n")) << help.out;
+    EXPECT_TRUE(Contains(help.out, "Exit-Status:\n")) << help.out;
+    const RunResult kinds = RunRunner({"--kinds", "--lang", "de"}, dir);
+    EXPECT_TRUE(kinds.out.starts_with("Knotenarten:\n")) << kinds.out;
+    EXPECT_TRUE(Contains(kinds.out, "ein Table-Objekt, erforderlich")) << kinds.out;
+
+    const RunResult run = RunRunner({"--lang", "de", "messages/messages.json"}, dir);
+    EXPECT_TRUE(Contains(run.out,
+                         "CFI_open_file: 'messages/no-such-parts.csv' kann nicht zum Lesen "
+                         "geöffnet werden: "))
+        << run.out;
+}
+
+// An unknown language is said once, with the languages there are, and the run goes on.
+TEST(RunnerLanguages, AnUnknownLanguageIsSaidOnceAndEnglishIsShown) {
+    const fs::path dir = CopyExample("messages");
+    for (const char* language : {"fr", "xx_YY.UTF-8"}) {
+        const RunResult run = RunRunner({"--lang", language, "messages/messages.json"}, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plovdex-run: there are no messages in the language '" +
+                               std::string(language) +
+                               "', so they are shown in English; the languages are de, en\n");
+        EXPECT_TRUE(Contains(run.out, "missing-file (ReadTable): failed")) << run.out;
+    }
+    for (const char* language : {"de_AT.UTF-8", "en_GB", "C", "fr:de"}) {
+        EXPECT_EQ(RunRunner({"--lang", language, "--kinds"}, dir).err, "") << language;
+    }
+}
+
 TEST(RunnerExamples, CheckingLevelZeroWritesNoFailureLogLines) {
     const fs::path dir = CopyExample("messages");
     const RunResult run = RunRunner({"--checking-level", "0", "messages/messages.json"}, dir);

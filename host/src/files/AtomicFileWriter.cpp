@@ -10,6 +10,7 @@
 #include <cstring>
 #include <zavrel/diag/Diagnostics.hpp>
 
+#include "../l10n/HostText.hpp"
 #include "FilePath.hpp"
 
 namespace Zavrel::Files {
@@ -26,8 +27,9 @@ mode_t NewFileMode() {
 }
 
 int LogOpenFailure(const std::string& target, int error, const char* why) {
-    ERROR_lprintf("CFI_open_file: cannot open '%s' for writing: %s\n", target.c_str(),
-                  why != nullptr ? why : std::strerror(error));
+    ERROR_lprintf(System::L10N::HostText("rulehost::CannotOpenForWriting",
+                                         "CFI_open_file: cannot open '%s' for writing: %s\n"),
+                  target.c_str(), why != nullptr ? why : std::strerror(error));
     return error;
 }
 
@@ -92,8 +94,10 @@ AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 int AtomicFileWriter::Fail(int error, const char* what) {
     if (m_error == 0) {
         m_error = error;
-        ERROR_lprintf("%s: writing '%s' failed: %s; the file is left unchanged\n", what,
-                      m_target.c_str(), std::strerror(error));
+        ERROR_lprintf(
+            System::L10N::HostText("rulehost::WritingFailed",
+                                   "%s: writing '%s' failed: %s; the file is left unchanged\n"),
+            what, m_target.c_str(), std::strerror(error));
     }
     return m_error;
 }

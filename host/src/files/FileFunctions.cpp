@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 
+#include "../l10n/HostText.hpp"
 #include "FilePath.hpp"
 #include "NameExpansion.hpp"
 #include "OpenFileTable.hpp"
@@ -52,7 +52,8 @@ int CFI_open_file(const char* name, int access, int /*type*/, int /*mode*/, int*
     if (handle == nullptr) return EINVAL;
     *handle = -1;
     if (name == nullptr || *name == '\0') {
-        ERROR_lprintf("CFI_open_file: no file name given\n");
+        ERROR_lprintf("%s", Zavrel::System::L10N::HostText("rulehost::NoFileName",
+                                                           "CFI_open_file: no file name given\n"));
         return ENOENT;
     }
     const std::string path = FilePath::Native(name);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <zavrel/diag/Diagnostics.hpp>
 
+#include "../l10n/HostText.hpp"
 #include "../text/Utf8.hpp"
 
 namespace Zavrel::Files {
@@ -55,8 +56,9 @@ int LineReader::Open(const std::string& path, std::unique_ptr<LineReader>& reade
         if (error != 0 && fd >= 0) ::close(fd);
     }
     if (error != 0) {
-        ERROR_lprintf("CFI_open_file: cannot open '%s' for reading: %s\n", path.c_str(),
-                      why != nullptr ? why : std::strerror(error));
+        ERROR_lprintf(System::L10N::HostText("rulehost::CannotOpenForReading",
+                                             "CFI_open_file: cannot open '%s' for reading: %s\n"),
+                      path.c_str(), why != nullptr ? why : std::strerror(error));
         return error;
     }
     reader.reset(new LineReader(fd, path));
@@ -85,8 +87,9 @@ bool LineReader::ReadRaw(char* into, std::size_t room, std::size_t& got) {
         }
         if (errno == EINTR) continue;
         m_error = errno;
-        ERROR_lprintf("CFI_read_line: reading '%s' failed: %s\n", m_path.c_str(),
-                      std::strerror(m_error));
+        ERROR_lprintf(System::L10N::HostText("rulehost::ReadingFailed",
+                                             "CFI_read_line: reading '%s' failed: %s\n"),
+                      m_path.c_str(), std::strerror(m_error));
         return false;
     }
 }
@@ -201,14 +204,19 @@ void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
     line = UString::FromBytes(bytes, &was_utf8);
     if (!m_logged_invalid && !was_utf8) {
         m_logged_invalid = true;
-        ERROR_lprintf("CFI_read_line: line %llu of '%s' is not valid UTF-8; read as ISO-8859-1\n",
-                      static_cast<unsigned long long>(m_line_number), m_path.c_str());
+        ERROR_lprintf(
+            System::L10N::HostText(
+                "rulehost::LineNotUtf8",
+                "CFI_read_line: line %llu of '%s' is not valid UTF-8; read as ISO-8859-1\n"),
+            static_cast<unsigned long long>(m_line_number), m_path.c_str());
     }
     if (!m_logged_invalid && m_first_replacement >= m_buffer_offset + begin &&
         m_first_replacement < m_buffer_offset + end) {
         m_logged_invalid = true;
         ERROR_lprintf(
-            "CFI_read_line: line %llu of '%s' is not well-formed UTF-16; read with U+FFFD\n",
+            System::L10N::HostText(
+                "rulehost::LineNotUtf16",
+                "CFI_read_line: line %llu of '%s' is not well-formed UTF-16; read with U+FFFD\n"),
             static_cast<unsigned long long>(m_line_number), m_path.c_str());
     }
 }

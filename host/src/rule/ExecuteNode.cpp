@@ -2,13 +2,13 @@
 #include <string>
 #include <utility>
 #include <vector>
-
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/INodeLogic.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Registration.hpp>
 
+#include "../l10n/HostText.hpp"
 #include "RetainedObjects.hpp"
 
 namespace Zavrel::Rule {
@@ -16,8 +16,9 @@ namespace {
 
 void RecordRaised(NodeExecution& execution, const char* what) {
     const NodeTemplate& node = execution.GetTemplate();
-    ERROR_lprintf("+++ '%.*s' [%.*s] raised: %s\n", static_cast<int>(node.title.size()),
-                  node.title.data(), static_cast<int>(node.name.size()), node.name.data(), what);
+    ERROR_lprintf(System::L10N::HostText("rulehost::NodeRaised", "+++ '%.*s' [%.*s] raised: %s\n"),
+                  static_cast<int>(node.title.size()), node.title.data(),
+                  static_cast<int>(node.name.size()), node.name.data(), what);
     execution.SetFailure(what);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-
+#include <vector>
 #include <zavrel/HostApi.hpp>
 
 namespace Zavrel::System::L10N {
@@ -29,5 +29,14 @@ ZAVREL_HOST_API const char* Localize(const char* source, const char* key, const 
 /// Sets the language of messages ("de", "en", or "" for the environment's choice: LANGUAGE,
 /// LC_ALL, LC_MESSAGES, LANG). Numbers keep the "C" locale whatever the language.
 ZAVREL_HOST_API void SetLanguage(const std::string& language);
+
+/// The languages messages can be shown in: "en", whose texts are the built-in ones, and each
+/// language that has a catalogue of a registered domain, sorted.
+ZAVREL_HOST_API std::vector<std::string> AvailableLanguages();
+
+/// Whether SetLanguage(`language`) shows messages other than the built-in English ones, or asks
+/// for English: some entry of the list ("de", "de_AT.UTF-8", "fr:de") names "en", "C", "POSIX",
+/// or a language of AvailableLanguages, with or without its territory, code set and modifier.
+ZAVREL_HOST_API bool IsAvailableLanguage(const std::string& language);
 
 }  // namespace Zavrel::System::L10N

@@ -1,3 +1,4 @@
+#include <optional>
 #include <plovdex/no/ind/Table_ConstructTableNodeLogic.hpp>
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
@@ -17,25 +18,23 @@ constexpr const char* kContext = "Table -> ConstructTableNodeLogic";
 /// Whether the header names are unique under the collating order and none is empty; reports
 /// the first problem found (uniqueness before emptiness) on the header port.
 bool ValidateHeader(const Rule::NodeSingularExecutionData& data, const UStringVector& header) {
-    const char* key = nullptr;
-    const char* english = nullptr;
+    std::optional<UString> problem;
     const std::set<UString, UString::CollatingComparator, Memory::SMAlloc<UString>> distinct(
         header.begin(), header.end());
     if (distinct.size() < header.size()) {
-        key = "ConstructTableNodeLogic_1";
-        english = "Table Header column strings are required to be unique.";
+        problem = Localized(kSource, "ConstructTableNodeLogic_1",
+                            "Table Header column strings are required to be unique.", kContext);
     } else {
         for (const UString& name : header) {
             if (name.empty()) {
-                key = "ConstructTableNodeLogic_2";
-                english = "Table Header column strings cannot be empty.";
+                problem = Localized(kSource, "ConstructTableNodeLogic_2",
+                                    "Table Header column strings cannot be empty.", kContext);
                 break;
             }
         }
     }
-    if (key == nullptr) return true;
-    Helper(data).AddPortValidationError(ConstructTableNodeTemplate::GetHeaderInputName(),
-                                        Localized(kSource, key, english, kContext));
+    if (!problem) return true;
+    Helper(data).AddPortValidationError(ConstructTableNodeTemplate::GetHeaderInputName(), *problem);
     return false;
 }
 

@@ -14,28 +14,34 @@ namespace {
 
 constexpr const char* kMessageSource = "plovdex/no/ind/Table_Utilities";
 
-struct Message {
+// A message of the reader. Written as a call, so that the catalogue template's extraction
+// finds its key and English text together.
+struct ReaderMessage {
+    constexpr ReaderMessage(const char* key_, const char* english_, const char* context_)
+        : key(key_), english(english_), context(context_) {}
     const char* key;
     const char* english;
     const char* context;
 };
 
-constexpr Message kInvalidFile{"Table::ReadTableNodeLogic::CalculateNodeOutputsInvalidFile",
-                               "File to read is not in .csv or .tsv format.",
-                               "Table -> ReadTableNodeLogic -> CalculateNodeOutputsInvalidFile"};
-constexpr Message kReadError{
-    "Table::ReadTableNodeLogic::CalculateNodeOutputsReadError",
-    "File with given specification could not be read from the operating system.",
-    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsReadError"};
-constexpr Message kNonUniqueHeader{
-    "Table::ReadTableNodeLogic::CalculateNodeOutputsNonUniqueHeader",
-    "Table Header column strings are required to be unique.",
-    "Table -> ReadTableNodeLogic -> CalculateNodeOutputsNonUniqueHeader"};
-constexpr Message kEmptyHeader{"Table::ReadTableNodeLogic::CalculateNodeOutputsEmptyHeader",
-                               "Table Header column strings cannot be empty.",
-                               "Table -> ReadTableNodeLogic -> CalculateNodeOutputsEmptyHeader"};
+constexpr ReaderMessage kInvalidFile =
+    ReaderMessage("Table::ReadTableNodeLogic::CalculateNodeOutputsInvalidFile",
+                  "File to read is not in .csv or .tsv format.",
+                  "Table -> ReadTableNodeLogic -> CalculateNodeOutputsInvalidFile");
+constexpr ReaderMessage kReadError =
+    ReaderMessage("Table::ReadTableNodeLogic::CalculateNodeOutputsReadError",
+                  "File with given specification could not be read from the operating system.",
+                  "Table -> ReadTableNodeLogic -> CalculateNodeOutputsReadError");
+constexpr ReaderMessage kNonUniqueHeader =
+    ReaderMessage("Table::ReadTableNodeLogic::CalculateNodeOutputsNonUniqueHeader",
+                  "Table Header column strings are required to be unique.",
+                  "Table -> ReadTableNodeLogic -> CalculateNodeOutputsNonUniqueHeader");
+constexpr ReaderMessage kEmptyHeader =
+    ReaderMessage("Table::ReadTableNodeLogic::CalculateNodeOutputsEmptyHeader",
+                  "Table Header column strings cannot be empty.",
+                  "Table -> ReadTableNodeLogic -> CalculateNodeOutputsEmptyHeader");
 
-void SetMessage(UString& message, const Message& which) {
+void SetMessage(UString& message, const ReaderMessage& which) {
     message = UString(
         System::L10N::Localize(kMessageSource, which.key, which.english, which.context, nullptr));
 }
