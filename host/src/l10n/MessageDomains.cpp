@@ -53,17 +53,25 @@ std::string CatalogueDirectory(const void* address) {
 }
 
 std::vector<MessageDomains::Domain>& MessageDomains::List() {
-    static auto* domains = new std::vector<Domain>();  // outlives every plug-in's statics
+    // The host's own domain comes first and with the list, so its texts are found from the
+    // first lookup on, whoever looks them up. kHostDomain lies in the host library, so its
+    // address finds the host's catalogues. The list outlives every plug-in's statics.
+    static auto* domains = new std::vector<Domain>{Bind(kHostDomain, kHostDomain)};
     return *domains;
+}
+
+MessageDomains::Domain MessageDomains::Bind(const char* name, const void* address) {
+    Domain domain{name, CatalogueDirectory(address)};
+    ::bindtextdomain(domain.name.c_str(), domain.directory.c_str());
+    // Translations come out in UTF-8 whatever the character type locale is ("C" by default).
+    ::bind_textdomain_codeset(domain.name.c_str(), "UTF-8");
+    return domain;
 }
 
 const std::vector<MessageDomains::Domain>& MessageDomains::All() { return List(); }
 
 const MessageDomains::Domain& MessageDomains::Register(const char* name, const void* address) {
-    Domain domain{name, CatalogueDirectory(address)};
-    ::bindtextdomain(domain.name.c_str(), domain.directory.c_str());
-    // Translations come out in UTF-8 whatever the character type locale is ("C" by default).
-    ::bind_textdomain_codeset(domain.name.c_str(), "UTF-8");
+    Domain domain = Bind(name, address);
     for (Domain& known : List()) {
         if (known.name == domain.name) {
             known = std::move(domain);

@@ -5,9 +5,9 @@
 
 namespace Zavrel::System::L10N {
 
-/// The message domains registered in this process, in registration order, with the catalogue
-/// directory each was bound to. Domains stay bound for the life of the process: texts handed
-/// out by Localize point into their catalogues.
+/// The message domains of this process with the catalogue directory each was bound to: the
+/// host's own first, then those registered, in registration order. Domains stay bound for the life
+/// of the process: texts handed out by Localize point into their catalogues.
 class MessageDomains {
 public:
     struct Domain {
@@ -22,7 +22,11 @@ public:
 
 private:
     static std::vector<Domain>& List();
+    static Domain Bind(const char* name, const void* address);
 };
+
+/// The host's own domain, bound before any other: its catalogues hold the host's texts.
+inline constexpr char kHostDomain[] = "rulehost";
 
 /// Where the catalogues of the library holding `address` are: PLOVDEX_LOCALEDIR when set,
 /// else share/locale beside that library's directory (build and install trees alike), else

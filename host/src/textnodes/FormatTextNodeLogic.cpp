@@ -13,18 +13,18 @@ using Node = Rule::FormatTextNodeTemplate;
 constexpr const char* kSource = "host/src/textnodes/FormatTextNodeLogic";
 
 const Message& MessageFor(TextPattern::Problem problem) {
-    static const Message kNoPlace{
-        "Rule::FormatTextNodeLogic::PatternWithoutPlace",
-        "The pattern has no {} for the value; write {} where the value goes.",
-        "Rule -> FormatTextNodeLogic -> PatternWithoutPlace"};
-    static const Message kUnmatchedOpen{
+    static const Message kNoPlace =
+        Message("Rule::FormatTextNodeLogic::PatternWithoutPlace",
+                "The pattern has no {} for the value; write {} where the value goes.",
+                "Rule -> FormatTextNodeLogic -> PatternWithoutPlace");
+    static const Message kUnmatchedOpen = Message(
         "Rule::FormatTextNodeLogic::UnmatchedOpenBrace",
         "The pattern has a { without its }; write {} for the value and {{ for a brace itself.",
-        "Rule -> FormatTextNodeLogic -> UnmatchedOpenBrace"};
-    static const Message kUnmatchedClose{
+        "Rule -> FormatTextNodeLogic -> UnmatchedOpenBrace");
+    static const Message kUnmatchedClose = Message(
         "Rule::FormatTextNodeLogic::UnmatchedCloseBrace",
         "The pattern has a } without its {; write {} for the value and }} for a brace itself.",
-        "Rule -> FormatTextNodeLogic -> UnmatchedCloseBrace"};
+        "Rule -> FormatTextNodeLogic -> UnmatchedCloseBrace");
     switch (problem) {
         case TextPattern::Problem::UnmatchedOpen:
             return kUnmatchedOpen;

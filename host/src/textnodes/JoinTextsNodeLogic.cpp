@@ -11,9 +11,9 @@ using Node = Rule::JoinTextsNodeTemplate;
 
 constexpr const char* kSource = "host/src/textnodes/JoinTextsNodeLogic";
 
-const Message kElementNotText{"Rule::JoinTextsNodeLogic::ElementNotText",
-                              "Every element of the list must be a text.",
-                              "Rule -> JoinTextsNodeLogic -> ElementNotText"};
+const Message kElementNotText =
+    Message("Rule::JoinTextsNodeLogic::ElementNotText", "Every element of the list must be a text.",
+            "Rule -> JoinTextsNodeLogic -> ElementNotText");
 
 }  // namespace
 

@@ -9,8 +9,11 @@
 
 namespace Zavrel::TextNodes {
 
-/// A message of the host's text nodes, in the user's language.
+/// A message of the host's text nodes, in the user's language. Made by a call of its
+/// constructor, where the catalogue template's extraction finds its key and English text.
 struct Message {
+    constexpr Message(const char* key_, const char* english_, const char* context_)
+        : key(key_), english(english_), context(context_) {}
     const char* key;
     const char* english;
     const char* context;
