@@ -20,5 +20,6 @@ target_sources(plovdexrunner PRIVATE
     src/RunnerApp.cpp
     src/RunnerText.cpp
     src/Schedule.cpp
+    src/ScriptValue.cpp
     src/TextReport.cpp
     src/ValueShape.cpp)

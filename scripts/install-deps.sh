@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 python3-jsonschema
     libgtest-dev libgmock-dev libbenchmark-dev
     libicu-dev libxml2-dev libxml2-utils nlohmann-json3-dev gettext
 )

@@ -12,6 +12,7 @@
 
 #include "InputBuilder.hpp"
 #include "RunnerText.hpp"
+#include "ScriptValue.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -114,7 +115,8 @@ bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) con
     return false;
 }
 
-void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
+void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
+                            NodeReport& report) {
     const NodeSpec& node = m_graph.nodes[index];
     const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node.kind);
     report.id = node.id;
@@ -162,6 +164,9 @@ void GraphExecutor::RunNode(std::size_t index, NodeReport& report) {
             if (found == outputs.end() || !found->second) continue;
             report.outputs.push_back(
                 SummarizeOutput(port.name.str(), found->second, kSummaryElements));
+            if (options.script_rows) {
+                report.outputs.back().value = ScriptValue(found->second, *options.script_rows);
+            }
         }
         if (kind->identifier == Table::GroupByNodeTemplate::GetIdentifier()) {
             report.groups = SummarizeGroups(outputs);
@@ -194,7 +199,7 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         const std::size_t index = m_order[p];
         NodeReport& report = m_reports.emplace_back();
         const auto node_start = std::chrono::steady_clock::now();
-        RunNode(index, report);
+        RunNode(index, options, report);
         report.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
         m_status[index] = report.status;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct ExecutionOptions {
     bool keep_all = false;
     /// Report progress on stderr once the run has taken more than a second.
     bool progress = false;
+    /// Take each output's whole value for scripts (--json), with at most this many rows of a
+    /// table (0: all); none: only the summary.
+    std::optional<std::size_t> script_rows;
 };
 
 /// Runs a validated graph through the host, node by node in dependency order. A node's outputs
@@ -48,7 +52,7 @@ private:
         Link link;
         std::string why;
     };
-    void RunNode(std::size_t index, NodeReport& report);
+    void RunNode(std::size_t index, const ExecutionOptions& options, NodeReport& report);
     Rule::ObjectProxy* Resolve(const Link& link) const;
     bool FindMissingInput(const NodeSpec& node, Missing& missing) const;
 

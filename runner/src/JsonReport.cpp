@@ -17,6 +17,7 @@ Json OutputJson(const OutputSummary& output) {
     } else {
         json["description"] = output.description;
     }
+    if (output.value) json["value"] = *output.value;
     return json;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct OutputSummary {
     std::size_t count = 0;              // elements of a list
     std::string description;            // of a single object
     std::vector<std::string> elements;  // descriptions of the first elements of a list
+    std::optional<nlohmann::ordered_json> value;  // the whole value for scripts, when asked for
 };
 
 /// The summary of one output; lists show at most `max_elements` of their elements.

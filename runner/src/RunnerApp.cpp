@@ -120,6 +120,7 @@ int RunGraph(const CommandLine& line) {
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
     options.keep_all = !line.save.empty();
     options.progress = true;
+    if (line.json) options.script_rows = line.json_rows;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
     executor.Run(options);
