@@ -10,6 +10,29 @@ install(DIRECTORY src/plovdex DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATC
 install(DIRECTORY ${PROJECT_BINARY_DIR}/drv/plovdex DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     FILES_MATCHING PATTERN "*.hpp")
 install(DIRECTORY ${PLOVDEX_LOCALE_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR})
+install(FILES ${PLOVDEX_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The bash completion goes where bash-completion looks for it, in this install prefix: its
+# completionsdir with our data directory in place of its own; without bash-completion, its usual
+# place under share.
+set(_completions_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+if(PKG_CONFIG_FOUND)
+    execute_process(
+        COMMAND ${PKG_CONFIG_EXECUTABLE} --define-variable=prefix=${CMAKE_INSTALL_PREFIX}
+            --define-variable=datadir=${CMAKE_INSTALL_FULL_DATADIR}
+            --variable=completionsdir bash-completion
+        OUTPUT_VARIABLE _found OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _rc)
+    if(_rc EQUAL 0 AND _found)
+        cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX ${_found} NORMALIZE _under_prefix)
+        if(_under_prefix)
+            # Relative, so that an install into another prefix takes it along.
+            cmake_path(RELATIVE_PATH _found BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX})
+        endif()
+        set(_completions_dir ${_found})
+    endif()
+endif()
+install(FILES runner/completion/plovdex-run.bash DESTINATION ${_completions_dir}
+    RENAME plovdex-run)
 
 install(EXPORT plovdexTargets NAMESPACE plovdex:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/plovdex)
 configure_package_config_file(cmake/plovdexConfig.cmake.in

@@ -22,4 +22,5 @@ target_sources(plovdexrunner PRIVATE
     src/Schedule.cpp
     src/ScriptValue.cpp
     src/TextReport.cpp
-    src/ValueShape.cpp)
+    src/ValueShape.cpp
+    src/VersionText.cpp)

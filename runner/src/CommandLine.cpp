@@ -246,6 +246,12 @@ int NextOption(ArgumentVector& args, bool first) {
 
 }  // namespace
 
+std::vector<std::string> OptionNames() {
+    std::vector<std::string> names;
+    for (const option* o = kOptions; o->name; ++o) names.push_back(std::string("--") + o->name);
+    return names;
+}
+
 std::string LanguageOption(const std::vector<std::string>& arguments) {
     ArgumentVector args(arguments);
     std::string language;
@@ -308,8 +314,9 @@ std::string HelpText() {
 Runs a graph of rule nodes from a JSON file through the host and shows what every node did:
 success or failure, warnings, port validation errors, log lines, notes on what may not be
 what was meant, and a short description of each output. The graph is checked as a whole
-before anything runs. docs/graph-format.md describes the file; examples/ holds graphs to
-start from.
+before anything runs. graph-format.md among the documents of plovdex (share/doc/plovdex
+when installed, docs/ in its sources) describes the file, and examples/ beside it holds
+graphs to start from; man plovdex-run tells more.
 
 Showing results:
   --list NODE[.PORT]    the information window listing of a node's outputs (or one output),

@@ -46,6 +46,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 /// the arguments hold a mistake, so that the mistake can be said in that language.
 std::string LanguageOption(const std::vector<std::string>& arguments);
 
+/// Every long option, as "--name", in the order of the option table: what the help text, the
+/// manual page and the shell completion must all describe.
+std::vector<std::string> OptionNames();
+
 /// The text of --help.
 std::string HelpText();
 

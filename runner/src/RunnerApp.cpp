@@ -22,6 +22,7 @@
 #include "ResultStore.hpp"
 #include "RunnerText.hpp"
 #include "TextReport.hpp"
+#include "VersionText.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -192,11 +193,15 @@ int RunApplication(const std::vector<std::string>& arguments) {
         Out(HelpText());
         return kExitClean;
     }
+    const std::string plugin_path = line->plugin.empty() ? DefaultPluginPath() : line->plugin;
+    if (line->version) {
+        Out(VersionText(plugin_path));
+        return kExitClean;
+    }
     if (line->kinds) {
         Out(FormatKinds());
         return kExitClean;
     }
-    const std::string plugin_path = line->plugin.empty() ? DefaultPluginPath() : line->plugin;
     std::unique_ptr<System::PluginLibrary> plugin;
     try {
         plugin = std::make_unique<System::PluginLibrary>(plugin_path);

@@ -1,8 +1,10 @@
 // Reading the command line: GNU conventions, and every mistake said in words the user can act on.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,55 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"without_its_value", {"g", "--lang"}, ""},
                     LanguageCase{"after_double_dash_is_a_graph", {"--", "--lang", "de"}, ""}),
     PlovdexTest::NameByName());
+
+// Where an option is described beside the table it is read by; each must name every option.
+struct Description {
+    const char* name;
+    std::function<std::string()> text;
+};
+
+// Whether `text` names `option` as a whole: "--json" is not named by "--json-rows" alone.
+bool Names(const std::string& text, const std::string& option) {
+    for (std::size_t at = text.find(option); at != std::string::npos;
+         at = text.find(option, at + 1)) {
+        const std::size_t end = at + option.size();
+        const bool whole = end == text.size() || !(std::isalnum(text[end]) || text[end] == '-');
+        if (whole && (at == 0 || text[at - 1] != '-')) return true;
+    }
+    return false;
+}
+
+void PrintTo(const Description& description, std::ostream* out) { *out << description.name; }
+
+class EveryOption : public testing::TestWithParam<Description> {};
+
+TEST_P(EveryOption, IsDescribed) {
+    const std::string text = GetParam().text();
+    ASSERT_FALSE(text.empty());
+    for (const std::string& option : OptionNames()) {
+        EXPECT_TRUE(Names(text, option)) << option << " is not in the " << GetParam().name;
+    }
+}
+
+// A manual page writes the dashes of options as "\-".
+std::string ManualPage() {
+    std::string page = PlovdexTest::ReadBytes(PLOVDEX_SOURCE_DIR "/docs/plovdex-run.1");
+    for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
+        page.erase(at, 1);
+    }
+    return page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EveryOption,
+                         testing::Values(Description{"help_text", [] { return HelpText(); }},
+                                         Description{"manual_page", ManualPage},
+                                         Description{"bash_completion",
+                                                     [] {
+                                                         return PlovdexTest::ReadBytes(
+                                                             PLOVDEX_SOURCE_DIR
+                                                             "/runner/completion/plovdex-run.bash");
+                                                     }}),
+                         PlovdexTest::NameByName());
 
 }  // namespace
 }  // namespace Zavrel::Runner

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The bash completion of plovdex-run, run as bash runs it: each case is the completions
+# expected and the words of a command line, the one being completed marked with a leading "^"
+# (else the last one).
+# Usage: CompletionTest.sh <completion script> <plovdex-run of a build>
+set -uo pipefail
+script=$(realpath "$1")
+runner=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+printf '%s\n' '{"nodes": [' \
+    '  {"id": "read", "kind": "ReadTable", "inputs": {"File": "a.csv"}},' \
+    '  {"id": "filter", "kind": "ApplyFilter", "inputs": {"Table": "read.Table"}},' \
+    '  {"id": "final", "kind": "GetRow", "inputs": {"Table": "filter.FilteredTable"}}' \
+    ']}' >graph.json
+mkdir folder
+touch other.json notes.txt
+
+# shellcheck source=/dev/null
+source "$script"
+
+failures=0
+# check <expected completions, sorted> <words...>
+check() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$runner")
+    COMP_CWORD=$#
+    local word
+    for word in "$@"; do
+        if [[ $word == ^* ]]; then
+            COMP_CWORD=${#COMP_WORDS[@]}
+            word=${word#^}
+        fi
+        COMP_WORDS+=("$word")
+    done
+    COMPREPLY=()
+    _plovdex_run
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
+    got=${got% }
+    if [[ $got != "$expected" ]]; then
+        echo "FAILED: plovdex-run $* -> '$got', expected '$expected'"
+        failures=$((failures + 1))
+    fi
+}
+
+check "--version" --ve
+check "--json --json-rows" --js
+check "--lang --language" graph.json --lan
+check "filter final" graph.json --list f
+check "filter final" --print ^fi graph.json
+check "filter final" --list = ^f graph.json
+check "final" graph.json --print=fin
+check "filter final read" --save = saved.json graph.json --list ""
+check "de en" --lang ""
+check "de" --language = d
+check "0 1" --checking-level ""
+check "" nothing.json --list ""
+check "folder graph.json other.json" --json ""
+check "folder graph.json other.json" -- ""
+check "notes.txt" --save no
+if ((failures > 0)); then
+    echo "$failures completion case(s) failed"
+    exit 1
+fi
+echo "every completion case passed"
