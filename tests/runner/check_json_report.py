@@ -40,7 +40,8 @@ def main():
         shutil.copy(source / "tests/data/runner/bad" / name, work / name)
 
     cases = [
-        (["examples/parts/parts.json"], 0),
+        (["--save", "parts.results.json", "examples/parts/parts.json"], 0),
+        (["--load", "parts.results.json", "examples/load/load.json"], 0),
         (["--json-rows", "2", "--list", "filter", "--print", "first-name",
           "examples/parts/parts.json"], 0),
         (["--json-rows", "0", "examples/per-group/per-group.json"], 0),
