@@ -21,6 +21,8 @@ target_sources(plovdexrunner PRIVATE
     src/RunnerText.cpp
     src/Schedule.cpp
     src/ScriptValue.cpp
+    src/StatusText.cpp
     src/TextReport.cpp
+    src/TimeText.cpp
     src/ValueShape.cpp
     src/VersionText.cpp)

@@ -32,6 +32,7 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
         node["title"] = report.title;
         node["status"] = StatusWord(report.status);
         if (!report.reason.empty()) node["reason"] = report.reason;
+        node["seconds"] = report.seconds;
         node["warnings"] = report.warnings;
         Json errors = Json::array();
         for (const auto& [port, text] : report.port_errors) {

@@ -9,8 +9,8 @@
 
 namespace Zavrel::Runner {
 
-/// The whole result, machine-readable: every node with its status, messages, log lines,
-/// outputs and groups, and the exit status.
+/// The whole result, machine-readable: every node with its status, time in seconds, messages,
+/// log lines, outputs and groups, and the exit status.
 nlohmann::ordered_json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports,
                                   int exit_status);
 

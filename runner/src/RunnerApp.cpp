@@ -144,7 +144,7 @@ int RunGraph(const CommandLine& line) {
         if (!line.print.empty()) json["printout"] = printed;
         Out(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
-        Out(FormatTextReport(executor.Reports()));
+        Out(FormatTextReport(executor.Reports(), line.timings));
         if (!line.list.empty()) {
             Out("\n");
             Out(listing);

@@ -1,6 +1,8 @@
 #include "TextReport.hpp"
 
 #include "RunnerText.hpp"
+#include "StatusText.hpp"
+#include "TimeText.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -8,9 +10,7 @@ namespace {
 std::string StatusLine(const NodeReport& report) {
     switch (report.status) {
         case NodeStatus::Succeeded:
-            return report.HasMessages()
-                       ? Text("plovdex-run::StatusSucceededMessages", "succeeded, with messages")
-                       : Text("plovdex-run::StatusSucceeded", "succeeded");
+            return StatusInWords(report);
         case NodeStatus::Failed:
             return Text("plovdex-run::StatusFailed", "failed: %1", {report.reason});
         case NodeStatus::NotRun:
@@ -43,11 +43,16 @@ std::string OutputLine(const OutputSummary& output) {
 
 }  // namespace
 
-std::string FormatTextReport(const std::vector<NodeReport>& reports) {
+std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timings) {
     std::string text;
-    std::size_t succeeded = 0, with_messages = 0, failed = 0, not_run = 0;
+    double seconds = 0;
     for (const NodeReport& report : reports) {
         text += report.id + " (" + report.kind + "): " + StatusLine(report) + "\n";
+        if (timings) {
+            AppendDetail(
+                text, Text("plovdex-run::NodeTime", "time: %1", {FormatSeconds(report.seconds)}));
+        }
+        seconds += report.seconds;
         for (const auto& [port, message] : report.port_errors) {
             AppendDetail(text, Text("plovdex-run::PortError", "port %1: %2", {port, message}));
         }
@@ -61,23 +66,12 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports) {
         for (const GroupLine& group : report.groups) {
             text += FormatGroupLine(report.id, group) + "\n";
         }
-        switch (report.status) {
-            case NodeStatus::Succeeded:
-                ++(report.HasMessages() ? with_messages : succeeded);
-                break;
-            case NodeStatus::Failed:
-                ++failed;
-                break;
-            case NodeStatus::NotRun:
-                ++not_run;
-                break;
-        }
     }
-    text += Text("plovdex-run::Summary",
-                 "%1 nodes: %2 succeeded, %3 succeeded with messages, %4 failed, %5 not run",
-                 {std::to_string(reports.size()), std::to_string(succeeded),
-                  std::to_string(with_messages), std::to_string(failed), std::to_string(not_run)}) +
-            "\n";
+    text += SummaryLine(reports) + "\n";
+    if (timings) {
+        text += Text("plovdex-run::TotalTime", "time of all nodes: %1", {FormatSeconds(seconds)}) +
+                "\n";
+    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "GroupSummary.hpp"
 #include "NameHints.hpp"
+#include "TimeText.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -46,6 +47,19 @@ TEST(NameHints, SuggestsLikelyMisspellingsOnly) {
         EXPECT_EQ(ClosestName(c.wrong, kinds), c.suggestion) << c.wrong;
     }
     EXPECT_EQ(ClosestName("File", {}), "");
+}
+
+TEST(TimeFormat, KeepsAboutThreeDigitsAndSwitchesToSecondsAtOne) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 \u00b5s"},         {-0.5, "0 \u00b5s"},  // a clock that stepped back
+        {0.00042, "420 \u00b5s"}, {0.0042, "4.20 ms"}, {0.0123, "12.3 ms"},  {0.85, "850 ms"},
+        {1.25, "1.25 s"},         {95, "95.0 s"},      {3725.5, "3725.5 s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatSeconds(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

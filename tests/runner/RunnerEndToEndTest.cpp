@@ -7,7 +7,9 @@
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <plovdex_test/TextHelpers.hpp>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -398,6 +400,37 @@ TEST(RunnerOutput, PrintOutsOfSingleObjectsAndLists) {
     const std::string tables = printed.substr(printed.find("Print-out of by-supplier"));
     for (const char* part : {"Bearing 6204-2RS", "Timing belt HTD 5M", "Coupling jaw 19/24"}) {
         EXPECT_TRUE(Contains(tables, part)) << part << "\n" << tables;
+    }
+}
+
+// Each node's time: below its status line with --timings, and always in --json.
+TEST(RunnerOutput, TimingsShowEachNodesTime) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"--timings", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Every status line is followed by the node's time.
+    const std::regex status_line(R"([a-z-]+ \([A-Za-z]+\): succeeded)");
+    const std::regex time_line(R"(  time: [0-9.]+ (µs|ms|s))");
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    std::size_t timed = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!std::regex_match(lines[i], status_line)) continue;
+        EXPECT_TRUE(std::regex_match(lines[i + 1], time_line)) << lines[i + 1];
+        ++timed;
+    }
+    EXPECT_EQ(timed, 8u) << run.out;
+    EXPECT_TRUE(
+        std::regex_match(lines.back(), std::regex(R"(time of all nodes: [0-9.]+ (µs|ms|s))")))
+        << run.out;
+
+    const RunResult json = RunRunner({"--json", "parts/parts.json"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto result = nlohmann::json::parse(json.out);
+    for (const auto& node : result["nodes"]) {
+        ASSERT_TRUE(node["seconds"].is_number()) << node;
+        EXPECT_GE(node["seconds"].get<double>(), 0) << node;
     }
 }
 
