@@ -15,11 +15,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Rule::ObjectProxy;
 
-Json Texts(const UStringVector& texts, std::size_t first = 0, std::size_t count = SIZE_MAX) {
+// The first `count` of the texts (all by default) as an array of strings.
+Json Texts(const UStringVector& texts, std::size_t count = SIZE_MAX) {
     Json array = Json::array();
-    for (std::size_t i = first; i < texts.size() && i - first < count; ++i) {
-        array.push_back(texts[i].str());
-    }
+    for (std::size_t i = 0; i < texts.size() && i < count; ++i) array.push_back(texts[i].str());
     return array;
 }
 
@@ -93,7 +92,7 @@ private:
                 Text(object, ColumnObjectProxyTemplate::GetHeaderPropertyAttributeName());
             const UStringVector cells = object.GetStringProperties(
                 ColumnObjectProxyTemplate::GetCellsPropertyAttributeName());
-            value["cells"] = Texts(cells, 0, Shown(cells.size()));
+            value["cells"] = Texts(cells, Shown(cells.size()));
             value["cellCount"] = cells.size();
             value["cellsOmitted"] = cells.size() - Shown(cells.size());
         } else if (type == TableFilterObjectProxyTemplate::GetIdentifier()) {
