@@ -42,3 +42,23 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/plovdexConfigVersion.cmak
     COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/plovdexConfig.cmake ${PROJECT_BINARY_DIR}/plovdexConfigVersion.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/plovdex)
+
+# pkg-config files, written at install time for the prefix installed into (cmake --install
+# --prefix, or the packaging prefix), so that they never name the prefix of the build.
+foreach(_pc rulehost plovdex)
+    install(CODE "
+        set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+        set(CMAKE_INSTALL_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+        set(CMAKE_INSTALL_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+        set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+        set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
+        configure_file(\"${PROJECT_SOURCE_DIR}/cmake/${_pc}.pc.in\"
+            \"${PROJECT_BINARY_DIR}/pkgconfig/${_pc}.pc\" @ONLY)")
+    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${_pc}.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+
+# The documents and the examples with their data, where a user of the installed program looks.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN "*.1" EXCLUDE)
+install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})

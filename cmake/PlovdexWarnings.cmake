@@ -1,6 +1,10 @@
-# Warnings are errors in every configuration; each target opts in through plovdex_target_defaults.
+# Warnings for every target, errors with PLOVDEX_WERROR (our presets and CI); each target opts in
+# through plovdex_target_defaults.
 add_library(plovdex_build_flags INTERFACE)
-target_compile_options(plovdex_build_flags INTERFACE -Wall -Wextra -Werror)
+target_compile_options(plovdex_build_flags INTERFACE -Wall -Wextra)
+if(PLOVDEX_WERROR)
+    target_compile_options(plovdex_build_flags INTERFACE -Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ and insert
     # (GCC bugs 105329 and 105651), in code with no overlap at all; clang builds keep the check.

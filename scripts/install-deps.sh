@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages plovdex builds, tests and benchmarks with (only those missing).
+# Installs the Debian packages plovdex builds, tests and benchmarks with (only those missing),
+# and any packages named as arguments (CI's own tools).
+# Usage: scripts/install-deps.sh [more packages...]
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 python3-jsonschema
     libgtest-dev libgmock-dev libbenchmark-dev
     libicu-dev libxml2-dev libxml2-utils nlohmann-json3-dev gettext
+    "$@"
 )
 
 missing=()

@@ -6,5 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# Only what the example needs: the runner, the plug-in it loads and their catalogues (the
+# catalogues are built with both), not the tests and benchmarks.
+cmake --build --preset release --target plovdex-run plovdex
 exec build/release/bin/plovdex-run --list filter examples/parts/parts.json "$@"
