@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/DisplayWidth.hpp>
 
 #include "RunnerText.hpp"
 #include "ValueShape.hpp"
@@ -14,14 +15,14 @@ std::string FormatKinds() {
         text.append("  ").append(kind.name).append(" (").append(kind.title).append(")\n");
         std::size_t width = 0;
         for (const Rule::PortTemplate& port : kind.ports)
-            width = std::max(width, port.name.utf8_size());
+            width = std::max(width, Text::DisplayWidth(port.name.view()));
         for (const Rule::PortTemplate& port : kind.ports) {
             const bool input = port.direction == Rule::PortDirection::Input;
             std::string line = "    ";
             line += input ? Text("plovdex-run::In", "in ") : Text("plovdex-run::Out", "out");
             line += ' ';
             line += port.name.view();
-            line.append(width - port.name.utf8_size() + 2, ' ');
+            line.append(width - Text::DisplayWidth(port.name.view()) + 2, ' ');
             line += ValueShape::OfPort(port).Describe();
             if (input) {
                 line += port.required ? Text("plovdex-run::Required", ", required")

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/text/DisplayWidth.hpp>
 
 #include "GridRows.hpp"
 
@@ -20,13 +20,6 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-// Terminal columns taken by a UTF-8 text: one per code point.
-std::size_t Width(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 struct Field {
     std::string text;
     bool right_aligned;
@@ -37,7 +30,7 @@ void AppendRow(const std::vector<Field>& fields, const std::vector<std::size_t>&
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i != 0) line.append(kGap);
-        const std::string padding(widths[i] - Width(fields[i].text), ' ');
+        const std::string padding(widths[i] - Text::DisplayWidth(fields[i].text), ' ');
         if (fields[i].right_aligned) line.append(padding);
         line.append(fields[i].text);
         if (!fields[i].right_aligned) line.append(padding);
@@ -63,7 +56,7 @@ void AppendGrid(const Grid& grid, std::string& out) {
     std::vector<std::size_t> widths(rows.Width(), 0);
     for (const std::vector<Field>& fields : table) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            widths[i] = std::max(widths[i], Width(fields[i].text));
+            widths[i] = std::max(widths[i], Text::DisplayWidth(fields[i].text));
         }
     }
     for (const std::vector<Field>& fields : table) AppendRow(fields, widths, out);

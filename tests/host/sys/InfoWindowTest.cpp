@@ -38,6 +38,25 @@ TEST(InfoWindowTextTest, AlignsColumnsByCharactersNotBytes) {
               " 10  Alexander\n");
 }
 
+// Wide characters take two columns and combining marks none, so the columns after them line up
+// on a terminal.
+TEST(InfoWindowTextTest, AlignsColumnsByTheirWidthOnATerminal) {
+    Document document;
+    auto grid = document.AddSection("Table 4", "Parts")->GetGrid();
+    grid->AddGridColumn("Part");
+    grid->AddGridColumn("Supplier");
+    for (const char* cell : {"\xE8\x9E\xBA\xE6\xA0\x93", "Kessler", "Cafe\xCC\x81",
+                             "\xED\x95\x9C\xEA\xB5\xAD", "M6", "Norda"}) {
+        grid->AddTextCell(cell);
+    }
+    EXPECT_EQ(RenderText(document),
+              "Parts\n"
+              "Part  Supplier\n"
+              "\xE8\x9E\xBA\xE6\xA0\x93  Kessler\n"
+              "Cafe\xCC\x81  \xED\x95\x9C\xEA\xB5\xAD\n"
+              "M6    Norda\n");
+}
+
 TEST(InfoWindowTextTest, GridWithoutColumnsListsOneCellPerLineAndSectionsAreSeparated) {
     Document document;
     auto row = document.AddSection("Row 1", "Row");
