@@ -8,10 +8,12 @@
 #include <string>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/Files.hpp>
+#include <zavrel/files/LineChunks.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 
 #include "../l10n/HostText.hpp"
 #include "FilePath.hpp"
+#include "LineChunkSize.hpp"
 #include "NameExpansion.hpp"
 #include "OpenFileTable.hpp"
 
@@ -76,6 +78,12 @@ int CFI_open_file(const char* name, int access, int /*type*/, int /*mode*/, int*
 int CFI_read_line(int handle, Zavrel::UString& line) {
     LineReader* reader = OpenFileTable::Instance().Reader(handle);
     return reader != nullptr ? reader->ReadLine(line) : EBADF;
+}
+
+int CFI_read_line_chunks(int handle, Zavrel::Files::LineChunkConsumer& consumer) {
+    LineReader* reader = OpenFileTable::Instance().Reader(handle);
+    return reader != nullptr ? reader->ReadChunks(consumer, Zavrel::Files::LineChunkBytes())
+                             : EBADF;
 }
 
 int CFI_write_line(int handle, const Zavrel::UString& line) {

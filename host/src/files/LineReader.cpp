@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "../l10n/HostText.hpp"
 #include "../text/Utf8.hpp"
+#include "LineChunking.hpp"
 
 namespace Zavrel::Files {
 namespace {
@@ -66,10 +68,7 @@ int LineReader::Open(const std::string& path, std::unique_ptr<LineReader>& reade
 }
 
 LineReader::LineReader(int fd, std::string path)
-    : m_fd(fd),
-      m_path(std::move(path)),
-      m_buffer(new char[kBlockSize]),
-      m_capacity(kBlockSize) {}
+    : m_fd(fd), m_path(std::move(path)), m_buffer(new char[kBlockSize]), m_capacity(kBlockSize) {}
 
 LineReader::~LineReader() { ::close(m_fd); }
 
@@ -86,10 +85,8 @@ bool LineReader::ReadRaw(char* into, std::size_t room, std::size_t& got) {
             return false;
         }
         if (errno == EINTR) continue;
+        // Logged when it is reported, after the lines read before it were handed out.
         m_error = errno;
-        ERROR_lprintf(System::L10N::HostText("rulehost::ReadingFailed",
-                                             "CFI_read_line: reading '%s' failed: %s\n"),
-                      m_path.c_str(), std::strerror(m_error));
         return false;
     }
 }
@@ -192,6 +189,34 @@ bool LineReader::Fill() {
     return got != 0 || m_end > start;
 }
 
+int LineReader::Failed() {
+    if (!m_logged_error) {
+        m_logged_error = true;
+        ERROR_lprintf(System::L10N::HostText("rulehost::ReadingFailed",
+                                             "CFI_read_line: reading '%s' failed: %s\n"),
+                      m_path.c_str(), std::strerror(m_error));
+    }
+    return m_error;
+}
+
+void LineReader::LogUnreadable(std::uint64_t line_number, Misread why) {
+    if (m_logged_invalid) return;
+    m_logged_invalid = true;
+    if (why == Misread::NotUtf8) {
+        ERROR_lprintf(
+            System::L10N::HostText(
+                "rulehost::LineNotUtf8",
+                "CFI_read_line: line %llu of '%s' is not valid UTF-8; read as ISO-8859-1\n"),
+            static_cast<unsigned long long>(line_number), m_path.c_str());
+    } else {
+        ERROR_lprintf(
+            System::L10N::HostText(
+                "rulehost::LineNotUtf16",
+                "CFI_read_line: line %llu of '%s' is not well-formed UTF-16; read with U+FFFD\n"),
+            static_cast<unsigned long long>(line_number), m_path.c_str());
+    }
+}
+
 void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
     ++m_line_number;
     const std::string_view bytes(m_buffer.get() + begin, end - begin);
@@ -202,22 +227,10 @@ void LineReader::Emit(std::size_t begin, std::size_t end, UString& line) {
     }
     bool was_utf8 = true;
     line = UString::FromBytes(bytes, &was_utf8);
-    if (!m_logged_invalid && !was_utf8) {
-        m_logged_invalid = true;
-        ERROR_lprintf(
-            System::L10N::HostText(
-                "rulehost::LineNotUtf8",
-                "CFI_read_line: line %llu of '%s' is not valid UTF-8; read as ISO-8859-1\n"),
-            static_cast<unsigned long long>(m_line_number), m_path.c_str());
-    }
-    if (!m_logged_invalid && m_first_replacement >= m_buffer_offset + begin &&
+    if (!was_utf8) LogUnreadable(m_line_number, Misread::NotUtf8);
+    if (m_first_replacement >= m_buffer_offset + begin &&
         m_first_replacement < m_buffer_offset + end) {
-        m_logged_invalid = true;
-        ERROR_lprintf(
-            System::L10N::HostText(
-                "rulehost::LineNotUtf16",
-                "CFI_read_line: line %llu of '%s' is not well-formed UTF-16; read with U+FFFD\n"),
-            static_cast<unsigned long long>(m_line_number), m_path.c_str());
+        LogUnreadable(m_line_number, Misread::NotUtf16);
     }
 }
 
@@ -226,8 +239,8 @@ int LineReader::ReadLine(UString& line) {
         if (m_scanned < m_end) {
             const void* lf = std::memchr(m_buffer.get() + m_scanned, '\n', m_end - m_scanned);
             if (lf != nullptr) {
-                const std::size_t at = static_cast<std::size_t>(
-                    static_cast<const char*>(lf) - m_buffer.get());
+                const std::size_t at =
+                    static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.get());
                 std::size_t end = at;
                 if (end > m_begin && m_buffer[end - 1] == '\r') --end;
                 Emit(m_begin, end, line);
@@ -238,13 +251,66 @@ int LineReader::ReadLine(UString& line) {
         }
         if (!Fill()) break;
     }
-    if (m_error != 0) return m_error;
+    if (m_error != 0) return Failed();
     if (m_begin < m_end) {
         Emit(m_begin, m_end, line);
         m_begin = m_scanned = m_end;
         return 0;
     }
     return -1;
+}
+
+int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t chunk_bytes) {
+    std::size_t index = 0;
+    bool more = true;
+    while (more || m_begin < m_end) {
+        while (more && m_end - m_begin < chunk_bytes) more = Fill();
+        // A line longer than a chunk makes the chunk longer: read on to its end. Only the text
+        // read since the last look is searched, so a huge line is scanned once.
+        std::size_t searched = 0;  // from m_begin; Fill may move the text in the buffer
+        while (std::memchr(m_buffer.get() + m_begin + searched, '\n', m_end - m_begin - searched) ==
+               nullptr) {
+            searched = m_end - m_begin;
+            if (!more) break;
+            more = Fill();
+        }
+        // Whole lines end after the last LF; at the end of the file the rest is one more line,
+        // but not after a failed read, which leaves that line unfinished.
+        std::size_t cut = m_begin;
+        if (!more && m_error == 0) {
+            cut = m_end;
+        } else if (const void* lf = ::memrchr(m_buffer.get() + m_begin, '\n', m_end - m_begin)) {
+            cut = static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.get()) + 1;
+        }
+        if (cut > m_begin) HandOut(consumer, index++, m_begin, cut);
+        m_begin = m_scanned = cut;
+        if (m_error != 0) return Failed();
+    }
+    return 0;
+}
+
+void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t index, std::size_t begin,
+                         std::size_t end) {
+    const std::size_t size = end - begin;
+    char* text = static_cast<char*>(SM_alloc(size));
+    std::memcpy(text, m_buffer.get() + begin, size);
+    ChunkedLines made = ChunkOfLines(text, size);
+    const LineStarts& starts = made.chunk.Starts();
+    // The first line with a replacement the UTF-16 decoder made, if it is in this chunk.
+    std::size_t replaced = ChunkedLines::kNone;
+    const std::uint64_t text_begin = m_buffer_offset + begin;
+    if (m_first_replacement >= text_begin && m_first_replacement < text_begin + size) {
+        const auto offset = static_cast<std::uint32_t>(m_first_replacement - text_begin);
+        replaced = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                            starts.begin() - 1);
+    }
+    if (made.first_invalid != ChunkedLines::kNone && made.first_invalid <= replaced) {
+        LogUnreadable(m_line_number + made.first_invalid + 1, Misread::NotUtf8);
+    } else if (replaced != ChunkedLines::kNone) {
+        LogUnreadable(m_line_number + replaced + 1, Misread::NotUtf16);
+    }
+    m_line_number += made.chunk.Count();
+    consumer.Take(index, made.chunk);
 }
 
 }  // namespace Zavrel::Files

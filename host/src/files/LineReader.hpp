@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-
+#include <zavrel/files/LineChunks.hpp>
 #include <zavrel/text/UString.hpp>
 
 #include "Utf16Decoder.hpp"
@@ -36,6 +36,9 @@ public:
 
     /// 0 and the next line; -1 at the end; an errno value (logged) when reading failed.
     int ReadLine(UString& line);
+    /// Hands every line not yet read to `consumer`, in chunks of whole lines of about
+    /// `chunk_bytes` (CFI_read_line_chunks). 0, or an errno value (logged) when reading failed.
+    int ReadChunks(LineChunkConsumer& consumer, std::size_t chunk_bytes);
 
 private:
     enum class Encoding { Unknown, Utf8, Utf16 };
@@ -47,6 +50,15 @@ private:
     void DetectEncoding();
     void MakeRoom(std::size_t bytes);
     void Emit(std::size_t begin, std::size_t end, UString& line);
+    /// Makes a chunk of the text's whole lines in [begin, end) of the buffer and hands it out.
+    void HandOut(LineChunkConsumer& consumer, std::size_t index, std::size_t begin,
+                 std::size_t end);
+
+    enum class Misread { NotUtf8, NotUtf16 };
+    /// Logs the first line of the file that could not be read as it stands, once per file.
+    void LogUnreadable(std::uint64_t line_number, Misread why);
+    /// Logs the failed read (once) and returns its errno value.
+    int Failed();
 
     int m_fd;
     std::string m_path;
@@ -58,7 +70,7 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_scanned = 0;  // no LF in [m_begin, m_scanned)
     std::size_t m_end = 0;
-    std::uint64_t m_buffer_offset = 0;  // text offset of m_buffer[0] in the whole file
+    std::uint64_t m_buffer_offset = 0;       // text offset of m_buffer[0] in the whole file
     std::unique_ptr<unsigned char[]> m_raw;  // UTF-16 bytes before decoding
 
     bool m_at_end = false;
@@ -66,6 +78,7 @@ private:
     int m_error = 0;
     std::uint64_t m_line_number = 0;
     bool m_logged_invalid = false;
+    bool m_logged_error = false;
     std::uint64_t m_first_replacement = UINT64_MAX;  // text offset of the first U+FFFD made
 };
 

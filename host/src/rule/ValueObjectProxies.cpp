@@ -1,8 +1,6 @@
-#include <zavrel/rule/ValueObjectProxies.hpp>
-
 #include <string>
-
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/rule/ValueObjectProxies.hpp>
 
 namespace Zavrel::Rule {
 namespace {
@@ -77,10 +75,18 @@ ObjectProxy* IntegerObjectProxy::CreateObjectProxy(unsigned int context_tag, int
 
 CompositeObjectProxy* IntegerObjectProxy::CreateObjectProxy(unsigned int context_tag,
                                                             const IntVector& values) {
-    return MakeList<IntegerValues>(context_tag, values);
+    return CreateObjectProxy(context_tag, IntVector(values));
+}
+
+CompositeObjectProxy* IntegerObjectProxy::CreateObjectProxy(unsigned int context_tag,
+                                                            IntVector&& values) {
+    return new CompositeObjectProxy(IntegerValues::Type(), context_tag, std::move(values));
 }
 
 IntVector IntegerObjectProxy::GetIntegers(const CompositeObjectProxy* list) {
+    if (list != nullptr) {
+        if (const IntVector* numbers = list->PackedIntegers()) return *numbers;
+    }
     return ReadList<IntegerValues>(list);
 }
 

@@ -128,12 +128,10 @@ UString UString::FromBytes(std::string_view bytes, bool* was_utf8) {
     if (was_utf8 != nullptr) *was_utf8 = valid;
     if (valid) return UString(bytes);
     // ISO-8859-1 maps each byte to the code point of the same value.
-    std::size_t length = 0;
-    for (const char c : bytes) length += static_cast<unsigned char>(c) < 0x80 ? 1 : 2;
+    const std::size_t length = Text::Latin1AsUtf8Length(bytes);
     UString out;
     out.reserve(length);
-    char* p = const_cast<char*>(out.utf8_str());
-    for (const char c : bytes) p = Text::EncodeUtf8(static_cast<unsigned char>(c), p);
+    char* p = Text::EncodeLatin1AsUtf8(bytes, const_cast<char*>(out.utf8_str()));
     *p = '\0';
     if (out.IsInline()) {
         out.m_.inl.spare = static_cast<std::uint8_t>(kInlineCapacity - length);
@@ -276,10 +274,10 @@ void UString::reserve(std::size_t bytes) {
     SetHeap(p, n, bytes, ascii);
 }
 
-UString UString::trim() const {
-    const unsigned char* s = Bytes(utf8_str());
+std::string_view UString::TrimmedView(std::string_view utf8) noexcept {
+    const unsigned char* s = Bytes(utf8.data());
     std::size_t begin = 0;
-    std::size_t end = utf8_size();
+    std::size_t end = utf8.size();
     while (begin < end) {
         if (s[begin] < 0x80) {
             if (!Text::IsAsciiWhiteSpace(s[begin])) break;
@@ -305,8 +303,13 @@ UString UString::trim() const {
         if (cp < 0 || next != end || !u_isUWhiteSpace(cp)) break;
         end = start;
     }
-    if (begin == 0 && end == utf8_size()) return *this;
-    return UString(utf8_str() + begin, end - begin);
+    return utf8.substr(begin, end - begin);
+}
+
+UString UString::trim() const {
+    const std::string_view kept = TrimmedView(view());
+    if (kept.size() == utf8_size()) return *this;
+    return UString(kept);
 }
 
 namespace {

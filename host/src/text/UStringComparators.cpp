@@ -163,18 +163,22 @@ const RootCollator& TheRootCollator() noexcept {
 }  // namespace
 
 int UString::BytewiseComparatorNoCase::Compare(const UString& a, const UString& b) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(a.utf8_str());
-    const auto* q = reinterpret_cast<const unsigned char*>(b.utf8_str());
-    const std::size_t n = a.utf8_size();
-    const std::size_t m = b.utf8_size();
+    return CompareBytes(a.view(), b.view());
+}
+
+int UString::BytewiseComparatorNoCase::CompareBytes(std::string_view a,
+                                                    std::string_view b) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
     const std::size_t common = std::min(n, m);
     // Folding works code point by code point, so identical bytes and ASCII letters equal but for
     // case fold to equal text; only the rest, from the code point where the texts really differ,
     // needs folding. That code point starts at the last byte before `at` that is not a trail
     // byte (bytes before `at` start code points at the same places in both texts).
     const auto foldedFrom = [&](std::size_t at) noexcept {
-        while (at > 0 && (IsTrailByte(at < n ? p[at] : 0) || IsTrailByte(at < m ? q[at] : 0)))
-            --at;
+        while (at > 0 && (IsTrailByte(at < n ? p[at] : 0) || IsTrailByte(at < m ? q[at] : 0))) --at;
         return CompareFolded(p + at, n - at, q + at, m - at);
     };
     for (std::size_t i = 0; i < common; ++i) {

@@ -135,6 +135,20 @@ inline char* EncodeUtf8(char32_t cp, char* out) noexcept {
     return out;
 }
 
+/// Number of UTF-8 bytes of `bytes` read as ISO-8859-1 (each byte the code point of its value).
+inline std::size_t Latin1AsUtf8Length(std::string_view bytes) noexcept {
+    std::size_t length = 0;
+    for (const char c : bytes) length += static_cast<unsigned char>(c) < 0x80 ? 1 : 2;
+    return length;
+}
+
+/// Writes `bytes` read as ISO-8859-1 as UTF-8 at `out` (room for Latin1AsUtf8Length) and
+/// returns the byte after it.
+inline char* EncodeLatin1AsUtf8(std::string_view bytes, char* out) noexcept {
+    for (const char c : bytes) out = EncodeUtf8(static_cast<unsigned char>(c), out);
+    return out;
+}
+
 /// Reads the scalar value at units[i] and advances i; an unpaired surrogate gives U+FFFD.
 inline char32_t NextScalar(const char16_t* units, std::size_t count, std::size_t& i) noexcept {
     const char16_t u = units[i++];

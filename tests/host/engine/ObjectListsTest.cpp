@@ -13,8 +13,8 @@ TEST_F(ListsTest, GetSetAndAppendKeepTheOrderGiven) {
     Rule::ObjectProxy* a = NewNote("a");
     Rule::ObjectProxy* b = NewNote("b");
     Rule::ObjectProxy* c = NewNote("c");
-    auto* list = Rule::Factory::CreateCompositeObjectProxy(nullptr, TableTemplate::GetIdentifier(),
-                                                           TableTemplate::GetRowsPropertyAttributeName());
+    auto* list = Rule::Factory::CreateCompositeObjectProxy(
+        nullptr, TableTemplate::GetIdentifier(), TableTemplate::GetRowsPropertyAttributeName());
     list->Set({b, a});
     list->Append(c);
     list->Append(a);  // an object may stand twice
@@ -61,6 +61,36 @@ TEST_F(ListsTest, ValueListsGiveBackTheirValuesInOrder) {
     EXPECT_TRUE(Rule::StringObjectProxy::GetStrings(
                     Rule::StringObjectProxy::CreateObjectProxy(0, UStringVector{}))
                     .empty());
+}
+
+// A list of row numbers runs to millions: it holds the numbers, and an element's object is made
+// only when that element is asked for, once, the same object every time after.
+TEST_F(ListsTest, AnIntegerListMakesItsElementsOnlyWhenAskedFor) {
+    const std::size_t before = OM::LiveObjectCount();
+    auto* integers = Rule::IntegerObjectProxy::CreateObjectProxy(5, Rule::IntVector{10, 20, 30});
+    EXPECT_EQ(OM::LiveObjectCount(), before + 1);
+    EXPECT_EQ(integers->Count(), 3u);
+    EXPECT_EQ(Rule::IntegerObjectProxy::GetIntegers(integers), (Rule::IntVector{10, 20, 30}));
+    EXPECT_EQ(OM::LiveObjectCount(), before + 1);
+
+    Rule::ObjectProxy* second = integers->At(1);
+    EXPECT_EQ(OM::LiveObjectCount(), before + 2);
+    EXPECT_EQ(second->GetHostInteger(), 20);
+    EXPECT_EQ(second->GetContextTag(), 5u);
+    EXPECT_EQ(second->GetIdentifier(), Rule::IntegerObjectProxyTemplate::GetIdentifier());
+    EXPECT_EQ(integers->At(1), second);
+    EXPECT_THROW(integers->At(3), OM::IndexOutOfRange);
+
+    EXPECT_EQ(integers->Elements().size(), 3u);
+    EXPECT_EQ(integers->Elements()[1], second);
+    EXPECT_EQ(OM::LiveObjectCount(), before + 4);
+
+    // Changing the list makes it a list of objects like any other.
+    integers->Append(Rule::IntegerObjectProxy::CreateObjectProxy(0, 40));
+    EXPECT_EQ(Rule::IntegerObjectProxy::GetIntegers(integers), (Rule::IntVector{10, 20, 30, 40}));
+    auto* others = Rule::IntegerObjectProxy::CreateObjectProxy(0, Rule::IntVector{1, 2});
+    others->Set({second});
+    EXPECT_EQ(Rule::IntegerObjectProxy::GetIntegers(others), Rule::IntVector{20});
 }
 
 TEST_F(ListsTest, ValueReadersRefuseElementsOfAnotherType) {

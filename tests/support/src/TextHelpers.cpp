@@ -9,13 +9,6 @@ Zavrel::UStringVector Texts(const std::vector<std::string>& texts) {
     return result;
 }
 
-std::vector<std::string> Plain(std::span<const Zavrel::UString> texts) {
-    std::vector<std::string> result;
-    result.reserve(texts.size());
-    for (const Zavrel::UString& text : texts) result.push_back(text.str());
-    return result;
-}
-
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }

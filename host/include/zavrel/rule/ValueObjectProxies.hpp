@@ -1,7 +1,6 @@
 #pragma once
 
 #include <vector>
-
 #include <zavrel/HostApi.hpp>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 
@@ -26,8 +25,11 @@ public:
 class ZAVREL_HOST_API IntegerObjectProxy {
 public:
     static ObjectProxy* CreateObjectProxy(unsigned int context_tag, int value);
+    /// A list of integer objects, one per value, in order; the list holds the numbers and makes
+    /// an element's object when it is first asked for.
     static CompositeObjectProxy* CreateObjectProxy(unsigned int context_tag,
                                                    const IntVector& values);
+    static CompositeObjectProxy* CreateObjectProxy(unsigned int context_tag, IntVector&& values);
     static IntVector GetIntegers(const CompositeObjectProxy* list);
 };
 

@@ -83,6 +83,8 @@ public:
 
     /// A copy without leading and trailing Unicode white space (White_Space property).
     UString trim() const;
+    /// The same trimming on UTF-8 bytes held elsewhere: the part of `utf8` that trim keeps.
+    static std::string_view TrimmedView(std::string_view utf8) noexcept;
     /// Splits at every `separator` byte (an ASCII character) and appends every piece, empty
     /// ones included, to `pieces`: "a,,b" gives a, "", b and "" gives one empty piece.
     void split(char separator, std::vector<UString, Memory::SMAlloc<UString>>& pieces) const;
@@ -113,6 +115,8 @@ public:
         bool operator()(const UString& a, const UString& b) const noexcept;
         /// <0, 0 or >0, like strcmp, under the same ordering.
         static int Compare(const UString& a, const UString& b) noexcept;
+        /// The same on UTF-8 bytes held elsewhere (cells of a table's block, say).
+        static int CompareBytes(std::string_view a, std::string_view b) noexcept;
     };
     /// Linguistic order of an ICU collator (root locale, tertiary strength, canonical
     /// equivalence on), so canonically equivalent texts compare equal. A strict weak ordering.

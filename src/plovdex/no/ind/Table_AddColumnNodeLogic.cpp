@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <plovdex/no/ind/Table_AddColumnNodeLogic.hpp>
 #include <plovdex/no/ind/Table_IColumnObjectProxy.hpp>
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
@@ -14,44 +15,43 @@ namespace {
 constexpr const char* kFailureLogLine =
     "+++ Failed to calculate node output data from 'Add Column' [AddColumn]...\n";
 
-/// The input table extended by the columns, as a new record (its cache not built).
+/// The input table extended by the columns, as a new record (its cache not built). A row
+/// beyond the input's rows, made for a longer column, starts with an empty cell for each of
+/// the input's header names (and gets an empty cell from every shorter column).
 TableObjectProxyData AppendColumns(const TableObjectProxyData& input,
                                    const std::vector<Rule::ObjectProxy*>& columns) {
-    const RowVector& inputRows = input.ViewRows();
+    const RowStore& inputRows = input.ViewRows();
     UStringVector header = input.GetColumns();
+    const std::size_t inputWidth = header.size();
     header.reserve(header.size() + columns.size());
-
-    // Cells are gathered row by row first, so that each row is copied once however many
-    // columns arrive.
-    RowsStrings cells;
-    cells.reserve(inputRows.size());
-    for (const RowObjectProxyData& row : inputRows) {
-        cells.emplace_back();
-        cells.back().reserve(row.ViewCells().size() + columns.size());
-        cells.back().assign(row.ViewCells().begin(), row.ViewCells().end());
-    }
-
-    // The running width: the header count before the column being added, which is the number
-    // of empty cells a row made for a surplus cell starts with.
-    std::size_t width = header.size();
+    std::vector<UStringVector> added;
+    added.reserve(columns.size());
+    std::size_t rowCount = inputRows.size();
     for (Rule::ObjectProxy* column : columns) {
         ZAVREL_ASSERT(column != nullptr);
         header.push_back(IColumnObjectProxy::GetHeaderValueFromProxy(column));
-        UStringVector columnCells = IColumnObjectProxy::GetCellsValueFromProxy(column);
-        while (cells.size() < columnCells.size()) cells.emplace_back(width);
-        for (std::size_t r = 0; r < cells.size(); ++r) {
-            cells[r].push_back(r < columnCells.size() ? std::move(columnCells[r]) : UString());
-        }
-        ++width;
+        added.push_back(IColumnObjectProxy::GetCellsValueFromProxy(column));
+        rowCount = std::max(rowCount, added.back().size());
     }
 
-    RowVector rows;
-    rows.reserve(cells.size());
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        rows.emplace_back(std::move(cells[r]));
-        if (r < inputRows.size()) rows.back().SetAssocs(inputRows[r].ViewAssocs());
+    // Each row is made once, whatever the number of columns, straight into the new blocks.
+    PackedRows rows;
+    const auto addColumnsCells = [&](std::size_t r) {
+        for (const UStringVector& cells : added) {
+            rows.AddCell(r < cells.size() ? cells[r].view() : std::string_view());
+        }
+    };
+    inputRows.ForEachCells(0, inputRows.size(), [&](std::size_t r, const CellsView& cells) {
+        cells.ForEachBytes([&rows](std::string_view cell) { rows.AddCell(cell); });
+        addColumnsCells(r);
+        rows.EndRow(inputRows.AssocsOf(r));
+    });
+    for (std::size_t r = inputRows.size(); r < rowCount; ++r) {
+        for (std::size_t c = 0; c < inputWidth; ++c) rows.AddCell(std::string_view());
+        addColumnsCells(r);
+        rows.EndRow();
     }
-    return TableObjectProxyData(input.GetTitle(), std::move(header), std::move(rows));
+    return TableObjectProxyData(input.GetTitle(), std::move(header), rows.Finish());
 }
 
 }  // namespace

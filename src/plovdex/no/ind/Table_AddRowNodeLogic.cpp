@@ -19,14 +19,12 @@ constexpr const char* kFailureLogLine =
 TableObjectProxyData AppendRows(const TableObjectProxyData& input,
                                 const std::vector<Rule::ObjectProxy*>& rowObjects) {
     const std::size_t width = input.ViewColumns().size();
-    RowVector rows;
-    rows.reserve(input.ViewRows().size() + rowObjects.size());
-    rows.assign(input.ViewRows().begin(), input.ViewRows().end());
+    RowStore rows = input.ViewRows();
     for (Rule::ObjectProxy* rowObject : rowObjects) {
         ZAVREL_ASSERT(rowObject != nullptr);
         RowObjectProxyData row = RowObjectProxy::GetRow(rowObject);
         row.SetCells(CellsFittedToWidth(row.ViewCells(), width));
-        rows.push_back(std::move(row));
+        rows.Append(row);
     }
     return TableObjectProxyData(input.GetTitle(), input.GetColumns(), std::move(rows));
 }

@@ -17,18 +17,16 @@ namespace {
 /// not looked at: an unknown column, or "Equal" without a match, selects nothing like any
 /// other empty selection.
 void Select(TableObjectProxyData& table, const TableFilterObjectProxyData& filter,
-            RowSelection& selection) {
+            RowIndexes& selection) {
     selection.clear();
     table.GetRowsForColumnValue(static_cast<int>(table.ViewRows().size()), filter.GetColumn(),
                                 filter.GetOperator(), filter.GetValue(), selection);
 }
 
-/// The row numbers (from 1) of the selected row indexes, ascending.
-Rule::IntVector RowNumbers(const RowSelection& selection) {
-    Rule::IntVector numbers;
-    numbers.reserve(selection.size());
-    for (const int index : selection) numbers.push_back(index + 1);
-    return numbers;
+/// The row numbers (from 1) of the selected row indexes, ascending, in the selection's room.
+Rule::IntVector RowNumbers(RowIndexes selection) {
+    for (int& index : selection) ++index;
+    return Rule::IntVector(std::move(selection));
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
         ReadStrings(data, ApplyFilterNodeTemplate::GetColumnInputName());
 
     Rule::ObjectProxyMap outputs;
-    RowSelection selection;
+    RowIndexes selection;
     Rule::IntVector rowNumbers;
     UStringVector cells;
     // Without a filter (or without a table to apply one to) there is no filtered table, and the
@@ -57,7 +55,7 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
         Select(input, TableFilterObjectProxy::GetTableFilter(filters.front()), selection);
         // An index is done with once its rows are chosen: it goes before they are copied.
         reading.ReleaseCache();
-        RowVector kept = RowsAt(input.ViewRows(), selection);
+        RowStore kept = input.ViewRows().Pick(selection);
         // Each further filter works on the rows the ones before it left, through the cache of
         // a working record, so that every filter is a lookup rather than a scan.
         for (std::size_t f = 1; f < filters.size(); ++f) {
@@ -65,11 +63,10 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
             working.UpdateTableColumnData();
             Select(working, TableFilterObjectProxy::GetTableFilter(filters[f]), selection);
             working.ClearTableColumnData();
-            kept = RowsAt(working.ViewRows(), selection);
+            kept = working.ViewRows().Pick(selection);
         }
-        // The selection's nodes go before the outputs are made, so both are never held at once.
-        rowNumbers = RowNumbers(selection);
-        selection = RowSelection();
+        // The selection becomes the row numbers in its own room.
+        rowNumbers = RowNumbers(std::move(selection));
         TableObjectProxyData result(input.GetTitle(), input.GetColumns(), std::move(kept));
         for (const UString& name : columnNames) {
             result.UpdateTableColumnData();
@@ -82,7 +79,7 @@ bool ApplyFilterNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData&
 
     const tag_t helperTag = ContextTagFromHelper(data);
     PutOutput(outputs, ApplyFilterNodeTemplate::GetIndiciesOutputName(),
-              Rule::IntegerObjectProxy::CreateObjectProxy(helperTag, rowNumbers));
+              Rule::IntegerObjectProxy::CreateObjectProxy(helperTag, std::move(rowNumbers)));
     PutOutput(outputs, ApplyFilterNodeTemplate::GetCellsOutputName(),
               Rule::StringObjectProxy::CreateObjectProxy(helperTag, cells));
     return Finish(data, true, outputs, nullptr);

@@ -36,7 +36,7 @@ bool GroupByNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& dat
         tables.reserve(groups.size());
         for (const RowGroup& rows : groups) {
             TableObjectProxyData group(input.GetTitle(), input.GetColumns(),
-                                       RowsAt(input.ViewRows(), rows));
+                                       input.ViewRows().Pick(rows));
             tables.push_back(ITableObjectProxy::CreateObjectProxy(context, std::move(group)));
         }
     }

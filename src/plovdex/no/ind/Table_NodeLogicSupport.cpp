@@ -104,8 +104,9 @@ UString Localized(const char* source, const char* key, const char* english, cons
 UStringVector CellsFittedToWidth(CellsView cells, std::size_t width) {
     UStringVector fitted;
     fitted.reserve(width);
-    const std::size_t kept = std::min(cells.size(), width);
-    fitted.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(kept));
+    for (auto cell = cells.begin(); cell != cells.end() && fitted.size() < width; ++cell) {
+        fitted.emplace_back(cell.Bytes());
+    }
     fitted.resize(width);
     return fitted;
 }

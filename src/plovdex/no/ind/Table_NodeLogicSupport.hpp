@@ -66,23 +66,6 @@ UString Localized(const char* source, const char* key, const char* english, cons
 /// there are fewer.
 UStringVector CellsFittedToWidth(CellsView cells, std::size_t width);
 
-/// Copies of the rows at the given indexes (each within `rows`), in the order given.
-template <class Indexes>
-RowVector RowsAt(const RowVector& rows, const Indexes& indexes) {
-    RowVector selected;
-    selected.reserve(indexes.size());
-    // Rows picked out of a large table lie far apart in memory; fetching a few rows ahead
-    // lets those waits overlap.
-    constexpr int kAhead = 16;
-    auto ahead = indexes.begin();
-    for (int k = 0; k < kAhead && ahead != indexes.end(); ++k) ++ahead;
-    for (const int index : indexes) {
-        if (ahead != indexes.end()) rows[static_cast<std::size_t>(*ahead++)].Prefetch();
-        selected.push_back(rows[static_cast<std::size_t>(index)]);
-    }
-    return selected;
-}
-
 /// Ends an execution. A built step hands `outputs` (even empty) to the host and returns true.
 /// A failed one writes `failure_log_line` when the checking level is 1 or more (null: no line),
 /// does not hand over any output, and returns `result_on_failure`.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <plovdex/no/ind/Table_NumberReader.hpp>
+#include <string>
 
 namespace Zavrel::Table {
 namespace {
@@ -20,25 +21,40 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // Plain decimals such as "-12.50" or "7 kg", which make up most numeric columns, without the
 // cost of strtod. Anything it does not fully understand (exponents, hexadecimal, inf, nan, long
 // mantissas) is left to strtod.
-bool ReadPlainDecimal(const char* s, double& number) noexcept {
-    while (IsCSpace(*s)) ++s;
-    const bool negative = *s == '-';
-    if (*s == '-' || *s == '+') ++s;
+// The text ends at `end` or at a NUL, whichever comes first, as it does for strtod.
+bool ReadPlainDecimal(const char* s, const char* end, double& number) noexcept {
+    const auto at = [&s, end]() noexcept { return s < end ? *s : '\0'; };
+    while (IsCSpace(at())) ++s;
+    const bool negative = at() == '-';
+    if (at() == '-' || at() == '+') ++s;
     std::uint64_t mantissa = 0;
     int digits = 0;
     int fractionDigits = 0;
     const char* const integerStart = s;
-    for (; IsDigit(*s); ++s, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+    for (; IsDigit(at()); ++s, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
     const bool hexPrefix =
-        (*s == 'x' || *s == 'X') && s - integerStart == 1 && *integerStart == '0';
-    if (*s == '.') {
-        for (++s; IsDigit(*s); ++s, ++digits, ++fractionDigits) {
+        (at() == 'x' || at() == 'X') && s - integerStart == 1 && *integerStart == '0';
+    if (at() == '.') {
+        for (++s; IsDigit(at()); ++s, ++digits, ++fractionDigits) {
             mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
         }
     }
-    if (digits == 0 || digits > kMaxFastDigits || hexPrefix || *s == 'e' || *s == 'E') return false;
+    if (digits == 0 || digits > kMaxFastDigits || hexPrefix || at() == 'e' || at() == 'E') {
+        return false;
+    }
     const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
     number = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// strtod's reading of a NUL-terminated text, without touching errno; NaN is not a number.
+bool ReadWithStrtod(const char* start, double& number) noexcept {
+    const int savedErrno = errno;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    errno = savedErrno;
+    if (end == start || std::isnan(value)) return false;
+    number = value;
     return true;
 }
 
@@ -52,15 +68,26 @@ NumberReader::NumberReader() noexcept {
 }
 
 bool NumberReader::Read(const UString& text, double& number) const noexcept {
-    const char* const start = text.utf8_str();
-    if (m_decimalPointIsDot && ReadPlainDecimal(start, number)) return true;
-    const int savedErrno = errno;
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    errno = savedErrno;
-    if (end == start || std::isnan(value)) return false;
-    number = value;
-    return true;
+    if (m_decimalPointIsDot &&
+        ReadPlainDecimal(text.utf8_str(), text.utf8_str() + text.utf8_size(), number)) {
+        return true;
+    }
+    return ReadWithStrtod(text.utf8_str(), number);
+}
+
+bool NumberReader::Read(std::string_view text, double& number) const {
+    if (m_decimalPointIsDot && ReadPlainDecimal(text.data(), text.data() + text.size(), number)) {
+        return true;
+    }
+    // strtod needs its text to end in a NUL; cells are short, so a copy on the stack serves
+    // nearly always, and a longer text is copied whole (strtod reads every digit it is given).
+    char shortCopy[128];
+    if (text.size() < sizeof shortCopy) {
+        text.copy(shortCopy, text.size());
+        shortCopy[text.size()] = '\0';
+        return ReadWithStrtod(shortCopy, number);
+    }
+    return ReadWithStrtod(std::string(text).c_str(), number);
 }
 
 }  // namespace Zavrel::Table

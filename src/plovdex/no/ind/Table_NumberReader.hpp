@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Table {
@@ -18,6 +19,8 @@ public:
     /// True, with `number` set, when `text` starts with a number; false (`number` untouched)
     /// when it is not a number.
     bool Read(const UString& text, double& number) const noexcept;
+    /// The same for UTF-8 bytes held elsewhere (a cell in a table's block).
+    bool Read(std::string_view text, double& number) const;
 
 private:
     bool m_decimalPointIsDot;

@@ -1,7 +1,7 @@
 #pragma once
 
-// How a filter operator picks rows out of a column index. The text and the numeric
-// comparison share it; they differ only in the index (and so its ordering) they pass in.
+// How a filter operator picks rows out of a column. The text and the numeric comparison share
+// it; they differ only in the keys (and so the ordering) they compare.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,8 +13,6 @@
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Table::OperatorSelection {
-
-using RowIndexes = std::vector<int, Memory::SMAlloc<int>>;
 
 /// The given row indexes, ascending. Rows that already stand in order are taken as they are; a
 /// wide set is put in order by marking each row index (linear time, the common case for
@@ -47,19 +45,19 @@ RowIndexes AscendingRowsOf(Iterator first, Iterator last) {
     return InAscendingOrder(std::move(rows));
 }
 
-/// Adds ascending row indexes to the selection; sorted input makes each insertion constant time.
-inline void AddRows(const RowIndexes& rows, RowSelection& selection) {
-    selection.insert(rows.begin(), rows.end());
-}
-
-/// Adds every row index from 0 to rowCount - 1 that is not among `excluded` (ascending).
-inline void AddRowsExcept(int rowCount, const RowIndexes& excluded, RowSelection& selection) {
+/// Every row index from 0 to rowCount - 1 that is not among `excluded` (ascending).
+inline RowIndexes RowsExcept(int rowCount, const RowIndexes& excluded) {
+    RowIndexes rows;
+    if (rowCount > 0 && static_cast<std::size_t>(rowCount) > excluded.size()) {
+        rows.reserve(static_cast<std::size_t>(rowCount) - excluded.size());
+    }
     auto next = excluded.begin();
     for (int row = 0; row < rowCount; ++row) {
         while (next != excluded.end() && *next < row) ++next;
         if (next != excluded.end() && *next == row) continue;
-        selection.emplace_hint(selection.end(), row);
+        rows.push_back(row);
     }
+    return rows;
 }
 
 /// The operators, in the order their names are tried.
@@ -104,20 +102,10 @@ bool Takes(Operator which, const Less& less, const Key& key, const Value& value)
     return false;
 }
 
-/// The rows of the entries the operator takes, ascending. An index in key order gives them
-/// as one range found by ordered search; one not yet in order is walked once instead, since
-/// putting it in order for a single selection costs more than comparing every key once (a
-/// node's indexes live for one lookup). Both give the same rows.
+/// The rows of the entries the operator takes from an index in key order, ascending: one range
+/// found by ordered search. "NotEqual" gives the rows it leaves out, as Takes does.
 template <class Index, class Value>
-RowIndexes RowsTaken(Operator which, const Value& value, const Index& index) {
-    if (!index.is_ordered()) {
-        const auto less = index.key_comp();
-        RowIndexes rows;
-        index.for_each_unordered([&](const auto& entry) {
-            if (Takes(which, less, entry.first, value)) rows.push_back(entry.second);
-        });
-        return InAscendingOrder(std::move(rows));
-    }
+RowIndexes RowsInOrderedIndex(Operator which, const Value& value, const Index& index) {
     switch (which) {
         case Operator::Equal:
         case Operator::NotEqual: {
@@ -136,22 +124,12 @@ RowIndexes RowsTaken(Operator which, const Value& value, const Index& index) {
     return {};
 }
 
-/// Applies the operator named `op` with `value` to an index under the key's comparison.
-/// "Equal" answers false when no key equals the value; every other operator, including an
-/// unknown name (which selects nothing), answers true.
-template <class Index, class Value>
-bool Select(int rowCount, const UString& op, const Value& value, const Index& index,
-            RowSelection& selection) {
-    Operator which{};
-    if (!OperatorNamed(op, which)) return true;
-    const RowIndexes rows = RowsTaken(which, value, index);
-    if (which == Operator::NotEqual) {
-        AddRowsExcept(rowCount, rows, selection);
-        return true;
-    }
-    if (which == Operator::Equal && rows.empty()) return false;
-    AddRows(rows, selection);
-    return true;
+/// The selection of an operator from the rows of the entries it takes (as Takes decides them,
+/// in any order): those rows ascending, or for "NotEqual" every other row index below rowCount.
+inline RowIndexes Selected(Operator which, int rowCount, RowIndexes taken) {
+    if (!taken.empty()) taken = InAscendingOrder(std::move(taken));
+    if (which == Operator::NotEqual) return RowsExcept(rowCount, taken);
+    return taken;
 }
 
 }  // namespace Zavrel::Table::OperatorSelection

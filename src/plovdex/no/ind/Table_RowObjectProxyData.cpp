@@ -1,77 +1,67 @@
-#include <new>
 #include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
 #include <utility>
-#include <zavrel/memory/CppMemory.hpp>
 
 namespace Zavrel::Table {
 
-void RowObjectProxyData::FreeAssocs::operator()(AssocVector* assocs) const noexcept {
-    assocs->~AssocVector();
-    Memory::CppMemory::free(assocs);
+RowObjectProxyData::RowObjectProxyData(const UStringVector& cells) {
+    Rehome(cells, CellBlock::NoAssocs());
 }
 
-const AssocVector& RowObjectProxyData::NoAssocs() noexcept {
-    static const AssocVector none;
-    return none;
+RowObjectProxyData::RowObjectProxyData(const CellBlock* block, std::uint32_t row) noexcept
+    : m_block(block), m_row(row) {
+    if (m_block != nullptr) m_block->Retain();
 }
 
-RowObjectProxyData::OwnedAssocs RowObjectProxyData::Own(AssocVector assocs) {
-    if (assocs.empty()) return nullptr;
-    void* memory = Memory::CppMemory::allocate(sizeof(AssocVector));
-    return OwnedAssocs(::new (memory) AssocVector(std::move(assocs)));
-}
+RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other) noexcept
+    : RowObjectProxyData(other.m_block, other.m_row) {}
 
-RowObjectProxyData::RowObjectProxyData() = default;
+RowObjectProxyData::RowObjectProxyData(RowObjectProxyData&& other) noexcept
+    : m_block(std::exchange(other.m_block, nullptr)), m_row(other.m_row) {}
 
-RowObjectProxyData::RowObjectProxyData(const UStringVector& cells)
-    : m_cells(SharedCells::CopyOf(cells)) {}
-
-RowObjectProxyData::RowObjectProxyData(UStringVector&& cells)
-    : m_cells(SharedCells::TakenFrom(cells)) {}
-
-RowObjectProxyData::RowObjectProxyData(SharedCells cells) noexcept : m_cells(std::move(cells)) {}
-
-RowObjectProxyData::RowObjectProxyData(const RowObjectProxyData& other)
-    : m_cells(other.m_cells), m_assocs(other.m_assocs ? Own(*other.m_assocs) : nullptr) {}
-
-RowObjectProxyData::RowObjectProxyData(RowObjectProxyData&& other) noexcept = default;
-
-RowObjectProxyData& RowObjectProxyData::operator=(const RowObjectProxyData& other) {
+RowObjectProxyData& RowObjectProxyData::operator=(const RowObjectProxyData& other) noexcept {
     if (this != &other) {
-        OwnedAssocs assocs = other.m_assocs ? Own(*other.m_assocs) : nullptr;
-        m_cells = other.m_cells;
-        m_assocs = std::move(assocs);
+        RowObjectProxyData copy(other);
+        std::swap(m_block, copy.m_block);
+        std::swap(m_row, copy.m_row);
     }
     return *this;
 }
 
 RowObjectProxyData& RowObjectProxyData::operator=(RowObjectProxyData&& other) noexcept {
     if (this != &other) {
-        m_cells = std::move(other.m_cells);
-        m_assocs = std::move(other.m_assocs);
+        if (m_block != nullptr) m_block->Release();
+        m_block = std::exchange(other.m_block, nullptr);
+        m_row = other.m_row;
     }
     return *this;
 }
 
-RowObjectProxyData::~RowObjectProxyData() = default;
+RowObjectProxyData::~RowObjectProxyData() {
+    if (m_block != nullptr) m_block->Release();
+}
+
+// The cells and tags may be this row's own: they are copied into the new block before the old
+// one is let go of.
+void RowObjectProxyData::Rehome(const CellsView& cells, const AssocVector& assocs) {
+    CellBlock::Ref block;
+    // A row without cells or tags needs no block at all.
+    if (!cells.empty() || !assocs.empty()) {
+        CellBlockBuilder builder;
+        builder.Add(cells, assocs);
+        block = builder.Finish();
+    }
+    *this = RowObjectProxyData(block.Get(), 0);
+}
 
 UStringVector RowObjectProxyData::GetCells() const {
     const CellsView cells = ViewCells();
     return UStringVector(cells.begin(), cells.end());
 }
 
-void RowObjectProxyData::SetCells(const UStringVector& cells) {
-    m_cells = SharedCells::CopyOf(cells);
-}
-
-void RowObjectProxyData::SetCells(UStringVector&& cells) {
-    m_cells = SharedCells::TakenFrom(cells);
-}
+void RowObjectProxyData::SetCells(const UStringVector& cells) { Rehome(cells, ViewAssocs()); }
 
 AssocVector RowObjectProxyData::GetAssocs() const { return ViewAssocs(); }
 
-void RowObjectProxyData::SetAssocs(const AssocVector& assocs) { m_assocs = Own(assocs); }
-
-void RowObjectProxyData::SetAssocs(AssocVector&& assocs) { m_assocs = Own(std::move(assocs)); }
+void RowObjectProxyData::SetAssocs(const AssocVector& assocs) { Rehome(ViewCells(), assocs); }
 
 }  // namespace Zavrel::Table

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <plovdex/no/ind/Table_CellBlock.hpp>
+#include <plovdex/no/ind/Table_CellsView.hpp>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_RecordAllocation.hpp>
-#include <plovdex/no/ind/Table_SharedCells.hpp>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/text/UString.hpp>
@@ -12,24 +13,22 @@ namespace Zavrel::Table {
 
 /// Texts in order: the cells of a row or column, a table's header names.
 using UStringVector = ::Zavrel::UStringVector;
-/// Tags of the host objects associated with a row.
-using AssocVector = std::vector<unsigned int, Memory::SMAlloc<unsigned int>>;
 
 /// One row of a table: its cell texts in column order and the tags of its associated objects.
-/// A plain value; copies are independent of one another. The cells are never changed in place,
-/// only replaced whole, so copies share them: copying a row copies no text.
+/// A plain value; copies are independent of one another. The row holds a place in a block of
+/// cells (its table's, as read or made), never changed in place, so copies share the block:
+/// copying a row copies no text, and setting its cells or tags gives it a block of its own.
 class PLOVDEX_API RowObjectProxyData {
 public:
     /// No cells, no assocs.
-    RowObjectProxyData();
+    RowObjectProxyData() noexcept = default;
     /// The given cells; no assocs.
     explicit RowObjectProxyData(const UStringVector& cells);
-    explicit RowObjectProxyData(UStringVector&& cells);
-    /// The given cells, shared; no assocs.
-    explicit RowObjectProxyData(SharedCells cells) noexcept;
-    RowObjectProxyData(const RowObjectProxyData& other);
+    /// Row `row` of `block`, held for as long as this record lives.
+    RowObjectProxyData(const CellBlock* block, std::uint32_t row) noexcept;
+    RowObjectProxyData(const RowObjectProxyData& other) noexcept;
     RowObjectProxyData(RowObjectProxyData&& other) noexcept;
-    RowObjectProxyData& operator=(const RowObjectProxyData& other);
+    RowObjectProxyData& operator=(const RowObjectProxyData& other) noexcept;
     /// Moving a record onto itself changes nothing.
     RowObjectProxyData& operator=(RowObjectProxyData&& other) noexcept;
     ~RowObjectProxyData();
@@ -37,34 +36,31 @@ public:
     /// A copy of the cells.
     UStringVector GetCells() const;
     void SetCells(const UStringVector& cells);
-    void SetCells(UStringVector&& cells);
     /// A copy of the associated tags.
     AssocVector GetAssocs() const;
     void SetAssocs(const AssocVector& assocs);
-    void SetAssocs(AssocVector&& assocs);
 
-    /// The cells without a copy; valid while the record lives unchanged.
-    CellsView ViewCells() const noexcept { return m_cells.View(); }
-    /// Starts fetching what a copy of this row will touch; see SharedCells::Prefetch.
-    void Prefetch() const noexcept { m_cells.Prefetch(); }
-    /// The associated tags without a copy; valid while the record lives unchanged.
-    const AssocVector& ViewAssocs() const noexcept { return m_assocs ? *m_assocs : NoAssocs(); }
+    /// The cells without a copy; valid while the block they are in lives (as long as this
+    /// record, or any copy of it, is unchanged).
+    CellsView ViewCells() const noexcept {
+        return m_block != nullptr ? m_block->Cells(m_row) : CellsView();
+    }
+    /// The associated tags without a copy; valid as the cells are.
+    const AssocVector& ViewAssocs() const noexcept {
+        return m_block != nullptr ? m_block->Assocs(m_row) : CellBlock::NoAssocs();
+    }
+    /// The block the row's cells are in (null for a row without cells or tags), and its place.
+    const CellBlock* Block() const noexcept { return m_block; }
+    std::uint32_t PlaceInBlock() const noexcept { return m_row; }
 
     PLOVDEX_RECORD_ALLOCATION
 
 private:
-    // Few rows have associated objects, so a row holds them only through a pointer: a table's
-    // rows then cost two words each.
-    struct FreeAssocs {
-        void operator()(AssocVector* assocs) const noexcept;
-    };
-    using OwnedAssocs = std::unique_ptr<AssocVector, FreeAssocs>;
-    static const AssocVector& NoAssocs() noexcept;
-    /// The tags in a block of their own; null when there are none.
-    static OwnedAssocs Own(AssocVector assocs);
+    /// Makes this row the only row of a new block, with the given cells and tags.
+    void Rehome(const CellsView& cells, const AssocVector& assocs);
 
-    SharedCells m_cells;
-    OwnedAssocs m_assocs;  // null: no assocs
+    const CellBlock* m_block = nullptr;  // held; null: no cells, no assocs
+    std::uint32_t m_row = 0;
 };
 
 }  // namespace Zavrel::Table

@@ -15,7 +15,7 @@ namespace Zavrel::Table {
 namespace {
 
 constexpr const char* kSource = "plovdex/no/ind/Table_TableObjectProxy";
-constexpr RowVector::size_type kPrintedRowLimit = 500;
+constexpr std::size_t kPrintedRowLimit = 500;
 constexpr std::size_t kOpeningRuleWidth = 86;
 constexpr std::size_t kClosingRuleWidth = 83;
 
@@ -50,8 +50,8 @@ TableObjectProxyData& TableObjectProxy::ReadTable(Rule::ObjectProxy* object,
 TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
     // Either way the cache is built afresh from the rows.
     if (const TableObjectProxy* table = OwnRecordHolder(object)) {
-        TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.ViewColumns(),
-                                    table->m_table.ViewRows());
+        TableObjectProxyData record(table->m_table.GetTitle(), table->m_table.GetColumns(),
+                                    RowStore(table->m_table.ViewRows()));
         record.UpdateTableColumnData();
         return record;
     }
@@ -60,14 +60,11 @@ TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
     Rule::ObjectScope scope;
     record.SetTitle(GetTitleValueFromProxy(object));
     record.SetColumns(GetHeaderValueFromProxy(object));
-    RowVector rows;
+    RowStore rows;
     if (Rule::CompositeObjectProxy* list = GetRowsValueFromProxy(object)) {
-        rows.reserve(list->Count());
         for (Rule::ObjectProxy* element : list->Elements()) {
             ZAVREL_ASSERT(element != nullptr);
-            if (element != nullptr) {
-                rows.push_back(RowObjectProxy::GetRow(element));
-            }
+            if (element != nullptr) rows.Append(RowObjectProxy::GetRow(element));
         }
     }
     record.SetRows(std::move(rows));
@@ -82,8 +79,8 @@ bool TableObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
     char cell_format[15];
     STR_snprintf(cell_format, sizeof cell_format, "%%%s%d%s", "", 30, "s");
 
-    const RowVector& rows = m_table.ViewRows();
-    RowVector::size_type limit = rows.size();
+    const RowStore& rows = m_table.ViewRows();
+    std::size_t limit = rows.size();
     if (rows.size() > kPrintedRowLimit) {
         const char* message = System::L10N::Localize(
             kSource, "Table::ReadTableNodeLogic::PrintDetailsLimitedRows",
@@ -101,12 +98,12 @@ bool TableObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
     for (const UString& name : m_table.ViewColumns()) {
         context->Print(cell_format, name.utf8_str());
     }
-    for (RowVector::size_type i = 0; i < limit; ++i) {
+    rows.ForEachCells(0, limit, [&](std::size_t i, const CellsView& cells) {
         context->Print("\n[  %d   ]", static_cast<int>(i + 1));
-        for (const UString& cell : rows[i].ViewCells()) {
+        for (const UString& cell : cells) {
             context->Print(cell_format, cell.empty() ? "empty" : cell.utf8_str());
         }
-    }
+    });
     PrintRule(context, kClosingRuleWidth);
     return true;
 }
@@ -135,14 +132,12 @@ bool TableObjectProxy::ListInfo(const Rule::ObjectProxy* object) const {
     for (const UString& name : m_table.ViewColumns()) {
         grid->AddGridColumn(name);
     }
-    int number = 0;
-    for (const RowObjectProxyData& row : m_table.ViewRows()) {
+    const RowStore& rows = m_table.ViewRows();
+    rows.ForEachCells(0, rows.size(), [&](std::size_t i, const CellsView& cells) {
         grid = section->GetGrid();
-        grid->AddIntegerCell(++number)->SetStyle("non_bold");
-        for (const UString& cell : row.ViewCells()) {
-            grid->AddTextCell(cell);
-        }
-    }
+        grid->AddIntegerCell(static_cast<int>(i + 1))->SetStyle("non_bold");
+        for (const UString& cell : cells) grid->AddTextCell(cell);
+    });
     return true;
 }
 
@@ -153,7 +148,8 @@ void TableObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
 void TableObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) {}
 
 void TableObjectProxy::OnCreateObjectProxy(const TableObjectProxyData& value) {
-    m_table = TableObjectProxyData(value.GetTitle(), value.ViewColumns(), value.ViewRows());
+    m_table =
+        TableObjectProxyData(value.GetTitle(), value.GetColumns(), RowStore(value.ViewRows()));
 }
 
 void TableObjectProxy::OnCreateObjectProxy(TableObjectProxyData&& value) noexcept {

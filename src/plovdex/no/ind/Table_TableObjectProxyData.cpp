@@ -4,10 +4,13 @@
 #include <plovdex/no/ind/Table_NumberReader.hpp>
 #include <plovdex/no/ind/Table_OperatorSelection.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace Zavrel::Table {
+
+using OperatorSelection::Operator;
 
 namespace {
 
@@ -16,6 +19,13 @@ template <class Index>
 void ReserveEntries(Index& index, std::size_t count) {
     if constexpr (requires { index.reserve(count); }) index.reserve(count);
 }
+
+// The column cache's ordering, on texts held as bytes.
+struct NoCaseLess {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        return UString::BytewiseComparatorNoCase::CompareBytes(a, b) < 0;
+    }
+};
 
 }  // namespace
 
@@ -26,7 +36,7 @@ TableObjectProxyData::TableObjectProxyData(UString title, const UStringVector& c
     : m_title(std::move(title)), m_columns(columns), m_rows(rows) {}
 
 TableObjectProxyData::TableObjectProxyData(UString title, UStringVector&& columns,
-                                           RowVector&& rows) noexcept
+                                           RowStore&& rows) noexcept
     : m_title(std::move(title)), m_columns(std::move(columns)), m_rows(std::move(rows)) {}
 
 TableObjectProxyData::TableObjectProxyData(const TableObjectProxyData& other) = default;
@@ -74,14 +84,15 @@ void TableObjectProxyData::SetColumns(UStringVector&& columns) {
     m_columns = std::move(columns);
 }
 
-RowVector TableObjectProxyData::GetRows() const { return m_rows; }
+RowVector TableObjectProxyData::GetRows() const { return m_rows.ToRows(); }
 
 void TableObjectProxyData::SetRows(const RowVector& rows) {
+    RowStore store(rows);
     FillPendingIndexes();
-    m_rows = rows;
+    m_rows = std::move(store);
 }
 
-void TableObjectProxyData::SetRows(RowVector&& rows) {
+void TableObjectProxyData::SetRows(RowStore&& rows) {
     FillPendingIndexes();
     m_rows = std::move(rows);
 }
@@ -89,18 +100,16 @@ void TableObjectProxyData::SetRows(RowVector&& rows) {
 RowsStrings TableObjectProxyData::GetRowsStrings() const {
     RowsStrings result;
     result.reserve(m_rows.size());
-    for (const RowObjectProxyData& row : m_rows) {
-        const CellsView cells = row.ViewCells();
+    m_rows.ForEachCells(0, m_rows.size(), [&result](std::size_t, const CellsView& cells) {
         result.emplace_back(cells.begin(), cells.end());
-    }
+    });
     return result;
 }
 
 void TableObjectProxyData::SetRowsStrings(RowsStrings rows) {
-    RowVector newRows;
-    newRows.reserve(rows.size());
-    // The argument is our own copy, so its cells can be moved into the new rows.
-    for (UStringVector& cells : rows) newRows.emplace_back(std::move(cells));
+    PackedRows packed;
+    for (const UStringVector& cells : rows) packed.Add(cells);
+    RowStore newRows = packed.Finish();
     FillPendingIndexes();
     m_rows = std::move(newRows);
 }
@@ -131,7 +140,10 @@ const std::size_t* PendingPosition(
     const UStringVector& columns,
     const std::vector<std::size_t, Memory::SMAlloc<std::size_t>>& pending, const UString& key) {
     for (const std::size_t& c : pending) {
-        if (UString::BytewiseComparatorNoCase::Compare(columns[c].trim(), key) == 0) return &c;
+        if (UString::BytewiseComparatorNoCase::CompareBytes(UString::TrimmedView(columns[c].view()),
+                                                            key.view()) == 0) {
+            return &c;
+        }
     }
     return nullptr;
 }
@@ -153,13 +165,13 @@ bool TableObjectProxyData::ForEachColumnEntry(const UString& name, Visit visit) 
     if (found == m_columnData.end()) return false;
     if (const std::size_t* pending = PendingPosition(m_columns, m_pendingColumns, found->first)) {
         const std::size_t c = *pending;
-        for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            const CellsView cells = m_rows[r].ViewCells();
-            if (c < cells.size()) visit(cells[c].trim(), static_cast<int>(r));
-        }
+        m_rows.ForEachCells(0, m_rows.size(), [&](std::size_t row, const CellsView& cells) {
+            std::string_view cell;
+            if (cells.Find(c, cell)) visit(UString::TrimmedView(cell), static_cast<int>(row));
+        });
     } else {
         found->second.for_each_unordered(
-            [&visit](const auto& entry) { visit(entry.first, entry.second); });
+            [&visit](const auto& entry) { visit(entry.first.view(), entry.second); });
     }
     return true;
 }
@@ -168,16 +180,15 @@ void TableObjectProxyData::FillIndexes(const ColumnPositions& columns) {
     // Filled aside and moved in, so a failure half way leaves them pending.
     std::vector<ColumnIndex, Memory::SMAlloc<ColumnIndex>> filled(columns.size());
     for (ColumnIndex& index : filled) ReserveEntries(index, m_rows.size());
-    // Row by row: each row's cells are read once, while every index still receives its rows
-    // in ascending order.
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        const CellsView cells = m_rows[r].ViewCells();
+    // Row by row: each index still receives its rows in ascending order.
+    m_rows.ForEachCells(0, m_rows.size(), [&](std::size_t row, const CellsView& cells) {
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            if (columns[k] < cells.size()) {
-                filled[k].emplace(cells[columns[k]].trim(), static_cast<int>(r));
+            std::string_view cell;
+            if (cells.Find(columns[k], cell)) {
+                filled[k].emplace(UString(UString::TrimmedView(cell)), static_cast<int>(row));
             }
         }
-    }
+    });
     for (std::size_t k = 0; k < columns.size(); ++k) {
         m_columnData.find(m_columns[columns[k]].trim())->second = std::move(filled[k]);
         std::erase(m_pendingColumns, columns[k]);
@@ -238,62 +249,104 @@ bool TableObjectProxyData::GetColumn(UString name, UStringVector& cells) {
 
 bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, UString op,
                                                  UString value, RowSelection& selection) {
+    RowIndexes rows;
+    const bool result =
+        GetRowsForColumnValue(rowCount, std::move(column), std::move(op), std::move(value), rows);
+    for (const int row : rows) selection.emplace_hint(selection.end(), row);
+    return result;
+}
+
+bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, UString op,
+                                                 UString value, RowIndexes& selection) {
     const UString name = column.trim();
     if (m_columnData.find(name) == m_columnData.end()) return false;
-
-    // Numbers only when the value and every key read as numbers; the first key that does not
+    // Numbers only when the value and every cell read as numbers; the first cell that does not
     // makes the whole column compare as text for this call.
-    const NumberReader reader;
     double number = 0.0;
-    if (reader.Read(value, number)) {
-        NumericIndex numericIndex;
-        ReserveEntries(numericIndex, m_rows.size());
-        bool allNumbers = true;
-        UString previousKey;
-        double previousNumber = 0.0;
-        bool havePrevious = false;
-        ForEachColumnEntry(name, [&](const UString& key, int row) {
-            if (!allNumbers) return;
-            // A text equal to the one read just before is not read again.
-            if (!havePrevious || previousKey.view() != key.view()) {
-                if (!reader.Read(key, previousNumber)) {
-                    allNumbers = false;
-                    return;
-                }
-                previousKey = key;
-                havePrevious = true;
-            }
-            numericIndex.emplace(previousNumber, row);
-        });
-        if (allNumbers) {
-            return GetRowsOnNumericCompare(rowCount, std::move(op), number, numericIndex,
-                                           selection);
-        }
+    if (NumberReader().Read(value, number) &&
+        GetRowsOnNumericCompare(rowCount, name, op, number, selection)) {
+        return selection.empty() ? op != "Equal" : true;
     }
-    return GetRowsOnLexicographicCompare(rowCount, std::move(op), std::move(value),
-                                         *FindColumnIndex(name), selection);
+    return GetRowsOnLexicographicCompare(rowCount, name, op, value, selection);
+}
+
+bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& name,
+                                                   const UString& op, double value,
+                                                   RowIndexes& selection) {
+    Operator which{};
+    const bool known = OperatorSelection::OperatorNamed(op, which);
+    const NumberReader reader;
+    const std::less<double> less;
+    RowIndexes taken;
+    bool allNumbers = true;
+    std::string_view previousKey;
+    double previousNumber = 0.0;
+    bool havePrevious = false;
+    ForEachColumnEntry(name, [&](std::string_view key, int row) {
+        if (!allNumbers) return;
+        // A text equal to the one read just before is not read again.
+        if (!havePrevious || previousKey != key) {
+            if (!reader.Read(key, previousNumber)) {
+                allNumbers = false;
+                return;
+            }
+            previousKey = key;
+            havePrevious = true;
+        }
+        if (known && OperatorSelection::Takes(which, less, previousNumber, value)) {
+            taken.push_back(row);
+        }
+    });
+    if (!allNumbers) return false;
+    if (known) selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
+    return true;
+}
+
+bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const UString& name,
+                                                         const UString& op, const UString& value,
+                                                         RowIndexes& selection) {
+    Operator which{};
+    if (!OperatorSelection::OperatorNamed(op, which)) return true;
+    const auto found = m_columnData.find(name);
+    RowIndexes taken;
+    if (PendingPosition(m_columns, m_pendingColumns, found->first) == nullptr &&
+        found->second.is_ordered()) {
+        // An index something has put in text order is searched instead of walked.
+        taken = OperatorSelection::RowsInOrderedIndex(which, value, found->second);
+    } else {
+        const NoCaseLess less;
+        const std::string_view text = value.view();
+        ForEachColumnEntry(name, [&](std::string_view key, int row) {
+            if (OperatorSelection::Takes(which, less, key, text)) taken.push_back(row);
+        });
+    }
+    if (which == Operator::Equal && taken.empty()) return false;
+    selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
+    return true;
 }
 
 bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& groups,
                                                   UStringVector& values) {
     // A grouped column has few distinct texts, so one pass gathering the entries under their
-    // text costs less than putting the whole index in text order.
+    // text costs less than putting the whole index in text order. The texts are the cells'
+    // own bytes, which stay put while the record is unchanged.
     struct Group {
-        UString text;  // the text of the group's lowest row
+        std::string_view text;  // the text of the group's lowest row
         int lowestRow = 0;
         RowGroup rows;
     };
-    using GroupsByText = std::map<UString, Group, UString::BytewiseComparatorNoCase,
-                                  Memory::SMAlloc<std::pair<const UString, Group>>>;
+    using GroupsByText = std::map<std::string_view, Group, NoCaseLess,
+                                  Memory::SMAlloc<std::pair<const std::string_view, Group>>>;
     GroupsByText byText;
     // Most rows repeat a text some row before them had byte for byte; a hash lookup finds its
     // group faster than the ordered, case-ignoring search. Only the first texts are kept there,
     // so a column of mostly distinct texts does not pay for a second map of them all.
     constexpr std::size_t kRememberedTexts = 4096;
-    std::unordered_map<UString, GroupsByText::iterator, std::hash<UString>, std::equal_to<>,
-                       Memory::SMAlloc<std::pair<const UString, GroupsByText::iterator>>>
+    std::unordered_map<std::string_view, GroupsByText::iterator, std::hash<std::string_view>,
+                       std::equal_to<>,
+                       Memory::SMAlloc<std::pair<const std::string_view, GroupsByText::iterator>>>
         seen;
-    const bool found = ForEachColumnEntry(column, [&](const UString& text, int row) {
+    const bool found = ForEachColumnEntry(column, [&](std::string_view text, int row) {
         GroupsByText::iterator at;
         if (const auto known = seen.find(text); known != seen.end()) {
             at = known->second;
@@ -315,22 +368,10 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
         if (!std::is_sorted(group.rows.begin(), group.rows.end())) {
             std::sort(group.rows.begin(), group.rows.end());
         }
-        values.push_back(std::move(group.text));
+        values.emplace_back(group.text);
         groups.push_back(std::move(group.rows));
     }
     return true;
-}
-
-bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, UString op, double value,
-                                                   const NumericIndex& index,
-                                                   RowSelection& selection) {
-    return OperatorSelection::Select(rowCount, op, value, index, selection);
-}
-
-bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, UString op, UString value,
-                                                         const ColumnIndex& index,
-                                                         RowSelection& selection) {
-    return OperatorSelection::Select(rowCount, op, value, index, selection);
 }
 
 }  // namespace Zavrel::Table

@@ -4,6 +4,7 @@
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_RecordAllocation.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
+#include <plovdex/no/ind/Table_RowStore.hpp>
 #include <set>
 #include <utility>
 #include <vector>
@@ -14,8 +15,6 @@
 
 namespace Zavrel::Table {
 
-/// A table's rows, in row order.
-using RowVector = std::vector<RowObjectProxyData, Memory::SMAlloc<RowObjectProxyData>>;
 /// Every row's cells, in row order.
 using RowsStrings = std::vector<UStringVector, Memory::SMAlloc<UStringVector>>;
 /// The text index of one column: trimmed cell text to row index, letter case ignored; equal
@@ -30,6 +29,8 @@ using NumericIndex =
     Zavrel::multimap<double, int, std::less<double>, Memory::SMAlloc<std::pair<const double, int>>>;
 /// Selected row indexes, ascending.
 using RowSelection = std::set<int, std::less<int>, Memory::SMAlloc<int>>;
+/// Row indexes in a vector: a selection, ascending, or the rows of a group.
+using RowIndexes = std::vector<int, Memory::SMAlloc<int>>;
 /// The row indexes of the rows that share one value, ascending.
 using RowGroup = std::vector<int, Memory::SMAlloc<int>>;
 using RowGroups = std::vector<RowGroup, Memory::SMAlloc<RowGroup>>;
@@ -47,7 +48,7 @@ public:
     TableObjectProxyData();
     /// The given title, columns and rows; the cache starts empty.
     TableObjectProxyData(UString title, const UStringVector& columns, const RowVector& rows);
-    TableObjectProxyData(UString title, UStringVector&& columns, RowVector&& rows) noexcept;
+    TableObjectProxyData(UString title, UStringVector&& columns, RowStore&& rows) noexcept;
     /// Copies all four fields, the cache included.
     TableObjectProxyData(const TableObjectProxyData& other);
     TableObjectProxyData(TableObjectProxyData&& other) noexcept;
@@ -68,7 +69,7 @@ public:
     /// A copy of the rows.
     RowVector GetRows() const;
     void SetRows(const RowVector& rows);
-    void SetRows(RowVector&& rows);
+    void SetRows(RowStore&& rows);
     /// Each row's cells, in row order, without the assocs.
     RowsStrings GetRowsStrings() const;
     /// Replaces all rows by one row per inner vector, with those cells and no assocs.
@@ -76,7 +77,7 @@ public:
 
     /// The header names and rows without a copy; valid while the record lives unchanged.
     const UStringVector& ViewColumns() const noexcept { return m_columns; }
-    const RowVector& ViewRows() const noexcept { return m_rows; }
+    const RowStore& ViewRows() const noexcept { return m_rows; }
 
     /// Builds the column cache if it is empty; a built cache is never rebuilt here. Among
     /// header names equal ignoring case (after trimming), the leftmost column is the one indexed.
@@ -97,10 +98,13 @@ public:
     /// double reads as infinity (or as zero or a subnormal when too small), never as an error;
     /// a text that reads as NaN is not a number. `rowCount` is the universe of "NotEqual".
     /// False when the cache is not built, the column is unknown, or "Equal" finds no row; an
-    /// unknown operator selects nothing and answers true. Never scans the rows: every range is
-    /// found by ordered search in the column's index.
+    /// unknown operator selects nothing and answers true. A column whose index is in text
+    /// order is searched; otherwise its cells are compared one by one in a single pass.
     bool GetRowsForColumnValue(int rowCount, UString column, UString op, UString value,
                                RowSelection& selection);
+    /// The same selection into a vector (given empty), in ascending row index.
+    bool GetRowsForColumnValue(int rowCount, UString column, UString op, UString value,
+                               RowIndexes& selection);
 
     /// Appends one group per distinct trimmed cell text of the named column (not trimmed here;
     /// letter case ignored), in text order, with the text of the group's lowest row to `values`.
@@ -115,11 +119,11 @@ private:
     /// The index of the named column (the name looked up as given), filled first if it is
     /// still pending; null when the cache is not built or has no such column.
     ColumnIndex* FindColumnIndex(const UString& name);
-    /// Calls visit(text, row) with the trimmed text and row index of every entry of the named
-    /// column's index (the name looked up as given), in no particular order: read straight from
-    /// the rows while the index is pending, which is what it would be filled from, so a single
-    /// lookup does not pay for filling it. False when the cache is not built or has no such
-    /// column.
+    /// Calls visit(text, row) with the trimmed text (as bytes) and row index of every entry of
+    /// the named column's index (the name looked up as given), in no particular order: read
+    /// straight from the rows while the index is pending, which is what it would be filled
+    /// from, so a single lookup does not pay for filling it. The texts stay valid while the
+    /// record is unchanged. False when the cache is not built or has no such column.
     template <class Visit>
     bool ForEachColumnEntry(const UString& name, Visit visit);
     /// Fills the pending indexes of the given column positions from the rows.
@@ -128,14 +132,18 @@ private:
     /// rows it was built for once they change.
     void FillPendingIndexes();
 
-    bool GetRowsOnNumericCompare(int rowCount, UString op, double value, const NumericIndex& index,
-                                 RowSelection& selection);
-    bool GetRowsOnLexicographicCompare(int rowCount, UString op, UString value,
-                                       const ColumnIndex& index, RowSelection& selection);
+    /// The numeric comparison of the named column's cells with `value`, each cell read as a
+    /// number as it is met; false, with `selection` untouched, at the first cell that is not a
+    /// number (the column then compares as text).
+    bool GetRowsOnNumericCompare(int rowCount, const UString& name, const UString& op, double value,
+                                 RowIndexes& selection);
+    /// The text comparison of the named column's cells with `value`.
+    bool GetRowsOnLexicographicCompare(int rowCount, const UString& name, const UString& op,
+                                       const UString& value, RowIndexes& selection);
 
     UString m_title;
     UStringVector m_columns;
-    RowVector m_rows;
+    RowStore m_rows;
     ColumnCache m_columnData;
     /// The positions of the columns whose index is in the cache but not yet filled.
     ColumnPositions m_pendingColumns;

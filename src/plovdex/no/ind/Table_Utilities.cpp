@@ -1,3 +1,5 @@
+#include <mutex>
+#include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_Utilities.hpp>
 #include <set>
 #include <string>
@@ -5,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include <zavrel/files/Files.hpp>
+#include <zavrel/files/LineChunks.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/system/L10N.hpp>
@@ -71,12 +74,30 @@ std::string ExpandedPath(const UString& fileName) {
     return result;
 }
 
-// One trailing field that is empty or a single blank is an artefact of writers that end every
-// line with a separator, so it is dropped; only one, even if more empty fields precede it.
-template <class Fields>
-void DropTrailingField(Fields& fields) {
-    if (!fields.empty() && (fields.back().empty() || fields.back() == " ")) fields.pop_back();
-}
+// The rows of a file's chunks of lines, each chunk one block, put back in the file's order.
+// Chunks may arrive at once on several threads; each takes the lock only to file its block.
+class ChunkRows final : public Files::LineChunkConsumer {
+public:
+    explicit ChunkRows(char separator) noexcept : m_separator(separator) {}
+
+    void Take(std::size_t index, Files::LineChunk& chunk) override {
+        CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_blocks.size() <= index) m_blocks.resize(index + 1);
+        m_blocks[index] = std::move(block);
+    }
+
+    RowStore Rows() const {
+        RowStore rows;
+        for (const CellBlock::Ref& block : m_blocks) rows.AppendBlock(block.Get());
+        return rows;
+    }
+
+private:
+    char m_separator;
+    std::mutex m_mutex;
+    std::vector<CellBlock::Ref, Memory::SMAlloc<CellBlock::Ref>> m_blocks;
+};
 
 // Names equal under the collating order count as the same name; that is tested before empty
 // names, so two empty names report the duplicate.
@@ -116,33 +137,29 @@ bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& t
     const OpenFile file(handle);
     const char separator = type == CFI_FILE_TYPE_CSV ? ',' : '\t';
 
-    // The record changes only once the whole file has been read and accepted.
-    bool hasHeader = false;
-    UStringVector header;
-    RowVector rows;
+    // The record changes only once the whole file has been read and accepted. The host tells
+    // the end of the file (-1) from a failed read; a failed read must not pass off the rows
+    // read so far as the whole table.
     UString line;
-    // A row's fields are views into the line, made into texts once, in the row's own block;
-    // the views' room is reused from line to line.
-    std::vector<std::string_view, Memory::SMAlloc<std::string_view>> fields;
-    int status = 0;
-    while ((status = CFI_read_line(file.Handle(), line)) == 0) {
-        if (!hasHeader) {
-            line.split(separator, header);
-            DropTrailingField(header);
-            if (!IsValidHeader(header, message)) return false;
-            hasHeader = true;
-            continue;
-        }
-        fields.clear();
-        line.split(separator, fields);
-        DropTrailingField(fields);
-        rows.emplace_back(SharedCells::MadeFrom(fields));
-    }
-    // The host tells the end of the file (-1) from a failed read; a failed read must not pass
-    // off the rows read so far as the whole table.
-    if (status != -1) {
+    const int status = CFI_read_line(file.Handle(), line);
+    if (status != 0 && status != -1) {
         SetMessage(message, kReadError);
         return false;
+    }
+    const bool hasHeader = status == 0;
+    UStringVector header;
+    RowStore rows;
+    if (hasHeader) {
+        const CellsView names = CellsView::OfLine(line.view(), separator);
+        header.assign(names.begin(), names.end());
+        if (!IsValidHeader(header, message)) return false;
+        // The rows stay in the file's text as read, one block per chunk of lines.
+        ChunkRows chunks(separator);
+        if (CFI_read_line_chunks(file.Handle(), chunks) != 0) {
+            SetMessage(message, kReadError);
+            return false;
+        }
+        rows = chunks.Rows();
     }
     if (hasHeader) table.SetColumns(std::move(header));
     table.SetRows(std::move(rows));

@@ -22,15 +22,14 @@ void ReportOnFilePort(const Rule::NodeSingularExecutionData& data, const char* k
 
 /// The texts joined by the separator into `line`, replacing what it held: nothing quoted,
 /// escaped or trimmed. One line is reused for every row, so a row costs no allocation.
-void JoinFields(CellsView fields, char separator, UString& line) {
+void JoinFields(const CellsView& fields, char separator, UString& line) {
     line.clear();
-    std::size_t bytes = fields.size();
-    for (const UString& field : fields) bytes += field.utf8_size();
-    line.reserve(bytes);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i != 0) line.append(separator);
-        line.append(fields[i]);
-    }
+    bool first = true;
+    fields.ForEachBytes([&](std::string_view field) {
+        if (!first) line.append(separator);
+        line.append(field);
+        first = false;
+    });
 }
 
 /// The writer: the header line, then one line per row. Every failure but the empty name is
@@ -64,10 +63,11 @@ bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& 
     UString line;
     JoinFields(table.ViewColumns(), separator, line);
     CFI_write_line(handle, line);
-    for (const RowObjectProxyData& row : table.ViewRows()) {
-        JoinFields(row.ViewCells(), separator, line);
+    const RowStore& rows = table.ViewRows();
+    rows.ForEachCells(0, rows.size(), [&](std::size_t, const CellsView& cells) {
+        JoinFields(cells, separator, line);
         CFI_write_line(handle, line);
-    }
+    });
 
     if (CFI_close_file(&handle, 0) != 0) {
         ReportOnFilePort(data, "Table::WriteTableNodeLogic::CalculateNodeOutputsCloseError",

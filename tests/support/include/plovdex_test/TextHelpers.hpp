@@ -9,9 +9,15 @@
 
 namespace PlovdexTest {
 
-/// The host's texts made from plain strings, and back: literals in, readable checks out.
+/// The host's texts made from plain strings, and back: literals in, readable checks out. Plain
+/// takes any list of texts that gives host texts (a vector, or a row's cells).
 Zavrel::UStringVector Texts(const std::vector<std::string>& texts);
-std::vector<std::string> Plain(std::span<const Zavrel::UString> texts);
+template <class Texts>
+std::vector<std::string> Plain(const Texts& texts) {
+    std::vector<std::string> result;
+    for (const Zavrel::UString& text : texts) result.push_back(text.str());
+    return result;
+}
 
 /// Whether `part` stands anywhere in `text`.
 bool Contains(std::string_view text, std::string_view part);

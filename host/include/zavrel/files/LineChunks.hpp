@@ -1,0 +1,98 @@
+#pragma once
+
+// Reading the rest of a text file in large chunks of whole lines, for a caller that keeps the
+// text in blocks of its own (a table's cells, say) instead of a text object per line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+#include <zavrel/HostApi.hpp>
+#include <zavrel/memory/CppMemory.hpp>
+#include <zavrel/memory/SMAlloc.hpp>
+
+namespace Zavrel::Files {
+
+/// Where each line of a chunk starts, then where the last one ends: one entry more than lines.
+using LineStarts = std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>>;
+
+/// Whole lines of a file in one block of UTF-8 text: exactly the lines CFI_read_line would have
+/// handed out one by one, after the same decoding (UTF-16 decoded, a line that is not UTF-8
+/// read as ISO-8859-1), each still followed by its line end as in the file (LF or CRLF; the
+/// file's last line may have none).
+class ZAVREL_HOST_API LineChunk {
+public:
+    LineChunk() noexcept = default;
+    LineChunk(char* bytes, std::size_t size, LineStarts starts) noexcept
+        : m_bytes(bytes), m_size(size), m_starts(std::move(starts)) {}
+    LineChunk(LineChunk&& other) noexcept;
+    LineChunk& operator=(LineChunk&& other) noexcept;
+    LineChunk(const LineChunk&) = delete;
+    LineChunk& operator=(const LineChunk&) = delete;
+    ~LineChunk() { SM_free(m_bytes); }
+
+    std::size_t Count() const noexcept { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    /// Line `i` without its line end, as CFI_read_line gives it.
+    std::string_view Line(std::size_t i) const noexcept {
+        return LineOf(m_bytes, m_starts.data(), i);
+    }
+    const char* Bytes() const noexcept { return m_bytes; }
+    std::size_t Size() const noexcept { return m_size; }
+    const LineStarts& Starts() const noexcept { return m_starts; }
+
+    /// Takes the block: the caller releases it with SM_free. The chunk is empty after taking
+    /// both the block and the starts.
+    char* TakeBytes() noexcept;
+    LineStarts TakeStarts() noexcept;
+
+    /// Line `i` of a block whose lines start at `starts` (as a chunk gives them): a line ends at
+    /// the LF that closes it, and a CR right before that LF belongs to the line end too. A last
+    /// line without an LF keeps every byte, a CR included.
+    static std::string_view LineOf(const char* bytes, const std::uint32_t* starts,
+                                   std::size_t i) noexcept {
+        const std::size_t begin = starts[i];
+        std::size_t end = starts[i + 1];
+        if (end > begin && bytes[end - 1] == '\n') {
+            --end;
+            if (end > begin && bytes[end - 1] == '\r') --end;
+        }
+        return {bytes + begin, end - begin};
+    }
+
+private:
+    char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    LineStarts m_starts;
+};
+
+/// Takes the chunks of one CFI_read_line_chunks call.
+class LineChunkConsumer {
+public:
+    /// Called once for each chunk, with its number: 0, 1, ... in the file's order, without gaps.
+    /// Calls may come in any order and on several of the host's threads at once (never twice
+    /// for one number), so what a call touches besides its own chunk must be its number's own.
+    /// It may take the chunk's block and starts. An exception ends the reading; it reaches the
+    /// caller of CFI_read_line_chunks once every running call has returned.
+    virtual void Take(std::size_t index, LineChunk& chunk) = 0;
+
+protected:
+    ~LineChunkConsumer() = default;
+};
+
+/// The size the chunks of CFI_read_line_chunks aim at (a chunk holds whole lines, so it is
+/// larger when a line is longer); returns the previous size. For tests, which cross chunk edges
+/// with small files, and for benchmarks; 0 restores the host's own choice.
+ZAVREL_HOST_API std::size_t SetLineChunkBytes(std::size_t bytes) noexcept;
+
+}  // namespace Zavrel::Files
+
+/// Reads every line of an open file that CFI_read_line has not yet handed out, in chunks of
+/// whole lines given to `consumer` (on the host's threads), and the file is then at its end.
+/// The lines, their decoding, and the host's log line about the first line that is not UTF-8
+/// (or not well-formed UTF-16) are those of reading them one by one with CFI_read_line; the log
+/// line counts lines from the first of the file. Returns 0 once every line is handed out; an
+/// errno value (logged) when reading failed, in which case some chunks may have been handed out
+/// and the caller must not take them for the whole file; EBADF for a handle not open for
+/// reading.
+ZAVREL_HOST_API int CFI_read_line_chunks(int handle, Zavrel::Files::LineChunkConsumer& consumer);

@@ -1,0 +1,98 @@
+#include "LineChunking.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "../text/Utf8.hpp"
+
+namespace Zavrel::Files {
+namespace {
+
+LineStarts StartsOfLines(const char* text, std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
+    }
+    LineStarts starts;
+    // Table files run to some tens of bytes a line; reserving for that spares most regrowth.
+    starts.reserve(size / 32 + 2);
+    starts.push_back(0);
+    const char* end = text + size;
+    for (const char* at = text; at < end;) {
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (lf == nullptr) break;
+        at = static_cast<const char*>(lf) + 1;
+        starts.push_back(static_cast<std::uint32_t>(at - text));
+    }
+    if (starts.back() != size) starts.push_back(static_cast<std::uint32_t>(size));
+    return starts;
+}
+
+bool IsUtf8Line(std::string_view line) noexcept {
+    return Text::AllAscii(line.data(), line.size()) || Text::IsValidUtf8(line);
+}
+
+// The chunk with every line that is not UTF-8 read as ISO-8859-1, into a new block: such a
+// line grows, so it cannot be rewritten in place.
+LineChunk ReencodedChunk(LineChunk chunk, std::size_t first_invalid) {
+    const std::size_t count = chunk.Count();
+    std::size_t size = chunk.Starts()[first_invalid];
+    for (std::size_t i = first_invalid; i < count; ++i) {
+        const std::string_view line = chunk.Line(i);
+        const std::size_t end_bytes = chunk.Starts()[i + 1] - chunk.Starts()[i] - line.size();
+        size += (IsUtf8Line(line) ? line.size() : Text::Latin1AsUtf8Length(line)) + end_bytes;
+    }
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
+    }
+    char* text = static_cast<char*>(SM_alloc(size == 0 ? 1 : size));
+    LineStarts starts;
+    starts.reserve(count + 1);
+    char* out = text;
+    for (std::size_t i = 0; i < count; ++i) {
+        starts.push_back(static_cast<std::uint32_t>(out - text));
+        const std::string_view line = chunk.Line(i);
+        const std::string_view whole(chunk.Bytes() + chunk.Starts()[i],
+                                     chunk.Starts()[i + 1] - chunk.Starts()[i]);
+        if (i < first_invalid || IsUtf8Line(line)) {
+            std::memcpy(out, whole.data(), whole.size());
+            out += whole.size();
+        } else {
+            out = Text::EncodeLatin1AsUtf8(line, out);
+            const std::string_view end = whole.substr(line.size());
+            std::memcpy(out, end.data(), end.size());
+            out += end.size();
+        }
+    }
+    starts.push_back(static_cast<std::uint32_t>(out - text));
+    return LineChunk(text, size, std::move(starts));
+}
+
+}  // namespace
+
+ChunkedLines ChunkOfLines(char* text, std::size_t size) {
+    ChunkedLines made;
+    LineStarts starts;
+    try {
+        starts = StartsOfLines(text, size);
+    } catch (...) {
+        SM_free(text);
+        throw;
+    }
+    made.chunk = LineChunk(text, size, std::move(starts));
+    // Nearly every table file is ASCII throughout: one pass over the block settles it.
+    if (Text::AllAscii(text, size)) return made;
+    for (std::size_t i = 0; i < made.chunk.Count(); ++i) {
+        if (!IsUtf8Line(made.chunk.Line(i))) {
+            made.first_invalid = i;
+            made.chunk = ReencodedChunk(std::move(made.chunk), i);
+            break;
+        }
+    }
+    return made;
+}
+
+}  // namespace Zavrel::Files

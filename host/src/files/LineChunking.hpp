@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <zavrel/files/LineChunks.hpp>
+
+namespace Zavrel::Files {
+
+/// A chunk of whole lines and what its making found in them.
+struct ChunkedLines {
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    LineChunk chunk;
+    /// The first line that was not UTF-8 and was read as ISO-8859-1, or kNone.
+    std::size_t first_invalid = kNone;
+};
+
+/// The lines of `size` bytes of text at `text` (a block from SM_alloc, which the chunk takes):
+/// lines end after each LF, and text after the last LF is one more line. A line that is not
+/// valid UTF-8 is read as ISO-8859-1, as the line reader reads it, so the chunk's block is then
+/// a new one. Raises std::length_error for more text than a chunk's 32-bit starts can hold.
+ChunkedLines ChunkOfLines(char* text, std::size_t size);
+
+}  // namespace Zavrel::Files

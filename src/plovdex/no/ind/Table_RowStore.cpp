@@ -1,0 +1,201 @@
+#include <algorithm>
+#include <plovdex/no/ind/Table_RowStore.hpp>
+#include <utility>
+
+namespace Zavrel::Table {
+
+RowStore::RowStore(const RowVector& rows) {
+    for (const RowObjectProxyData& row : rows) Append(row);
+}
+
+RowStore::RowStore(const RowStore& other)
+    : m_runs(other.m_runs), m_places(other.m_places), m_rows(other.m_rows) {
+    for (const Run& run : m_runs) {
+        if (run.block != nullptr) run.block->Retain();
+    }
+}
+
+RowStore::RowStore(RowStore&& other) noexcept
+    : m_runs(std::move(other.m_runs)),
+      m_places(std::move(other.m_places)),
+      m_rows(std::exchange(other.m_rows, 0)) {
+    other.m_runs.clear();
+    other.m_places.clear();
+}
+
+RowStore& RowStore::operator=(const RowStore& other) {
+    if (this != &other) *this = RowStore(other);
+    return *this;
+}
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept {
+    if (this != &other) {
+        ReleaseRuns();
+        m_runs = std::move(other.m_runs);
+        m_places = std::move(other.m_places);
+        m_rows = std::exchange(other.m_rows, 0);
+        other.m_runs.clear();
+        other.m_places.clear();
+    }
+    return *this;
+}
+
+RowStore::~RowStore() { ReleaseRuns(); }
+
+void RowStore::ReleaseRuns() noexcept {
+    for (const Run& run : m_runs) {
+        if (run.block != nullptr) run.block->Release();
+    }
+}
+
+void RowStore::clear() noexcept {
+    ReleaseRuns();
+    m_runs.clear();
+    m_places.clear();
+    m_rows = 0;
+}
+
+std::size_t RowStore::RunOf(std::size_t row) const noexcept {
+    const auto after =
+        std::upper_bound(m_runs.begin(), m_runs.end(), row,
+                         [](std::size_t r, const Run& run) noexcept { return r < run.firstRow; });
+    return static_cast<std::size_t>(after - m_runs.begin()) - 1;
+}
+
+RowObjectProxyData RowStore::operator[](std::size_t row) const noexcept {
+    const Run& run = m_runs[RunOf(row)];
+    return RowObjectProxyData(run.block, PlaceOf(run, row - run.firstRow));
+}
+
+CellsView RowStore::CellsOf(std::size_t row) const noexcept {
+    const Run& run = m_runs[RunOf(row)];
+    return run.block != nullptr ? run.block->Cells(PlaceOf(run, row - run.firstRow)) : CellsView();
+}
+
+const AssocVector& RowStore::AssocsOf(std::size_t row) const noexcept {
+    const Run& run = m_runs[RunOf(row)];
+    return run.block != nullptr ? run.block->Assocs(PlaceOf(run, row - run.firstRow))
+                                : CellBlock::NoAssocs();
+}
+
+RowVector RowStore::ToRows() const {
+    RowVector rows;
+    rows.reserve(m_rows);
+    for (const Run& run : m_runs) {
+        for (std::uint32_t k = 0; k < run.count; ++k) rows.emplace_back(run.block, PlaceOf(run, k));
+    }
+    return rows;
+}
+
+void RowStore::Append(const CellBlock* block, std::uint32_t place) {
+    if (!m_runs.empty() && m_runs.back().block == block) {
+        Run& last = m_runs.back();
+        if (block == nullptr) {
+            ++last.count;
+            ++m_rows;
+            return;
+        }
+        if (last.slot == kInOrder) {
+            if (place == last.firstPlace + last.count) {
+                ++last.count;
+                ++m_rows;
+                return;
+            }
+            // A run of one row turns into a run of places, so that rows picked one by one out
+            // of a block make one run, not one each.
+            if (last.count == 1) {
+                m_places.push_back(last.firstPlace);
+                last.slot = m_places.size() - 1;
+            }
+        }
+        if (last.slot != kInOrder) {
+            m_places.push_back(place);
+            ++last.count;
+            ++m_rows;
+            return;
+        }
+    }
+    m_runs.push_back(Run{block, m_rows, kInOrder, place, 1});
+    if (block != nullptr) block->Retain();
+    ++m_rows;
+}
+
+void RowStore::AppendBlock(const CellBlock* block) {
+    if (block == nullptr || block->Rows() == 0) return;
+    m_runs.push_back(Run{block, m_rows, kInOrder, 0, block->Rows()});
+    block->Retain();
+    m_rows += block->Rows();
+}
+
+void RowStore::Append(RowStore&& rows) {
+    if (rows.m_runs.empty()) return;
+    const std::size_t slotBase = m_places.size();
+    m_places.insert(m_places.end(), rows.m_places.begin(), rows.m_places.end());
+    m_runs.reserve(m_runs.size() + rows.m_runs.size());
+    for (Run run : rows.m_runs) {
+        run.firstRow += m_rows;
+        if (run.slot != kInOrder) run.slot += slotBase;
+        m_runs.push_back(run);  // the run's hold on its block moves with it
+    }
+    m_rows += rows.m_rows;
+    rows.m_runs.clear();
+    rows.m_places.clear();
+    rows.m_rows = 0;
+}
+
+RowStore RowStore::Pick(std::span<const int> rows) const {
+    RowStore picked;
+    picked.m_runs.reserve(std::min(rows.size(), m_runs.size()) + 1);
+    std::size_t run = 0;
+    for (const int index : rows) {
+        const auto row = static_cast<std::size_t>(index);
+        // Picked rows mostly come in ascending order, so the run of the last one is tried first.
+        if (run >= m_runs.size() || row < m_runs[run].firstRow ||
+            row >= m_runs[run].firstRow + m_runs[run].count) {
+            run = RunOf(row);
+        }
+        const Run& at = m_runs[run];
+        picked.Append(at.block, PlaceOf(at, row - at.firstRow));
+    }
+    return picked;
+}
+
+namespace {
+// Large enough that a table is a few blocks, small enough that a block is quickly made.
+constexpr std::size_t kPackedBlockBytes = std::size_t{4} << 20;
+}  // namespace
+
+void PackedRows::EndRow(const AssocVector& assocs) {
+    m_block.EndRow(assocs);
+    if (m_block.TextBytes() >= kPackedBlockBytes) Seal();
+}
+
+void PackedRows::Seal() {
+    const CellBlock::Ref block = m_block.Finish();
+    m_rows.AppendBlock(block.Get());
+}
+
+RowStore PackedRows::Finish() {
+    Seal();
+    return std::move(m_rows);
+}
+
+RowObjectProxyData RowStore::const_iterator::operator*() const noexcept {
+    const Run& run = m_store->m_runs[m_run];
+    return RowObjectProxyData(run.block, m_store->PlaceOf(run, m_row - run.firstRow));
+}
+
+CellsView RowStore::const_iterator::Cells() const noexcept {
+    const Run& run = m_store->m_runs[m_run];
+    return run.block != nullptr ? run.block->Cells(m_store->PlaceOf(run, m_row - run.firstRow))
+                                : CellsView();
+}
+
+RowStore::const_iterator& RowStore::const_iterator::operator++() noexcept {
+    ++m_row;
+    const Run& run = m_store->m_runs[m_run];
+    if (m_row >= run.firstRow + run.count) ++m_run;
+    return *this;
+}
+
+}  // namespace Zavrel::Table

@@ -1,0 +1,159 @@
+// Reading the rest of a file in chunks of whole lines: whatever the chunk size, the lines, their
+// decoding and the log lines are those of reading line by line.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/files/LineChunks.hpp>
+
+#include "SysTestSupport.hpp"
+
+namespace {
+
+using Zavrel::UString;
+using Zavrel::Files::LineChunk;
+using Zavrel::SysTest::LogCapture;
+using Zavrel::SysTest::TempDirectory;
+using Zavrel::SysTest::WriteBytes;
+
+struct Reading {
+    std::vector<std::string> lines;
+    std::vector<std::string> log;
+    int end_code = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) {
+    *os << r.lines.size() << " lines (end " << r.end_code << "):";
+    for (const std::string& line : r.lines) *os << " [" << line << "]";
+    for (const std::string& line : r.log) *os << "\n  log: " << line;
+}
+
+// Gathers the chunks by number; they may come on several threads.
+class GatheredChunks final : public Zavrel::Files::LineChunkConsumer {
+public:
+    void Take(std::size_t index, LineChunk& chunk) override {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < chunk.Count(); ++i) lines.emplace_back(chunk.Line(i));
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        EXPECT_TRUE(m_chunks.emplace(index, std::move(lines)).second) << "chunk " << index;
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::size_t expected = 0;
+        for (const auto& [index, chunk] : m_chunks) {
+            EXPECT_EQ(index, expected++) << "chunk numbers leave a gap";
+            lines.insert(lines.end(), chunk.begin(), chunk.end());
+        }
+        return lines;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::size_t, std::vector<std::string>> m_chunks;
+};
+
+// The file's lines: `first` of them one by one, then, when `chunked`, the rest in chunks.
+Reading Read(const std::string& path, std::size_t first, bool chunked) {
+    Reading reading;
+    LogCapture log;
+    int handle = -1;
+    EXPECT_EQ(
+        CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle), 0);
+    UString line;
+    for (std::size_t i = 0;
+         (!chunked || i < first) && (reading.end_code = CFI_read_line(handle, line)) == 0; ++i) {
+        reading.lines.emplace_back(line.view());
+    }
+    if (chunked && reading.end_code == 0) {
+        GatheredChunks chunks;
+        reading.end_code = CFI_read_line_chunks(handle, chunks);
+        if (reading.end_code == 0) reading.end_code = -1;  // as line by line: then at the end
+        const std::vector<std::string> rest = chunks.Lines();
+        reading.lines.insert(reading.lines.end(), rest.begin(), rest.end());
+        EXPECT_EQ(CFI_read_line(handle, line), -1) << "the file is at its end after the chunks";
+    }
+    CFI_close_file(&handle, 0);
+    reading.log = log.Lines();
+    return reading;
+}
+
+std::string Utf16Le(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+struct ChunkCase {
+    const char* what;
+    std::string bytes;
+};
+
+class LineChunkReadingTest : public testing::TestWithParam<ChunkCase> {};
+
+TEST_P(LineChunkReadingTest, GivesTheLinesAndLogLinesOfReadingLineByLine) {
+    TempDirectory dir;
+    const std::string path = dir.Path("t.csv");
+    WriteBytes(path, GetParam().bytes);
+    const Reading expected = Read(path, 0, false);
+    // Chunks of a byte or two put a chunk edge at every place in the text, CRLFs and UTF-16
+    // code units included; large ones hold the file whole.
+    for (const std::size_t chunk_bytes : {1u, 2u, 3u, 5u, 8u, 4096u}) {
+        const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
+        for (const std::size_t first : {0u, 1u, 2u}) {
+            EXPECT_EQ(Read(path, first, true), expected)
+                << "chunks of " << chunk_bytes << " bytes after " << first << " lines";
+        }
+        Zavrel::Files::SetLineChunkBytes(previous);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChunkEdges, LineChunkReadingTest,
+    testing::Values(
+        ChunkCase{"LF", "id,v\n1,2\n3,4\n"}, ChunkCase{"CRLF", "id,v\r\n1,2\r\n3,4\r\n"},
+        ChunkCase{"CR before CRLF and lone CRs", "a\r\r\nb\rc\n\r"},
+        ChunkCase{"last line without a line end", "id\n1\n2"},
+        ChunkCase{"empty last line", "id\n1\n\n"}, ChunkCase{"blank lines", "\n\n\r\n\n"},
+        ChunkCase{"empty file", ""}, ChunkCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n"},
+        ChunkCase{"a line longer than many chunks", "id\n" + std::string(50, 'x') + "\n1\n"},
+        ChunkCase{"ISO-8859-1 line late in the file",
+                  "id\n1\n2\n3\n4\n5\n6\n7\n8\nna\xEFve\n9\nfa\xE7"
+                  "ade\n"},
+        ChunkCase{"ISO-8859-1 header", "n\xE9\n1\n\xFF\n"},
+        ChunkCase{"UTF-8 beside ISO-8859-1", "\xC3\xA9\n\xE9\n\xC3\xA9\n"},
+        ChunkCase{"UTF-16", Utf16Le(u"id,v\r\n1,\u00C4\r\n2,\U0001F600\n")},
+        ChunkCase{"UTF-16 with an unpaired surrogate late",
+                  Utf16Le(u"id\n1\n2\n3\nx\xD800y\n4\n\xDC00\n")}),
+    Zavrel::SysTest::NameByWhat());
+
+TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {
+    // A file that opens but whose first page cannot be read.
+    LogCapture log;
+    int handle = -1;
+    ASSERT_EQ(
+        CFI_open_file("/proc/self/mem", CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
+        0);
+    GatheredChunks chunks;
+    EXPECT_EQ(CFI_read_line_chunks(handle, chunks), EIO);
+    EXPECT_TRUE(chunks.Lines().empty());
+    CFI_close_file(&handle, 0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("CFI_read_line: reading '/proc/self/mem' failed"),
+              std::string::npos);
+}
+
+TEST(LineChunkReadingFailureTest, AHandleNotOpenForReadingIsRefused) {
+    GatheredChunks chunks;
+    EXPECT_EQ(CFI_read_line_chunks(-1, chunks), EBADF);
+}
+
+}  // namespace
