@@ -7,7 +7,7 @@
 # Usage: scripts/check-deb.sh [release build dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
+build=$(cd "${1:-build/release}" && pwd)
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "check-deb.sh installs a package into the system: run it as root (CI does)" >&2
