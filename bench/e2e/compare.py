@@ -253,44 +253,49 @@ def suppliers_kept(table):
 
 
 def tools_for(workload, table, work, args, thread_counts, slow_peers):
+    """The runs of one round, in their order: tools alternate, so that no run follows a run of
+    the same program. That matters here: a program's memory costs much more to touch when the
+    machine's memory was idle or another program's (at 10M rows, plovdex-run's system time goes
+    from 1.5 s to 5.8 s), and a run straight after one of the same program finds the cheap
+    state."""
     out = work / f"{workload}-out"
     out.mkdir(exist_ok=True)
     grouped = workload == "W4"
     target = (lambda tool: out / tool) if grouped else (lambda tool: out / f"{tool}.csv")
     files = lines_answer if not grouped else group_files_answer
-    tools = []
 
     graph = work / f"{workload}-{table.stem}.json"
     groups = suppliers_kept(table) if grouped else 0
     graph.write_text(json.dumps(plovdex_graph(workload, table, target("plovdex"), groups),
                                 indent=1))
-    for threads in thread_counts:
+
+    def plovdex(threads):
         argv = [args.runner, "--threads", str(threads), str(graph)]
         if workload == "XML":
             # The names are printed, as xmllint prints them, so that they can be compared.
             argv[-1:-1] = ["--print", "names.DataValue"]
-            tools.append(Tool("plovdex", threads, argv, names_answer(names_of_runner)))
-        elif workload == "W3":
-            tools.append(Tool("plovdex", threads, argv, counts_answer(counts_of_runner)))
-        else:
-            tools.append(Tool("plovdex", threads, argv, files, target("plovdex"), grouped))
+            return Tool("plovdex", threads, argv, names_answer(names_of_runner))
+        if workload == "W3":
+            return Tool("plovdex", threads, argv, counts_answer(counts_of_runner))
+        return Tool("plovdex", threads, argv, files, target("plovdex"), grouped)
+
+    def peer(name, threads):
+        env = {"POLARS_MAX_THREADS": str(threads)} if name == "polars" else {}
+        argv = ["node", str(HERE / "peers.mjs"), name, workload, str(table)]
+        if workload == "W3":
+            return Tool(name, threads, argv + [str(threads)], counts_answer(counts_of_tsv),
+                        env=env)
+        return Tool(name, threads, argv + [str(target(name)), str(threads)], files,
+                    target(name), grouped, env)
 
     if workload == "XML":
-        tools.append(Tool("xmllint", None, ["xmllint", "--xpath", XML_PATH, str(table)],
-                          names_answer(names_of_xmllint)))
-        return tools
+        # The XML nodes have no threaded work: one thread and all cores, xmllint between them.
+        xmllint = Tool("xmllint", None, ["xmllint", "--xpath", XML_PATH, str(table)],
+                       names_answer(names_of_xmllint))
+        return [plovdex(min(thread_counts)), xmllint, plovdex(max(thread_counts))]
 
-    for peer in THREADED_PEERS:
-        for threads in thread_counts:
-            env = {"POLARS_MAX_THREADS": str(threads)} if peer == "polars" else {}
-            argv = ["node", str(HERE / "peers.mjs"), peer, workload, str(table)]
-            if workload == "W3":
-                tools.append(Tool(peer, threads, argv + [str(threads)],
-                                  counts_answer(counts_of_tsv), env=env))
-            else:
-                tools.append(Tool(peer, threads, argv + [str(target(peer)), str(threads)], files,
-                                  target(peer), grouped, env))
-
+    tools = [tool for threads in thread_counts
+             for tool in [plovdex(threads)] + [peer(name, threads) for name in THREADED_PEERS]]
     if slow_peers:
         mlr = ["mlr", "--icsv", "--ocsv"] if workload != "W3" else [
             "mlr", "--icsv", "--otsv", "--headerless-tsv-output"]
@@ -412,7 +417,8 @@ def summary(samples, label):
 def report(title, tools, samples, all_cores):
     print(f"\n{title}")
     print(f"  {'tool':14} {'wall s':>8} {'cpu s':>8} {'peak MiB':>9} {'plovdex/tool':>13}")
-    for tool in tools:
+    names = list(dict.fromkeys(tool.name for tool in tools))
+    for tool in sorted(tools, key=lambda t: (names.index(t.name), t.threads or 0)):
         wall, cpu, peak = summary(samples, tool.label)
         if tool.name == "plovdex":
             versus = ""
