@@ -22,6 +22,7 @@ target_sources(plovdexrunner PRIVATE
     src/Schedule.cpp
     src/ScriptValue.cpp
     src/StatusText.cpp
+    src/SystemReason.cpp
     src/TextReport.cpp
     src/TimeText.cpp
     src/ValueShape.cpp

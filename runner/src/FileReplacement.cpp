@@ -1,53 +1,86 @@
 #include "FileReplacement.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <zavrel/files/AtomicFileWriter.hpp>
 
 #include "RunnerText.hpp"
+#include "SystemReason.hpp"
 
 namespace Zavrel::Runner {
 namespace {
 
-// A new file beside `path` under a name nobody holds, so no file of the user's is overwritten
-// on the way; -1 when none can be made.
-int CreateBeside(const std::string& path, std::string& temporary) {
-    const std::string stem = path + ".part-" + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = stem + std::to_string(attempt);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+using Files::AtomicFileWriter;
+using Step = AtomicFileWriter::Step;
+
+std::string FolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        content.remove_prefix(static_cast<std::size_t>(written));
+std::string KindOf(mode_t type) {
+    switch (type) {
+        case S_IFDIR:
+            return Text("plovdex-run::KindFolder", "a folder");
+        case S_IFCHR:
+        case S_IFBLK:
+            return Text("plovdex-run::KindDevice", "a device");
+        case S_IFIFO:
+            return Text("plovdex-run::KindPipe", "a named pipe");
+        case S_IFSOCK:
+            return Text("plovdex-run::KindSocket", "a socket");
+        default:
+            return Text("plovdex-run::KindOther", "something other than a file");
     }
-    return true;
+}
+
+std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& path) {
+    const bool refused = failure.error == EACCES || failure.error == EPERM;
+    switch (failure.step) {
+        case Step::NotAFile:
+            return Text("plovdex-run::ReasonNotAFile", "it is %1, not a regular file",
+                        {KindOf(failure.type)});
+        case Step::BrokenLink:
+            return Text("plovdex-run::ReasonBrokenLink",
+                        "it is a symbolic link to a file that does not exist; name the file "
+                        "itself");
+        case Step::Permission:
+            return Text("plovdex-run::ReasonFilePermission",
+                        "the file is there and you may not write it");
+        case Step::Folder:
+            if (refused) {
+                return Text("plovdex-run::ReasonFolderPermission",
+                            "you may not create files in the folder %1", {Quoted(FolderOf(path))});
+            }
+            if (failure.error == ENOENT) {
+                return Text("plovdex-run::ReasonNoFolder", "the folder %1 does not exist",
+                            {Quoted(FolderOf(path))});
+            }
+            break;
+        case Step::Target:
+        case Step::Writing:
+        case Step::Replacing:
+        case Step::None:
+            break;
+    }
+    return SystemReason(failure.error);
 }
 
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view content, std::string& error) {
-    std::string temporary;
-    const int fd = CreateBeside(path, temporary);
-    bool written = fd >= 0 && WriteAll(fd, content);
-    if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (fd >= 0) std::remove(temporary.c_str());
-        error =
-            Text("plovdex-run::CannotWrite",
-                 "%1 cannot be written; check the folder exists and is writable", {Quoted(path)});
-        return false;
+    std::unique_ptr<AtomicFileWriter> writer;
+    AtomicFileWriter::Failure failure;
+    if (AtomicFileWriter::Open(path, writer, AtomicFileWriter::Reporting::Quiet, &failure) == 0) {
+        if (writer->Write(content) == 0 && writer->Commit() == 0) return true;
+        failure = writer->GetFailure();
     }
-    return true;
+    error = Text("plovdex-run::CannotWrite", "%1 cannot be written: %2; nothing there was changed",
+                 {Quoted(path), Reason(failure, path)});
+    return false;
 }
 
 }  // namespace Zavrel::Runner

@@ -2,8 +2,6 @@
 // the node's report, the other nodes still run, and no file the user had is lost.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@ using Zavrel::Runner::Testing::FreshDirectory;
 using Zavrel::Runner::Testing::ReadFile;
 using Zavrel::Runner::Testing::RunResult;
 using Zavrel::Runner::Testing::RunRunner;
+using Zavrel::Runner::Testing::RunRunnerWithFileSizeLimit;
 
 using PlovdexTest::Contains;
 
@@ -46,29 +45,6 @@ std::vector<std::string> EntriesOf(const fs::path& directory) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The runner in a child process whose files may grow to `limit` bytes at most: what a user's
-// "ulimit -f" does. The runner's own reports are small and stay below it.
-RunResult RunRunnerWithFileSizeLimit(const std::vector<std::string>& arguments,
-                                     const fs::path& directory, rlim_t limit) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = limit;
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(126);
-        const RunResult run = RunRunner(arguments, directory);
-        ::_exit(run.status < 0 ? 125 : run.status);
-    }
-    RunResult result;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.status = WEXITSTATUS(status);
-    }
-    result.out = ReadFile(directory / ".runner-stdout");
-    result.err = ReadFile(directory / ".runner-stderr");
-    return result;
 }
 
 TEST(RunnerWriteFaultTest, AWriteCutShortByAFileSizeLimitKeepsThePreviousFileAndTheRunGoesOn) {

@@ -460,22 +460,28 @@ TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
     struct Case {
         const char* option;
         const char* target;  // "folder" is made a directory; "missing/" names no folder
+        const char* reason;
     };
-    for (const Case& c : {Case{"--html", "folder"}, Case{"--html", "missing/page.html"},
-                          Case{"--save", "folder"}, Case{"--save", "missing/results.json"}}) {
+    for (const Case& c :
+         {Case{"--html", "folder", "it is a folder, not a regular file"},
+          Case{"--html", "missing/page.html", "the folder 'missing' does not exist"},
+          Case{"--save", "folder", "it is a folder, not a regular file"},
+          Case{"--save", "missing/results.json", "the folder 'missing' does not exist"}}) {
         SCOPED_TRACE(std::string(c.option) + " " + c.target);
         const fs::path dir = CopyExample("parts");
         fs::create_directory(dir / "folder");
         const RunResult run = RunRunner({c.option, c.target, "parts/parts.json"}, dir);
         EXPECT_EQ(run.status, 2) << run.out << run.err;
         EXPECT_TRUE(Contains(run.err, "plovdex-run: '" + std::string(c.target) +
-                                          "' cannot be written; check the folder exists and "
-                                          "is writable\n"))
+                                          "' cannot be written: " + c.reason +
+                                          "; nothing there was changed\n"))
             << run.err;
         EXPECT_TRUE(fs::is_directory(dir / "folder"));
         EXPECT_TRUE(fs::is_empty(dir / "folder"));
         for (const auto& entry : fs::directory_iterator(dir)) {
-            EXPECT_NE(entry.path().filename().string().rfind("folder.part", 0), 0u) << entry.path();
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "parts" || name == "folder" || name.rfind(".runner-", 0) == 0)
+                << entry.path();
         }
         EXPECT_FALSE(fs::exists(dir / "missing"));
     }

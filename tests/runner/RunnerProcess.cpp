@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,27 @@ RunResult RunRunner(const std::vector<std::string>& arguments, const fs::path& d
     }
     result.out = ReadFile(out_file);
     result.err = ReadFile(err_file);
+    return result;
+}
+
+RunResult RunRunnerWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                     const fs::path& directory, unsigned long limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        struct rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = limit;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(126);
+        const RunResult run = RunRunner(arguments, directory);
+        _exit(run.status < 0 ? 125 : run.status);
+    }
+    RunResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    }
+    result.out = ReadFile(directory / ".runner-stdout");
+    result.err = ReadFile(directory / ".runner-stderr");
     return result;
 }
 

@@ -17,6 +17,11 @@ struct RunResult {
 RunResult RunRunner(const std::vector<std::string>& arguments,
                     const std::filesystem::path& directory);
 
+/// The same in a child process whose files may grow to `limit` bytes at most, as under a user's
+/// "ulimit -f" (SIGXFSZ as the runner leaves it).
+RunResult RunRunnerWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& directory, unsigned long limit);
+
 /// A fresh, empty directory of the running test case.
 std::filesystem::path FreshDirectory(const std::string& name);
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <vector>
+#include <zavrel/files/AtomicFileWriter.hpp>
 
-#include "AtomicFileWriter.hpp"
 #include "LineReader.hpp"
 
 namespace Zavrel::Files {

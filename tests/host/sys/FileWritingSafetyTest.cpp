@@ -1,0 +1,237 @@
+// What the host's writer does with targets a hostile or unlucky user gives it: it replaces
+// regular files only, keeps who owns them, fits beside any name, and never leaves a
+// temporary file behind once the process is done with it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <plovdex_test/StagedFaults.hpp>
+#include <string>
+#include <vector>
+#include <zavrel/files/AtomicFileWriter.hpp>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/files/Temporaries.hpp>
+
+#include "SysTestSupport.hpp"
+
+namespace {
+
+using PlovdexTest::kNobody;
+using PlovdexTest::kNoGroup;
+using Zavrel::Files::AtomicFileWriter;
+using Zavrel::SysTest::LogCapture;
+using Zavrel::SysTest::ReadBytes;
+using Zavrel::SysTest::TempDirectory;
+using Zavrel::SysTest::WriteBytes;
+using Step = AtomicFileWriter::Step;
+
+int WriteThroughHost(const std::string& path, const std::string& line) {
+    int handle = -1;
+    const int opened =
+        CFI_open_file(path.c_str(), CFI_ACCESS_WRITE, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle);
+    if (opened != 0) return opened;
+    CFI_write_line(handle, Zavrel::UString(line));
+    return CFI_close_file(&handle, 0);
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Targets that exist and are no regular file: each is refused with the step and errno a caller
+// can name, one log line says what it is, and it stays what it was.
+struct NotAFileCase {
+    const char* what;
+    mode_t type;
+    int error;
+    const char* logged;
+};
+
+class WriterNotAFileTest : public testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(WriterNotAFileTest, IsRefusedAndLeftAsItIs) {
+    const NotAFileCase& c = GetParam();
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    switch (c.type) {
+        case S_IFDIR:
+            ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+            break;
+        case S_IFIFO:
+            ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+            break;
+        case S_IFCHR: {
+            std::string why;
+            if (!PlovdexTest::MayActAsRoot(why)) GTEST_SKIP() << why;
+            // The null device's numbers, in a scratch folder: what "--save /dev/null" meets.
+            ASSERT_EQ(::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            break;
+        }
+    }
+    LogCapture log;
+    std::unique_ptr<AtomicFileWriter> writer;
+    AtomicFileWriter::Failure failure;
+    EXPECT_EQ(AtomicFileWriter::Open(target, writer, AtomicFileWriter::Reporting::Log, &failure),
+              c.error);
+    EXPECT_EQ(writer, nullptr);
+    EXPECT_EQ(failure.step, Step::NotAFile);
+    EXPECT_EQ(failure.type, c.type);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+    if (c.type == S_IFCHR) {
+        EXPECT_EQ(after.st_rdev, makedev(1, 3));
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WriterNotAFileTest,
+    testing::Values(
+        NotAFileCase{"folder", S_IFDIR, EISDIR,
+                     "it is a folder, not a regular file, and is left as it is"},
+        NotAFileCase{"named pipe", S_IFIFO, EINVAL, "it is a named pipe, not a regular"},
+        NotAFileCase{"device", S_IFCHR, EINVAL, "it is a character device, not a regular"}),
+    Zavrel::SysTest::NameByWhat());
+
+TEST(WriterLinkTest, ALinkToNothingIsRefusedAndNothingIsCreatedWhereItPoints) {
+    TempDirectory dir;
+    const std::string link = dir.Path("out.csv");
+    ASSERT_EQ(::symlink(dir.Path("planted.csv").c_str(), link.c_str()), 0);
+    LogCapture log;
+    std::unique_ptr<AtomicFileWriter> writer;
+    AtomicFileWriter::Failure failure;
+    EXPECT_EQ(AtomicFileWriter::Open(link, writer, AtomicFileWriter::Reporting::Log, &failure),
+              ENOENT);
+    EXPECT_EQ(failure.step, Step::BrokenLink);
+    EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
+}
+
+// Names up to the longest a folder takes, also where the temporary name has to be cut short,
+// and where it would be cut inside a character of several bytes.
+TEST(WriterNameTest, EveryLegalNameCanBeWrittenAndReplaced) {
+    TempDirectory dir;
+    const std::string two_byte = "\xC3\xA4";  // a-umlaut
+    for (const std::string& name :
+         {std::string("a.csv"), std::string(247, 'n') + ".csv", std::string(251, 'n') + ".csv",
+          std::string(246, 'n') + two_byte + ".tsv", std::string(255, 'n')}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const std::string path = dir.Path(name);
+        ASSERT_EQ(WriteThroughHost(path, "old"), 0);
+        ASSERT_EQ(WriteThroughHost(path, "new"), 0);
+        EXPECT_EQ(ReadBytes(path), "new\n");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{name});
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+}
+
+TEST(WriterModeTest, PrivateAndSetIdModesOfTheCallersOwnFileStay) {
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{04755}, mode_t{02750}}) {
+        SCOPED_TRACE(mode);
+        WriteBytes(target, "old\n");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(WriteThroughHost(target, "new"), 0);
+        EXPECT_EQ(StatOf(target).st_mode & 07777, mode);
+        EXPECT_EQ(ReadBytes(target), "new\n");
+    }
+}
+
+// Root replacing a file of another user gives it back to that user, set-id bits and all:
+// otherwise its owner could no longer read it, or a set-user-id program of the user's would
+// become one of root's.
+TEST(WriterOwnerTest, RootKeepsTheOwnerGroupAndModeOfAnotherUsersFile) {
+    std::string why;
+    if (!PlovdexTest::MayActAsRoot(why)) GTEST_SKIP() << why;
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    for (const mode_t mode : {mode_t{0600}, mode_t{04755}, mode_t{06750}}) {
+        SCOPED_TRACE(mode);
+        WriteBytes(target, "old\n");
+        ASSERT_EQ(::chown(target.c_str(), kNobody, kNoGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(WriteThroughHost(target, "new"), 0);
+        const struct stat after = StatOf(target);
+        EXPECT_EQ(after.st_uid, kNobody);
+        EXPECT_EQ(after.st_gid, kNoGroup);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+        EXPECT_EQ(ReadBytes(target), "new\n");
+    }
+}
+
+// A user who may write a file of root's (group-writable, in a folder the user may write)
+// replaces it with a file of their own: that file must not keep the set-id bits.
+TEST(WriterOwnerTest, AFileWhoseOwnerCannotStayLosesItsSetIdBits) {
+    std::string why;
+    if (!PlovdexTest::MayActAsRoot(why)) GTEST_SKIP() << why;
+    TempDirectory dir;
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+    const std::string target = dir.Path("tool");
+    WriteBytes(target, "old\n");
+    ASSERT_EQ(::chown(target.c_str(), 0, kNoGroup), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 06775), 0);
+
+    EXPECT_EQ(PlovdexTest::RunAsNobody([&] { return WriteThroughHost(target, "new"); }), 0);
+
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, kNoGroup);  // nobody's own group: it could stay
+    EXPECT_EQ(after.st_mode & 07777, 0775u);
+    EXPECT_EQ(ReadBytes(target), "new\n");
+}
+
+TEST(WriterFullDiskTest, AFullDiskKeepsThePreviousFileAndLeavesNoTemporary) {
+    PlovdexTest::SmallFileSystem disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string target = (disk.Root() / "out.csv").string();
+    WriteBytes(target, "previous\n");
+    std::unique_ptr<AtomicFileWriter> writer;
+    ASSERT_EQ(AtomicFileWriter::Open(target, writer, AtomicFileWriter::Reporting::Quiet), 0);
+    const std::string block(4096, 'x');
+    int error = 0;
+    for (int i = 0; i < 1000 && error == 0; ++i) error = writer->Write(block);
+    if (error == 0) error = writer->Commit();
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(writer->GetFailure().step, Step::Writing);
+    writer.reset();
+    EXPECT_EQ(ReadBytes(target), "previous\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Root())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"out.csv"});
+}
+
+// What a signal handler does before the process ends: every open writer's temporary file goes,
+// and the targets keep their content.
+TEST(WriterTemporariesTest, RemoveLiveTemporariesTakesEveryOpenTemporaryAndNoTarget) {
+    TempDirectory dir;
+    WriteBytes(dir.Path("a.csv"), "old a\n");
+    std::unique_ptr<AtomicFileWriter> a;
+    std::unique_ptr<AtomicFileWriter> b;
+    ASSERT_EQ(AtomicFileWriter::Open(dir.Path("a.csv"), a), 0);
+    ASSERT_EQ(AtomicFileWriter::Open(dir.Path("b.csv"), b), 0);
+    a->Write("new a\n");
+    ASSERT_EQ(dir.Names().size(), 3u);  // a.csv and two temporaries
+
+    Zavrel::Files::RemoveLiveTemporaries();
+
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.csv"});
+    LogCapture log;
+    EXPECT_EQ(a->Commit(), ENOENT);
+    EXPECT_EQ(ReadBytes(dir.Path("a.csv")), "old a\n");
+    b.reset();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.csv"});
+}
+
+}  // namespace
