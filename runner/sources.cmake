@@ -8,19 +8,25 @@ target_sources(plovdexrunner PRIVATE
     src/GraphValidator.cpp
     src/GroupSummary.cpp
     src/InputBuilder.cpp
+    src/InputFile.cpp
     src/JsonReport.cpp
+    src/JsonStructure.cpp
     src/JsonText.cpp
+    src/JsonTextWriter.cpp
     src/KindsListing.cpp
     src/NameHints.cpp
     src/NodeReport.cpp
     src/ObjectDescription.cpp
+    src/OutOfMemory.cpp
     src/PluginLocation.cpp
     src/Presentation.cpp
+    src/ReportOutput.cpp
     src/ResultStore.cpp
     src/RunnerApp.cpp
     src/RunnerText.cpp
     src/Schedule.cpp
     src/ScriptValue.cpp
+    src/SignalHandling.cpp
     src/StatusText.cpp
     src/SystemReason.cpp
     src/TextReport.cpp

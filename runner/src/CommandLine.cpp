@@ -352,11 +352,20 @@ Running:
 Options may be abbreviated while they stay unambiguous, and take their value as --opt VALUE
 or --opt=VALUE; -- ends the options, for a graph file whose name starts with a dash.
 
+Environment:
+  PLOVDEX_INPUT_LIMIT   the most a graph file or a --load file may hold (default 1G: a
+                        number of bytes, or of K, M or G); a larger one is refused
+
 Exit status:
   0  every node succeeded without messages (and, with --strict, without notes)
   1  a node failed, was not run, or reported a message (with --strict, also a note)
-  2  a bad graph or bad usage, or results that could not be written in full (standard
-     output, --save, --html, --dot)
+  2  a bad graph or bad usage, results that could not be written in full (standard
+     output, --save, --html, --dot), or too little memory for the run (the message says
+     what it was doing)
+  A reader of the standard output that stops early (plovdex-run ... | head) ends the report
+  quietly: the files are still written, and the status is the run's. Ended by SIGINT,
+  SIGTERM or SIGHUP, the runner removes the files it had not finished and ends by that
+  signal (a shell shows 128 and its number: 130, 143, 129).
 
 Example:
   plovdex-run --list filter examples/parts/parts.json

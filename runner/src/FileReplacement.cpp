@@ -1,7 +1,5 @@
 #include "FileReplacement.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -21,28 +19,11 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-std::string KindOf(mode_t type) {
-    switch (type) {
-        case S_IFDIR:
-            return Text("plovdex-run::KindFolder", "a folder");
-        case S_IFCHR:
-        case S_IFBLK:
-            return Text("plovdex-run::KindDevice", "a device");
-        case S_IFIFO:
-            return Text("plovdex-run::KindPipe", "a named pipe");
-        case S_IFSOCK:
-            return Text("plovdex-run::KindSocket", "a socket");
-        default:
-            return Text("plovdex-run::KindOther", "something other than a file");
-    }
-}
-
 std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& path) {
     const bool refused = failure.error == EACCES || failure.error == EPERM;
     switch (failure.step) {
         case Step::NotAFile:
-            return Text("plovdex-run::ReasonNotAFile", "it is %1, not a regular file",
-                        {KindOf(failure.type)});
+            return FileKindReason(failure.type);
         case Step::BrokenLink:
             return Text("plovdex-run::ReasonBrokenLink",
                         "it is a symbolic link to a file that does not exist; name the file "
@@ -72,10 +53,18 @@ std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& 
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view content, std::string& error) {
+    return ReplaceFile(
+        path, [content](const ContentSink& sink) { sink(content); }, error);
+}
+
+bool ReplaceFile(const std::string& path, const std::function<void(const ContentSink&)>& produce,
+                 std::string& error) {
     std::unique_ptr<AtomicFileWriter> writer;
     AtomicFileWriter::Failure failure;
     if (AtomicFileWriter::Open(path, writer, AtomicFileWriter::Reporting::Quiet, &failure) == 0) {
-        if (writer->Write(content) == 0 && writer->Commit() == 0) return true;
+        // After a failed write the writer takes no more, and its failure is what is said.
+        produce([&writer](std::string_view piece) { writer->Write(piece); });
+        if (writer->Commit() == 0) return true;
         failure = writer->GetFailure();
     }
     error = Text("plovdex-run::CannotWrite", "%1 cannot be written: %2; nothing there was changed",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,14 @@ namespace Zavrel::Runner {
 /// whole. On failure `error` holds the message for the user, naming the system's reason, and
 /// the result is false.
 bool ReplaceFile(const std::string& path, std::string_view content, std::string& error);
+
+/// Hands each piece of content to the file being written.
+using ContentSink = std::function<void(std::string_view)>;
+
+/// The same for content made piece by piece, never held whole: `produce` hands each piece to
+/// the sink it is given. It is not called when the file cannot be opened; when it raises,
+/// nothing is replaced and what it raised goes on to the caller.
+bool ReplaceFile(const std::string& path, const std::function<void(const ContentSink&)>& produce,
+                 std::string& error);
 
 }  // namespace Zavrel::Runner

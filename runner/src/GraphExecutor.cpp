@@ -11,6 +11,7 @@
 #include <zavrel/rule/Templates.hpp>
 
 #include "InputBuilder.hpp"
+#include "OutOfMemory.hpp"
 #include "RunnerText.hpp"
 #include "ScriptValue.hpp"
 
@@ -199,7 +200,12 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         const std::size_t index = m_order[p];
         NodeReport& report = m_reports.emplace_back();
         const auto node_start = std::chrono::steady_clock::now();
-        RunNode(index, options, report);
+        Doing(
+            [&] {
+                return Text("plovdex-run::DoingNode", "running node %1",
+                            {Quoted(m_graph.nodes[index].id)});
+            },
+            [&] { RunNode(index, options, report); });
         report.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
         m_status[index] = report.status;

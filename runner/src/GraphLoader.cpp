@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 
+#include "InputFile.hpp"
 #include "JsonText.hpp"
 #include "RunnerText.hpp"
 
@@ -281,15 +282,16 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
     return loaded;
 }
 
-LoadedGraph LoadGraphFile(const std::filesystem::path& file) {
+LoadedGraph LoadGraphFile(const std::filesystem::path& file, std::size_t limit) {
     std::string text;
-    if (!ReadWholeFile(file.string(), text)) {
+    std::string reason;
+    if (!ReadInputFile(file.string(), limit, text, reason)) {
         LoadedGraph loaded;
         loaded.graph.file = file;
         GraphError error;
         error.file = file.string();
-        error.problem = Text("plovdex-run::CannotReadGraph",
-                             "the graph file cannot be read; check its name and permissions");
+        error.problem =
+            Text("plovdex-run::CannotReadGraph", "the graph file cannot be read: %1", {reason});
         loaded.errors.push_back(std::move(error));
         return loaded;
     }

@@ -1,9 +1,10 @@
 #include "JsonText.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <zavrel/text/Utf8Validation.hpp>
 
+#include "JsonStructure.hpp"
 #include "RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -22,29 +23,6 @@ std::string ParserReason(const std::string& what) {
 // dumps of a value can take on the stack.
 constexpr int kMaxJsonDepth = 256;
 
-// The offset of the first "[" or "{" that opens a level beyond kMaxJsonDepth, or npos.
-std::size_t TooDeepAt(const std::string& text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
-
 // The error at offset `stop` of the text, with its line and column counted from 1.
 GraphError ErrorAt(const std::string& text, std::size_t stop, const std::string& file) {
     int line = 1;
@@ -62,49 +40,86 @@ GraphError ErrorAt(const std::string& text, std::size_t stop, const std::string&
     return error;
 }
 
+// A text in another encoding than UTF-8, which the parser would report as a stray character.
+std::optional<GraphError> EncodingError(const std::string& text, const std::string& file) {
+    // JSON starts with an ASCII character, so UTF-16 and UTF-32 show a zero byte among the
+    // first two, or a byte order mark of theirs.
+    const std::string_view start = std::string_view(text).substr(0, 2);
+    if (start == "\xFF\xFE" || start == "\xFE\xFF" || start.find('\0') != std::string_view::npos) {
+        GraphError error;
+        error.file = file;
+        error.problem =
+            Text("plovdex-run::WideText", "the file is UTF-16 or UTF-32 text; save it as UTF-8");
+        return error;
+    }
+    const std::size_t bad = ::Zavrel::Text::FindInvalidUtf8(text);
+    if (bad == std::string_view::npos) return std::nullopt;
+    GraphError error = ErrorAt(text, bad, file);
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+    error.problem = Text("plovdex-run::NotUtf8",
+                         "the file is not UTF-8 text: the byte %1 here is not part of a "
+                         "character; save the file as UTF-8",
+                         {byte});
+    return error;
+}
+
+GraphError Malformed(const std::string& text, const std::string& file,
+                     const nlohmann::json::exception& e) {
+    GraphError error;
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+        // e.byte counts from 1 and points at the character the parser stopped on.
+        const std::size_t stop =
+            parse->byte == 0 ? 0 : std::min<std::size_t>(parse->byte - 1, text.size());
+        error = ErrorAt(text, stop, file);
+    } else {
+        // A number beyond the range of a double: well-formed text the parser cannot hold, and
+        // it does not say where, so the error names the file only.
+        error.file = file;
+    }
+    error.problem =
+        Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
+             {ParserReason(e.what())});
+    return error;
+}
+
 }  // namespace
 
 std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, const std::string& file,
                                                 GraphError& error) {
+    if (std::optional<GraphError> encoding = EncodingError(text, file)) {
+        error = std::move(*encoding);
+        return std::nullopt;
+    }
     // The parser itself nests without limit, but copying or printing such a value recurses once
     // per level, so a file nested a hundred thousand deep would overflow the stack.
-    if (const std::size_t deep = TooDeepAt(text); deep != std::string::npos) {
-        error = ErrorAt(text, deep, file);
+    const JsonStructure structure = ScanJsonStructure(text, kMaxJsonDepth);
+    if (structure.too_deep_at != std::string_view::npos) {
+        error = ErrorAt(text, structure.too_deep_at, file);
         error.problem = Text("plovdex-run::JsonTooDeep",
                              "the JSON nests lists and objects deeper than %1 levels; flatten it",
                              {std::to_string(kMaxJsonDepth)});
         return std::nullopt;
     }
+    std::optional<nlohmann::ordered_json> parsed;
     try {
-        return nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte counts from 1 and points at the character the parser stopped on.
-        const std::size_t stop = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-        error = ErrorAt(text, stop, file);
-        error.problem =
-            Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
-                 {ParserReason(e.what())});
-        return std::nullopt;
+        parsed = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        // A number beyond the range of a double: well-formed text the parser cannot hold, and
-        // it does not say where, so the error names the file only.
-        error = GraphError{};
-        error.file = file;
-        error.problem =
-            Text("plovdex-run::MalformedJson", "malformed JSON: %1; correct the text at this place",
-                 {ParserReason(e.what())});
+        error = Malformed(text, file, e);
         return std::nullopt;
     }
-}
-
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    content = buffer.str();
-    return true;
+    // The parser keeps the last of two equal keys: a second "nodes" would drop the first list.
+    if (structure.duplicate) {
+        const GraphError first = ErrorAt(text, structure.duplicate->first, file);
+        error = ErrorAt(text, structure.duplicate->second, file);
+        error.problem = Text("plovdex-run::DuplicateKey",
+                             "the key %1 is given twice in one object, first at line %2, column "
+                             "%3; keep one of them",
+                             {Quoted(structure.duplicate->key), std::to_string(first.line),
+                              std::to_string(first.column)});
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 }  // namespace Zavrel::Runner

@@ -8,12 +8,10 @@
 
 namespace Zavrel::Runner {
 
-/// Parses JSON keeping the order of object keys; on malformed text, fills `error` with the line,
-/// the column and what the parser expected.
+/// Parses JSON keeping the order of object keys. On malformed text, fills `error` with the line,
+/// the column and what the parser expected; text that is not UTF-8, nests too deep or gives a
+/// key twice in one object is refused the same way, naming the place.
 std::optional<nlohmann::ordered_json> ParseJson(const std::string& text, const std::string& file,
                                                 GraphError& error);
-
-/// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content);
 
 }  // namespace Zavrel::Runner

@@ -12,7 +12,9 @@
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
 #include "FileReplacement.hpp"
+#include "InputFile.hpp"
 #include "JsonText.hpp"
+#include "JsonTextWriter.hpp"
 #include "ObjectDescription.hpp"
 #include "RunnerText.hpp"
 
@@ -26,74 +28,108 @@ using Rule::PropertyKind;
 constexpr const char* kFormat = "plovdex-results";
 constexpr int kVersion = 1;
 
-Json Store(const ObjectProxy* object);
+// Writes outputs as stored values, one value at a time: a large table goes to the file row by
+// row instead of being held as a tree of values first.
+class Storer {
+public:
+    explicit Storer(JsonTextWriter& out) : m_out(out) {}
 
-Json StoreList(const Rule::CompositeObjectProxy& list) {
-    Json elements = Json::array();
-    for (const ObjectProxy* element : list.Elements()) elements.push_back(Store(element));
-    return Json{{"list", std::move(elements)}, {"element", TypeName(&list)}};
-}
-
-Json Store(const ObjectProxy* object) {
-    if (const Rule::CompositeObjectProxy* list = AsList(object)) return StoreList(*list);
-    switch (object->GetValueKind()) {
-        case ObjectProxy::ValueKind::String:
-            return Json{{"string", object->GetHostString().str()}};
-        case ObjectProxy::ValueKind::Integer:
-            return Json{{"integer", object->GetHostInteger()}};
-        case ObjectProxy::ValueKind::Entity: {
-            Json entity{{"entity", object->GetEntityTag()}};
-            if (const ObjectProxy* declared =
-                    CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
-                entity["name"] =
-                    declared
-                        ->GetStringProperty(
-                            CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
-                        .str();
-            }
-            return entity;
-        }
-        case ObjectProxy::ValueKind::None:
-            break;
-    }
-    Json stored{{"type", TypeName(object)}};
-    if (object->IsNull()) {
-        stored["null"] = true;
-        return stored;
-    }
-    const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(object->GetIdentifier());
-    Json properties = Json::object();
-    Rule::ObjectScope temporaries;  // child lists are made anew for each request
-    for (const Rule::PropertyTemplate& property :
-         type ? type->properties : std::span<const Rule::PropertyTemplate>()) {
-        const std::string name = property.name.str();
-        switch (property.kind) {
-            case PropertyKind::Identifier:
-                break;
-            case PropertyKind::String:
-                properties[name] = object->GetStringProperty(property.name).str();
-                break;
-            case PropertyKind::Integer:
-                properties[name] = object->GetIntegerProperty(property.name);
-                break;
-            case PropertyKind::StringList: {
-                Json texts = Json::array();
-                for (const UString& text : object->GetStringProperties(property.name)) {
-                    texts.push_back(text.str());
-                }
-                properties[name] = std::move(texts);
-                break;
-            }
-            case PropertyKind::ObjectList:
-                if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
-                    properties[name] = Store(child);
-                }
+    void Store(const ObjectProxy* object) {
+        if (const Rule::CompositeObjectProxy* list = AsList(object)) return StoreList(*list);
+        switch (object->GetValueKind()) {
+            case ObjectProxy::ValueKind::String:
+                m_out.BeginObject();
+                m_out.Key("string");
+                m_out.String(object->GetHostString().view());
+                return m_out.EndObject();
+            case ObjectProxy::ValueKind::Integer:
+                m_out.BeginObject();
+                m_out.Key("integer");
+                m_out.Integer(object->GetHostInteger());
+                return m_out.EndObject();
+            case ObjectProxy::ValueKind::Entity:
+                return StoreEntity(object);
+            case ObjectProxy::ValueKind::None:
                 break;
         }
+        m_out.BeginObject();
+        m_out.Key("type");
+        m_out.String(TypeName(object));
+        if (object->IsNull()) {
+            m_out.Key("null");
+            m_out.Boolean(true);
+            return m_out.EndObject();
+        }
+        m_out.Key("properties");
+        StoreProperties(object);
+        m_out.EndObject();
     }
-    stored["properties"] = std::move(properties);
-    return stored;
-}
+
+private:
+    void StoreList(const Rule::CompositeObjectProxy& list) {
+        m_out.BeginObject();
+        m_out.Key("list");
+        m_out.BeginArray();
+        for (const ObjectProxy* element : list.Elements()) Store(element);
+        m_out.EndArray();
+        m_out.Key("element");
+        m_out.String(TypeName(&list));
+        m_out.EndObject();
+    }
+
+    void StoreEntity(const ObjectProxy* object) {
+        m_out.BeginObject();
+        m_out.Key("entity");
+        m_out.Unsigned(object->GetEntityTag());
+        if (const ObjectProxy* declared = CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
+            m_out.Key("name");
+            m_out.String(declared
+                             ->GetStringProperty(
+                                 CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
+                             .view());
+        }
+        m_out.EndObject();
+    }
+
+    void StoreProperties(const ObjectProxy* object) {
+        const Rule::ObjectTypeTemplate* type =
+            Rule::Templates::FindObjectType(object->GetIdentifier());
+        m_out.BeginObject();
+        Rule::ObjectScope temporaries;  // child lists are made anew for each request
+        for (const Rule::PropertyTemplate& property :
+             type ? type->properties : std::span<const Rule::PropertyTemplate>()) {
+            switch (property.kind) {
+                case PropertyKind::Identifier:
+                    break;
+                case PropertyKind::String:
+                    m_out.Key(property.name.view());
+                    m_out.String(object->GetStringProperty(property.name).view());
+                    break;
+                case PropertyKind::Integer:
+                    m_out.Key(property.name.view());
+                    m_out.Integer(object->GetIntegerProperty(property.name));
+                    break;
+                case PropertyKind::StringList:
+                    m_out.Key(property.name.view());
+                    m_out.BeginArray();
+                    for (const UString& text : object->GetStringProperties(property.name)) {
+                        m_out.String(text.view());
+                    }
+                    m_out.EndArray();
+                    break;
+                case PropertyKind::ObjectList:
+                    if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
+                        m_out.Key(property.name.view());
+                        Store(child);
+                    }
+                    break;
+            }
+        }
+        m_out.EndObject();
+    }
+
+    JsonTextWriter& m_out;
+};
 
 // Re-creating objects from stored values. Raises std::runtime_error naming what is wrong.
 class Restorer {
@@ -243,35 +279,45 @@ ValueShape ShapeOf(const Json& stored) {
 
 }  // namespace
 
-Json StoreResults(const Graph& graph, const GraphExecutor& executor) {
-    Json outputs = Json::object();
-    for (const NodeSpec& node : graph.nodes) {
-        const Rule::ObjectProxyMap* objects = executor.Outputs(node.id);
-        if (!objects) continue;
-        Json ports = Json::object();
-        for (const auto& [port, object] : *objects) {
-            if (object) ports[port.str()] = Store(object);
+bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
+                      std::string& error) {
+    const auto produce = [&](const ContentSink& sink) {
+        JsonTextWriter out(sink);
+        Storer storer(out);
+        out.BeginObject();
+        out.Key("format");
+        out.String(kFormat);
+        out.Key("version");
+        out.Integer(kVersion);
+        out.Key("graph");
+        out.String(graph.file.string());
+        out.Key("outputs");
+        out.BeginObject();
+        for (const NodeSpec& node : graph.nodes) {
+            const Rule::ObjectProxyMap* objects = executor.Outputs(node.id);
+            if (!objects) continue;
+            out.Key(node.id);
+            out.BeginObject();
+            for (const auto& [port, object] : *objects) {
+                if (!object) continue;
+                out.Key(port.view());
+                storer.Store(object);
+            }
+            out.EndObject();
         }
-        outputs[node.id] = std::move(ports);
-    }
-    return Json{{"format", kFormat},
-                {"version", kVersion},
-                {"graph", graph.file.string()},
-                {"outputs", std::move(outputs)}};
-}
-
-bool WriteResultsFile(const std::string& path, const Json& results, std::string& error) {
-    std::string text;
+        out.EndObject();
+        out.EndObject();
+        out.Flush();
+        sink("\n");
+    };
     try {
-        text = results.dump(1);
+        return ReplaceFile(path, produce, error);
     } catch (const nlohmann::json::type_error& e) {
         // A text that is not UTF-8 would not come back as it was: store nothing.
         error = Text("plovdex-run::CannotStore", "the results cannot be stored in %1: %2",
                      {Quoted(path), e.what()});
         return false;
     }
-    text += '\n';
-    return ReplaceFile(path, text, error);
 }
 
 LoadedResults::~LoadedResults() { Clear(); }
@@ -284,11 +330,13 @@ void LoadedResults::Clear() {
     m_shapes.clear();
 }
 
-bool LoadedResults::Load(const std::string& path, std::vector<std::string>& problems) {
+bool LoadedResults::Load(const std::string& path, std::vector<std::string>& problems,
+                         std::size_t limit) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    std::string reason;
+    if (!ReadInputFile(path, limit, text, reason)) {
         problems.push_back(Text("plovdex-run::CannotReadResults",
-                                "--load %1: the file cannot be read; check its name", {path}));
+                                "--load %1: the file cannot be read: %2", {path, reason}));
         return false;
     }
     GraphError parse_error;

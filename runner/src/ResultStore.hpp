@@ -7,16 +7,15 @@
 #include "GraphExecutor.hpp"
 #include "GraphModel.hpp"
 #include "GraphValidator.hpp"
+#include "InputFile.hpp"
 
 namespace Zavrel::Runner {
 
-/// Every kept output of a run as stored values: host values as they are, lists element by
-/// element, objects of plug-in types as the values of their type's properties.
-nlohmann::ordered_json StoreResults(const Graph& graph, const GraphExecutor& executor);
-
-/// Writes the stored results to a file, replacing it only once it is complete; false with
-/// `error` set when it cannot be written.
-bool WriteResultsFile(const std::string& path, const nlohmann::ordered_json& results,
+/// Writes every kept output of a run to a file as stored values: host values as they are,
+/// lists element by element, objects of plug-in types as the values of their type's
+/// properties. The file is written as the values are made, never held whole, and replaced only
+/// once it is complete; false with `error` set when it cannot be written.
+bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
                       std::string& error);
 
 /// Results brought back from files: each object re-created through the host (a new object of
@@ -29,8 +28,10 @@ public:
     LoadedResults(const LoadedResults&) = delete;
     LoadedResults& operator=(const LoadedResults&) = delete;
 
-    /// Adds the outputs stored in `path`; false with one text per problem.
-    bool Load(const std::string& path, std::vector<std::string>& problems);
+    /// Adds the outputs stored in `path` (a regular file or a pipe, of at most `limit` bytes);
+    /// false with one text per problem.
+    bool Load(const std::string& path, std::vector<std::string>& problems,
+              std::size_t limit = kDefaultInputLimit);
 
     const ExternalObjects& Objects() const noexcept { return m_objects; }
     const ExternalOutputs& Shapes() const noexcept { return m_shapes; }

@@ -1,7 +1,10 @@
 #include "RunnerApp.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
@@ -15,12 +18,16 @@
 #include "GraphExecutor.hpp"
 #include "GraphLoader.hpp"
 #include "GraphValidator.hpp"
+#include "InputFile.hpp"
 #include "JsonReport.hpp"
 #include "KindsListing.hpp"
+#include "OutOfMemory.hpp"
 #include "PluginLocation.hpp"
 #include "Presentation.hpp"
+#include "ReportOutput.hpp"
 #include "ResultStore.hpp"
 #include "RunnerText.hpp"
+#include "SystemReason.hpp"
 #include "TextReport.hpp"
 #include "VersionText.hpp"
 
@@ -33,11 +40,9 @@ constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::repla
 
 void Problem(const std::string& text) { std::fprintf(stderr, "plovdex-run: %s\n", text.c_str()); }
 
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-int ReportGraphErrors(const CommandLine& line, const GraphErrors& errors) {
+int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const GraphErrors& errors) {
     if (line.json) {
-        Out(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+        out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
         for (const GraphError& error : errors) {
             std::fprintf(stderr, "%s\n", error.Format().c_str());
@@ -66,9 +71,24 @@ GraphErrors DeclareEntities(const Graph& graph) {
     return errors;
 }
 
-bool WriteHtml(const std::string& path, const std::string& page) {
+// One of the things a run shows or writes once its nodes have run. One that runs out of memory
+// is left out and said so; the others are still made, as what they need may fit.
+bool MakeOutput(const std::function<std::string()>& doing, const std::function<bool()>& make) {
+    const Activity activity(doing);
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        KeepMemoryInReserve();
+        Problem(OutOfMemoryLeftOutMessage(doing()));
+    } catch (const OutOfMemory& e) {
+        Problem(OutOfMemoryLeftOutMessage(e.doing));
+    }
+    return false;
+}
+
+bool WriteFile(const std::string& path, const std::string& content) {
     std::string error;
-    if (!ReplaceFile(path, page, error)) {
+    if (!ReplaceFile(path, content, error)) {
         Problem(error);
         return false;
     }
@@ -76,17 +96,29 @@ bool WriteHtml(const std::string& path, const std::string& page) {
 }
 
 // Everything that holds host objects, in the order they must go before the plug-in unloads.
-int RunGraph(const CommandLine& line) {
-    LoadedGraph loaded = LoadGraphFile(line.graph);
-    if (!loaded.errors.empty()) return ReportGraphErrors(line, loaded.errors);
+int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
+    LoadedGraph loaded = Doing(
+        [&] {
+            return Text("plovdex-run::DoingReadGraph", "reading the graph file %1",
+                        {Quoted(line.graph)});
+        },
+        [&] { return LoadGraphFile(line.graph, input_limit); });
+    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, loaded.errors);
     const Graph& graph = loaded.graph;
 
     GraphErrors entity_errors = DeclareEntities(graph);
-    if (!entity_errors.empty()) return ReportGraphErrors(line, entity_errors);
+    if (!entity_errors.empty()) return ReportGraphErrors(out, line, entity_errors);
 
     LoadedResults results;
     std::vector<std::string> usage_problems;
-    for (const std::string& file : line.load) results.Load(file, usage_problems);
+    for (const std::string& file : line.load) {
+        Doing(
+            [&] {
+                return Text("plovdex-run::DoingLoad", "bringing back the results in %1",
+                            {Quoted(file)});
+            },
+            [&] { results.Load(file, usage_problems, input_limit); });
+    }
     for (const NodeSpec& node : graph.nodes) {
         if (results.Objects().count(node.id) != 0) {
             usage_problems.push_back(Text("plovdex-run::LoadedIdClash",
@@ -100,8 +132,10 @@ int RunGraph(const CommandLine& line) {
         return kExitBadInput;
     }
 
-    ValidatedGraph validated = ValidateGraph(graph, results.Shapes());
-    if (!validated.errors.empty()) return ReportGraphErrors(line, validated.errors);
+    ValidatedGraph validated =
+        Doing([] { return Text("plovdex-run::DoingValidate", "checking the graph"); },
+              [&] { return ValidateGraph(graph, results.Shapes()); });
+    if (!validated.errors.empty()) return ReportGraphErrors(out, line, validated.errors);
 
     for (const std::string& problem : CheckSelectors(graph, line.list, "--list")) {
         usage_problems.push_back(problem);
@@ -133,42 +167,76 @@ int RunGraph(const CommandLine& line) {
 
     auto document = InfoWindow::GetDocument();
     document->Clear();
-    const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
-    std::string listing;
-    for (const std::string& note : notes) listing += note + "\n";
-    if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
-    const std::string printed = PrintOutputs(graph, executor, line.print);
-    if (line.json) {
-        nlohmann::ordered_json json = JsonReport(graph.file.string(), executor.Reports(), status);
-        if (!line.list.empty()) json["listing"] = listing;
-        if (!line.print.empty()) json["printout"] = printed;
-        Out(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
-    } else {
-        Out(FormatTextReport(executor.Reports(), line.timings));
-        if (!line.list.empty()) {
-            Out("\n");
-            Out(listing);
-        }
-        if (!printed.empty()) Out("\n" + printed);
+    // The report goes to the standard output first; whatever becomes of it (a reader gone, a
+    // full disk, no memory for it), the files are written after it.
+    const auto report_failed = [&] { status = kExitBadInput; };
+    if (!MakeOutput([] { return Text("plovdex-run::DoingReport", "making the report"); },
+                    [&] {
+                        const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
+                        std::string listing;
+                        for (const std::string& note : notes) listing += note + "\n";
+                        if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
+                        const std::string printed = PrintOutputs(graph, executor, line.print);
+                        if (line.json) {
+                            nlohmann::ordered_json json =
+                                JsonReport(graph.file.string(), executor.Reports(), status);
+                            if (!line.list.empty()) json["listing"] = listing;
+                            if (!line.print.empty()) json["printout"] = printed;
+                            out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+                        } else {
+                            out.Write(FormatTextReport(executor.Reports(), line.timings));
+                            if (!line.list.empty()) {
+                                out.Write("\n");
+                                out.Write(listing);
+                            }
+                            if (!printed.empty()) out.Write("\n" + printed);
+                        }
+                        return true;
+                    })) {
+        report_failed();
     }
     if (!line.html.empty() &&
-        !WriteHtml(line.html, InfoWindow::RenderHtml(*document, graph.file.string()))) {
-        status = kExitBadInput;
+        !MakeOutput(
+            [&] {
+                return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
+            },
+            [&] {
+                return WriteFile(line.html, InfoWindow::RenderHtml(*document, graph.file.string()));
+            })) {
+        report_failed();
     }
-    if (!line.save.empty()) {
-        std::string error;
-        if (!WriteResultsFile(line.save, StoreResults(graph, executor), error)) {
-            Problem(error);
-            status = kExitBadInput;
-        }
+    if (!line.save.empty() && !MakeOutput(
+                                  [&] {
+                                      return Text("plovdex-run::DoingSave",
+                                                  "storing the results in %1", {Quoted(line.save)});
+                                  },
+                                  [&] {
+                                      std::string error;
+                                      if (WriteResultsFile(line.save, graph, executor, error))
+                                          return true;
+                                      Problem(error);
+                                      return false;
+                                  })) {
+        report_failed();
     }
     document->Clear();
     return status;
 }
 
-}  // namespace
+std::optional<std::size_t> InputLimit() {
+    const char* given = std::getenv(kInputLimitVariable);
+    if (given == nullptr || *given == '\0') return kDefaultInputLimit;
+    const std::optional<std::size_t> limit = ParseSize(given);
+    if (!limit) {
+        Problem(Text("plovdex-run::BadInputLimit",
+                     "%1=%2 is not a size: write a whole number of bytes, or of K, M or G "
+                     "(such as 64M)",
+                     {kInputLimitVariable, given}));
+    }
+    return limit;
+}
 
-int RunApplication(const std::vector<std::string>& arguments) {
+int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
     // The language first, so that a mistake on the command line is said in it too.
     const std::string language = LanguageOption(arguments);
     System::L10N::SetLanguage(language);
@@ -190,18 +258,20 @@ int RunApplication(const std::vector<std::string>& arguments) {
                      {Quoted(language), languages}));
     }
     if (line->help) {
-        Out(HelpText());
+        out.Write(HelpText());
         return kExitClean;
     }
     const std::string plugin_path = line->plugin.empty() ? DefaultPluginPath() : line->plugin;
     if (line->version) {
-        Out(VersionText(plugin_path));
+        out.Write(VersionText(plugin_path));
         return kExitClean;
     }
     if (line->kinds) {
-        Out(FormatKinds());
+        out.Write(FormatKinds());
         return kExitClean;
     }
+    const std::optional<std::size_t> input_limit = InputLimit();
+    if (!input_limit) return kExitBadInput;
     std::unique_ptr<System::PluginLibrary> plugin;
     try {
         plugin = std::make_unique<System::PluginLibrary>(plugin_path);
@@ -215,11 +285,34 @@ int RunApplication(const std::vector<std::string>& arguments) {
     {
         Diagnostics::CheckingLevelScope level(line->checking_level);
         Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
-        status = RunGraph(*line);
+        try {
+            status = RunGraph(out, *line, *input_limit);
+        } catch (const OutOfMemory& e) {
+            Problem(OutOfMemoryMessage(e.doing));
+        } catch (const std::bad_alloc&) {
+            Problem(Text("plovdex-run::OutOfMemoryStopped", "out of memory; the run was stopped"));
+        }
     }
     Rule::ObjectScope::DrainRoot();
     CAD::IEntityObjectProxy::ClearAll();
     Rule::ObjectScope::DrainRoot();
+    return status;
+}
+
+}  // namespace
+
+int RunApplication(const std::vector<std::string>& arguments) {
+    ReportOutput out(stdout);
+    int status = RunCommand(out, arguments);
+    // A report lost on a full disk must not pass for a clean run; a reader that went away
+    // (plovdex-run ... | head) took what it wanted, and the run's files are written anyway.
+    if (const int error = out.Finish(); error != 0) {
+        Problem(Text("plovdex-run::OutputNotWritten",
+                     "the results could not be written in full to the standard output (%1); "
+                     "do not rely on what arrived",
+                     {SystemReason(error)}));
+        status = kExitBadInput;
+    }
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "SystemReason.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,6 +40,31 @@ std::string SystemReason(int error) {
         default:
             return std::strerror(error);
     }
+}
+
+namespace {
+
+std::string KindOf(mode_t type) {
+    switch (type) {
+        case S_IFDIR:
+            return Text("plovdex-run::KindFolder", "a folder");
+        case S_IFCHR:
+        case S_IFBLK:
+            return Text("plovdex-run::KindDevice", "a device");
+        case S_IFIFO:
+            return Text("plovdex-run::KindPipe", "a named pipe");
+        case S_IFSOCK:
+            return Text("plovdex-run::KindSocket", "a socket");
+        default:
+            return Text("plovdex-run::KindOther", "something other than a file");
+    }
+}
+
+}  // namespace
+
+std::string FileKindReason(mode_t mode) {
+    return Text("plovdex-run::ReasonNotAFile", "it is %1, not a regular file",
+                {KindOf(mode & S_IFMT)});
 }
 
 }  // namespace Zavrel::Runner

@@ -2,6 +2,7 @@
 // the runner exits with 2 and names the file and the problem, and runs nothing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <ostream>
 #include <plovdex_test/TextHelpers.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "CaseNames.hpp"
 #include "RunnerProcess.hpp"
@@ -99,8 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return std::string(R"({"nodes": [{"id": "read", "kind": "ReadTable")"); },
                   "malformed JSON"},
         GraphCase{"binary bytes", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
-                  "malformed JSON"},
-        GraphCase{"utf-16 text", [] { return std::string("\xFF\xFE{\0}\0", 6); }, "malformed JSON"},
+                  "graph.json:1:1: the file is not UTF-8 text: the byte 0x89 here"},
+        GraphCase{"utf-16 text", [] { return std::string("\xFF\xFE{\0}\0", 6); },
+                  "graph.json: the file is UTF-16 or UTF-32 text; save it as UTF-8"},
+        GraphCase{"utf-16 text without a byte order mark", [] { return std::string("{\0}\0", 4); },
+                  "UTF-16 or UTF-32 text"},
+        // A graph saved in Latin-1: the umlaut is one byte that UTF-8 does not take.
+        GraphCase{"latin-1 text", [] { return ReadTableWithFile("\"\n  M\xFCnchen.csv\""); },
+                  "graph.json:2:4: the file is not UTF-8 text: the byte 0xFC here"},
+        // The parser alone keeps the last: the first list of nodes would vanish unseen.
+        GraphCase{"two node lists",
+                  [] {
+                      return std::string(R"({"nodes": [{"id": "a", "kind": "ReadTable"}],
+ "nodes": []})");
+                  },
+                  "graph.json:2:2: the key 'nodes' is given twice in one object, first at line 1, "
+                  "column 2"},
+        GraphCase{
+            "a key written twice, once with escapes",
+            [] {
+                return std::string(
+                    R"({"nodes": [{"id": "a", "kind": "ReadTable", "inputs": {"File": "x.csv", "\u0046ile": "y.csv"}}]})");
+            },
+            "graph.json:1:73: the key 'File' is given twice in one object, first at line 1, "
+            "column 56"},
         GraphCase{"lists nested without end", [] { return Repeated("[", kDeep); }, kTooDeep},
         GraphCase{"deep list as the whole graph", DeepList, kTooDeep},
         // A deep value beside other keys: growing the object copies the value, once a level.
@@ -206,6 +231,116 @@ TEST(HostileGraphFileLimitTest, BracketsInsideTextsDoNotCountAsNesting) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("t (ConstructTable): succeeded"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Graph and results files that are no file, or more than the runner reads: each is named with
+// what it is, before anything is read from it.
+struct InputFileCase {
+    const char* name;
+    bool as_results;  // given to --load, else as the graph
+    // Makes the input in the folder and returns its name there.
+    std::function<std::string(const fs::path&)> stage;
+    const char* limit;  // PLOVDEX_INPUT_LIMIT, or null
+    const char* problem;
+};
+
+void PrintTo(const InputFileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileInputFileTest : public ::testing::TestWithParam<InputFileCase> {};
+
+// A named pipe that a writer fills with `bytes` once the runner opens it.
+std::string FeedPipe(const fs::path& directory, const std::string& bytes) {
+    const fs::path pipe = directory / "pipe";
+    ::mkfifo(pipe.c_str(), 0600);
+    std::thread([pipe, bytes] {
+        std::ofstream out(pipe, std::ios::binary);
+        out << bytes;
+    }).detach();
+    return "pipe";
+}
+
+TEST_P(HostileInputFileTest, IsNamedWithWhatItIs) {
+    const InputFileCase& c = GetParam();
+    const fs::path directory = FreshDirectory(std::string("hostile-input-") + c.name);
+    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
+    const std::string input = c.stage(directory);
+    Zavrel::Runner::Testing::RunSetup setup;
+    if (c.limit) setup.environment.emplace_back("PLOVDEX_INPUT_LIMIT", c.limit);
+    const std::vector<std::string> arguments =
+        c.as_results ? std::vector<std::string>{"--load", input, "graph.json"}
+                     : std::vector<std::string>{input};
+
+    const RunResult run = RunRunner(arguments, directory, setup);
+
+    ExpectRefused(run, input.c_str(), c.problem);
+}
+
+const char* const kNotAFile = "cannot be read: it is a folder, not a regular file";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileInputFileTest,
+    ::testing::Values(
+        InputFileCase{"graph folder", false,
+                      [](const fs::path& d) {
+                          fs::create_directory(d / "graphs");
+                          return std::string("graphs");
+                      },
+                      nullptr, kNotAFile},
+        InputFileCase{"results folder", true,
+                      [](const fs::path& d) {
+                          fs::create_directory(d / "results");
+                          return std::string("results");
+                      },
+                      nullptr, kNotAFile},
+        // Endless: read whole, it would take all the memory there is.
+        InputFileCase{"graph device", false,
+                      [](const fs::path&) { return std::string("/dev/zero"); }, nullptr,
+                      "cannot be read: it is a device, not a regular file"},
+        InputFileCase{"results device", true,
+                      [](const fs::path&) { return std::string("/dev/zero"); }, nullptr,
+                      "cannot be read: it is a device, not a regular file"},
+        InputFileCase{"graph larger than the limit", false,
+                      [](const fs::path& d) {
+                          std::ofstream(d / "big.json")
+                              << R"({"nodes": [], "comment": ")" << std::string(5000, 'c') << "\"}";
+                          return std::string("big.json");
+                      },
+                      "4K",
+                      "cannot be read: it holds more than 4096 bytes, the most the runner reads "
+                      "(PLOVDEX_INPUT_LIMIT sets another limit)"},
+        InputFileCase{"pipe larger than the limit", true,
+                      [](const fs::path& d) { return FeedPipe(d, std::string(5000, ' ')); }, "4K",
+                      "cannot be read: it holds more than 4096 bytes"}),
+    Robustness::CaseName());
+
+// A pipe is read as a file is: a graph made by another program runs.
+TEST(HostileInputFileTest, AGraphFromAPipeRuns) {
+    const fs::path directory = FreshDirectory("graph-from-pipe");
+    const std::string input = FeedPipe(
+        directory,
+        R"({"nodes": [{"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"]}}]})");
+    const RunResult run = RunRunner({input}, directory);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("t (ConstructTable): succeeded"), std::string::npos) << run.out;
+}
+
+TEST(HostileInputFileTest, ALimitThatIsNoSizeIsAUsageError) {
+    const fs::path directory = FreshDirectory("bad-limit");
+    std::ofstream(directory / "graph.json") << R"({"nodes": []})";
+    for (const char* limit : {"lots", "0", "12T", "-1"}) {
+        SCOPED_TRACE(limit);
+        Zavrel::Runner::Testing::RunSetup setup;
+        setup.environment.emplace_back("PLOVDEX_INPUT_LIMIT", limit);
+        const RunResult run = RunRunner({"graph.json"}, directory, setup);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(std::string("PLOVDEX_INPUT_LIMIT=") + limit + " is not a size"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Zavrel::Runner::Testing::EntriesOf;
 using Zavrel::Runner::Testing::FreshDirectory;
 using Zavrel::Runner::Testing::ReadFile;
 using Zavrel::Runner::Testing::RunResult;
@@ -35,16 +36,6 @@ std::string CopyGraph(const std::string& in, const std::string& out) {
   {"id": "write", "kind": "WriteTable", "inputs": {"File": ")" +
            out + R"(", "Table": {"link": "read.Table"}}},
   {"id": "cell", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "A", "Row": 1}}]})";
-}
-
-std::vector<std::string> EntriesOf(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(".runner-", 0) != 0) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(RunnerWriteFaultTest, AWriteCutShortByAFileSizeLimitKeepsThePreviousFileAndTheRunGoesOn) {

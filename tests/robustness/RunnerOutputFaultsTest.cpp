@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using PlovdexTest::Contains;
 using PlovdexTest::kNobody;
+using Zavrel::Runner::Testing::EntriesOf;
 using Zavrel::Runner::Testing::FreshDirectory;
 using Zavrel::Runner::Testing::ReadFile;
 using Zavrel::Runner::Testing::RunResult;
@@ -40,18 +41,6 @@ std::string TableGraph(int columns) {
     }
     return R"({"nodes": [{"id": "t", "kind": "ConstructTable", "inputs": {"Header": [)" + header +
            "]}}]}";
-}
-
-// The names in a folder that are not the runner's captured output: a temporary file left
-// behind would show here.
-std::vector<std::string> EntriesOf(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(".runner-", 0) != 0 && name != "graph.json") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // How a case is run, once the place is staged: as the user running the tests, as an
@@ -239,7 +228,7 @@ TEST(RunnerOutputPlaceTest, AReplacedFileKeepsItsLinkModeAndOwner) {
             ASSERT_EQ(::stat((directory / "theirs").c_str(), &info), 0);
             EXPECT_EQ(info.st_uid, kNobody);
         }
-        std::vector<std::string> expected{"behind", "link", longest, "private"};
+        std::vector<std::string> expected{"behind", "graph.json", "link", longest, "private"};
         if (as_root) expected.push_back("theirs");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(EntriesOf(directory), expected);

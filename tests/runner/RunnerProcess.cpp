@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <plovdex_test/FileBytes.hpp>
 
@@ -14,6 +15,16 @@ namespace Zavrel::Runner::Testing {
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) { return PlovdexTest::ReadBytes(path); }
+
+std::vector<std::string> EntriesOf(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".runner-", 0) != 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // ctest runs test cases in parallel: each gets a folder named after it.
 std::string CurrentTestName() {
@@ -40,7 +51,8 @@ fs::path CopyExample(const std::string& name) {
     return directory;
 }
 
-RunResult RunRunner(const std::vector<std::string>& arguments, const fs::path& directory) {
+pid_t StartRunner(const std::vector<std::string>& arguments, const fs::path& directory,
+                  const RunSetup& setup) {
     const fs::path runner = fs::path(PLOVDEX_BINARY_DIR) / "bin" / "plovdex-run";
     const fs::path out_file = directory / ".runner-stdout";
     const fs::path err_file = directory / ".runner-stderr";
@@ -50,47 +62,53 @@ RunResult RunRunner(const std::vector<std::string>& arguments, const fs::path& d
     for (std::string& a : argv_strings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    RunResult result;
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = setup.stdout_fd >= 0
+                            ? setup.stdout_fd
+                            : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(directory.c_str()) != 0) {
             _exit(127);
         }
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+        for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [resource, limit] : setup.limits) {
+            struct rlimit small {};
+            const auto which = static_cast<decltype(RLIMIT_AS)>(resource);
+            getrlimit(which, &small);
+            small.rlim_cur = limit;
+            if (setrlimit(which, &small) != 0) _exit(126);
+        }
         execv(runner.c_str(), argv.data());
         _exit(127);
     }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.status = WEXITSTATUS(status);
-    }
-    result.out = ReadFile(out_file);
-    result.err = ReadFile(err_file);
-    return result;
+    return child;
 }
 
-RunResult RunRunnerWithFileSizeLimit(const std::vector<std::string>& arguments,
-                                     const fs::path& directory, unsigned long limit) {
-    const pid_t child = fork();
-    if (child == 0) {
-        struct rlimit small {};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = limit;
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(126);
-        const RunResult run = RunRunner(arguments, directory);
-        _exit(run.status < 0 ? 125 : run.status);
-    }
+RunResult WaitForRunner(pid_t child, const fs::path& directory) {
     RunResult result;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.status = WEXITSTATUS(status);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     }
     result.out = ReadFile(directory / ".runner-stdout");
     result.err = ReadFile(directory / ".runner-stderr");
     return result;
+}
+
+RunResult RunRunner(const std::vector<std::string>& arguments, const fs::path& directory,
+                    const RunSetup& setup) {
+    return WaitForRunner(StartRunner(arguments, directory, setup), directory);
+}
+
+RunResult RunRunnerWithFileSizeLimit(const std::vector<std::string>& arguments,
+                                     const fs::path& directory, unsigned long limit) {
+    RunSetup setup;
+    setup.limits.emplace_back(RLIMIT_FSIZE, limit);
+    return RunRunner(arguments, directory, setup);
 }
 
 }  // namespace Zavrel::Runner::Testing

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -221,11 +223,21 @@ int AtomicFileWriter::Open(const std::string& requested, std::unique_ptr<AtomicF
             Refuse(opening, EISDIR, Step::NotAFile, S_IFDIR);
         } else if (OpenFolder(FilePath::Directory(target), opening, place->folder,
                               place->folder_syncable)) {
+            // No signal handler may run between the file's creation and its record, or it
+            // would not find the file to remove.
+            sigset_t all;
+            sigset_t previous;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, &previous);
             // A new file gets its mode from the umask as the system applies it; a replaced
             // file stays private until it has the old file's mode, at Commit.
             fd =
                 CreateTemporary(place->folder, place->name, exists ? 0600 : 0666, place->temporary);
-            if (fd < 0) opening = {errno, Step::Folder, 0};
+            const int error = errno;
+            if (fd >= 0)
+                place->registration = LiveTemporaries::Add(place->folder, place->temporary);
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            if (fd < 0) opening = {error, Step::Folder, 0};
         }
     }
     if (fd >= 0) {
@@ -237,7 +249,6 @@ int AtomicFileWriter::Open(const std::string& requested, std::unique_ptr<AtomicF
         } else {
             place->mode = 0600;
         }
-        place->registration = LiveTemporaries::Add(place->folder, place->temporary);
         writer.reset(new AtomicFileWriter(std::move(place), fd, reporting));
         return 0;
     }

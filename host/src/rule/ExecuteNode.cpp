@@ -1,4 +1,5 @@
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,11 +50,16 @@ bool ExecuteNode(NodeExecution& execution) {
         ObjectScope temporaries;
         try {
             if (!logic->StartExecution(execution)) {
-                if (execution.GetFailure().empty()) execution.SetFailure("the execution did not start");
+                if (execution.GetFailure().empty())
+                    execution.SetFailure("the execution did not start");
             } else if (!logic->Execute(execution) && execution.Succeeded()) {
                 // A logic may fail without a failed run (its own Execute): say so.
                 execution.SetFailure("the node logic reported a failure");
             }
+        } catch (const std::bad_alloc&) {
+            // The node's work is lost, not the run: its memory is back once the node unwound.
+            RecordRaised(execution,
+                         System::L10N::HostText("rulehost::OutOfMemory", "out of memory"));
         } catch (const std::exception& raised) {
             RecordRaised(execution, raised.what());
         } catch (...) {

@@ -95,19 +95,25 @@ inline std::int32_t NextCodePoint(const unsigned char* s, std::size_t n, std::si
     return cp;
 }
 
-/// True when the bytes are well-formed UTF-8.
-inline bool IsValidUtf8(std::string_view bytes) noexcept {
+/// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+inline std::size_t FirstInvalidUtf8(std::string_view bytes) noexcept {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
+        const std::size_t start = i;
         if (s[i] < 0x80) {
             ++i;
         } else if (NextCodePoint(s, n, i) < 0) {
-            return false;
+            return start;
         }
     }
-    return true;
+    return std::string_view::npos;
+}
+
+/// True when the bytes are well-formed UTF-8.
+inline bool IsValidUtf8(std::string_view bytes) noexcept {
+    return FirstInvalidUtf8(bytes) == std::string_view::npos;
 }
 
 /// Number of UTF-8 bytes that encode `cp` (a scalar value).
