@@ -42,5 +42,12 @@ TEST(VersionText, ThePluginsVersionIsThatOfTheFileItsLinksLeadTo) {
                          "\nplug-in: none at '" + dir.Path("missing.so") + "'\n"));
 }
 
+// The manual page is written by hand: its title line must follow the project's version.
+TEST(VersionText, TheManualPageNamesThisVersion) {
+    const std::string page = PlovdexTest::ReadBytes(PLOVDEX_SOURCE_DIR "/docs/plovdex-run.1");
+    EXPECT_TRUE(Contains(page, "\n.TH PLOVDEX-RUN 1 ")) << page.substr(0, 300);
+    EXPECT_TRUE(Contains(page, " \"plovdex " PLOVDEX_VERSION "\" ")) << page.substr(0, 300);
+}
+
 }  // namespace
 }  // namespace Zavrel::Runner
