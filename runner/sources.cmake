@@ -18,6 +18,15 @@ target_sources(plovdexrunner PRIVATE
     src/NodeReport.cpp
     src/ObjectDescription.cpp
     src/OutOfMemory.cpp
+    src/page/DotWriter.cpp
+    src/page/DrawnGraph.cpp
+    src/page/GraphLayout.cpp
+    src/page/GraphPicture.cpp
+    src/page/HtmlElement.cpp
+    src/page/NodeSection.cpp
+    src/page/OutputListing.cpp
+    src/page/PageStyle.cpp
+    src/page/RunPage.cpp
     src/PluginLocation.cpp
     src/Presentation.cpp
     src/ReportOutput.cpp

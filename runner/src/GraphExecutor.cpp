@@ -209,6 +209,7 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         report.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
         m_status[index] = report.status;
+        if (options.after_node) options.after_node(report);
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,10 @@ struct ExecutionOptions {
     /// Take each output's whole value for scripts (--json), with at most this many rows of a
     /// table (0: all); none: only the summary.
     std::optional<std::size_t> script_rows;
+    /// Called for each node in execution order once it has run or been passed over, while
+    /// its outputs are still held (Outputs gives them), so they can be shown without keeping
+    /// them to the end.
+    std::function<void(const NodeReport&)> after_node;
 };
 
 /// Runs a validated graph through the host, node by node in dependency order. A node's outputs
@@ -43,7 +48,8 @@ public:
     /// One report per node, in execution order.
     const std::vector<NodeReport>& Reports() const noexcept { return m_reports; }
 
-    /// The outputs of a node that was kept and ran, or null.
+    /// The outputs of a node that ran and is kept (or is being reported to after_node), or
+    /// null.
     const Rule::ObjectProxyMap* Outputs(const std::string& node) const;
 
 private:

@@ -203,6 +203,9 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
                              "the node needs a \"kind\": the name of a node kind "
                              "(plovdex-run --kinds lists them)"));
         }
+        if (item.contains("comment") && item["comment"].is_string()) {
+            node.comment = item["comment"].get<std::string>();
+        }
         if (item.contains("inputs")) ReadInputs(item["inputs"], node, checker);
         graph.nodes.push_back(std::move(node));
     }
@@ -269,6 +272,9 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
     }
     checker.CheckKeys(*root, {"comment", "entities", "nodes"}, "",
                       Text("plovdex-run::TheGraph", "the graph"));
+    if (root->contains("comment") && (*root)["comment"].is_string()) {
+        loaded.graph.comment = (*root)["comment"].get<std::string>();
+    }
     if (root->contains("entities")) ReadEntities((*root)["entities"], loaded.graph, checker);
     if (root->contains("nodes") && (*root)["nodes"].is_array()) {
         ReadNodes((*root)["nodes"], loaded.graph, checker);

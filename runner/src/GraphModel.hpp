@@ -40,6 +40,7 @@ struct NodeInput {
 struct NodeSpec {
     std::string id;
     std::string kind;
+    std::string comment;
     std::vector<NodeInput> inputs;  // in file order
 };
 
@@ -52,6 +53,7 @@ struct EntitySpec {
 struct Graph {
     std::filesystem::path file;       // as named on the command line
     std::filesystem::path directory;  // relative File inputs are resolved against it
+    std::string comment;              // what the file says the graph is for
     std::vector<EntitySpec> entities;
     std::vector<NodeSpec> nodes;
 

@@ -33,9 +33,9 @@ struct OutputSummary {
     std::string name;  // the host's name ("Table 12", "List 40")
     std::string type;  // of the object, or of the list's elements
     bool is_list = false;
-    std::size_t count = 0;              // elements of a list
-    std::string description;            // of a single object
-    std::vector<std::string> elements;  // descriptions of the first elements of a list
+    std::size_t count = 0;                        // elements of a list
+    std::string description;                      // of a single object
+    std::vector<std::string> elements;            // descriptions of the first elements of a list
     std::optional<nlohmann::ordered_json> value;  // the whole value for scripts, when asked for
 };
 

@@ -7,6 +7,7 @@
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 
+#include "GroupSummary.hpp"
 #include "NameHints.hpp"
 #include "ObjectDescription.hpp"
 #include "RunnerText.hpp"
@@ -16,35 +17,12 @@ namespace {
 
 using Rule::ObjectProxy;
 
-struct SelectedOutput {
-    std::string label;  // "node.Port"
-    const ObjectProxy* object;
-};
-
 std::vector<std::string> OutputPorts(const Rule::NodeTemplate& kind) {
     std::vector<std::string> ports;
     for (const Rule::PortTemplate& port : kind.ports) {
         if (port.direction == Rule::PortDirection::Output) ports.push_back(port.name.str());
     }
     return ports;
-}
-
-// The outputs a selector names that the run produced and kept, in port order.
-std::vector<SelectedOutput> Select(const Graph& graph, const GraphExecutor& executor,
-                                   const OutputSelector& selector) {
-    std::vector<SelectedOutput> selected;
-    const NodeSpec* node = graph.FindNode(selector.node);
-    const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
-    const Rule::ObjectProxyMap* outputs = executor.Outputs(selector.node);
-    if (!kind || !outputs) return selected;
-    for (const std::string& port : OutputPorts(*kind)) {
-        if (!selector.port.empty() && selector.port != port) continue;
-        const auto found = outputs->find(UString(std::string_view(port)));
-        if (found != outputs->end() && found->second) {
-            selected.push_back({selector.node + "." + port, found->second});
-        }
-    }
-    return selected;
 }
 
 bool IsHostValue(const ObjectProxy* object) {
@@ -70,24 +48,50 @@ void ListHostValues(const std::string& label, const std::vector<const ObjectProx
     }
 }
 
-void ListObject(const std::string& label, const ObjectProxy* object) {
-    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
-        std::vector<const ObjectProxy*> values;
-        for (const ObjectProxy* element : list->Elements()) {
-            if (IsHostValue(element)) {
-                values.push_back(element);
-            } else {
-                ListObject(label, element);
+// Walks a list's elements in order, nested lists included, counting the single objects.
+class Lister {
+public:
+    explicit Lister(const ListingOptions& options) : m_options(options) {}
+
+    void List(const std::string& label, const ObjectProxy* object) {
+        if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+            std::vector<const ObjectProxy*> values;
+            for (const ObjectProxy* element : list->Elements()) {
+                if (IsHostValue(element)) {
+                    values.push_back(element);
+                } else {
+                    List(label, element);
+                }
+            }
+            if (!values.empty()) ListHostValues(label, values);
+            return;
+        }
+        if (IsHostValue(object)) {
+            ListHostValues(label, {object});
+            return;
+        }
+        const std::size_t position = m_objects++;
+        if (m_options.max_objects != 0 && position >= m_options.max_objects) {
+            ++m_left_out;
+            return;
+        }
+        const auto document = InfoWindow::GetDocument();
+        const std::size_t first_section = document->GetSections().size();
+        ListSingle(label, object);
+        if (position < m_options.labels.size() && !m_options.labels[position].empty()) {
+            const UString text(std::string_view(m_options.labels[position]));
+            for (std::size_t i = first_section; i < document->GetSections().size(); ++i) {
+                document->GetSections()[i]->SetLabel(text);
             }
         }
-        if (!values.empty()) ListHostValues(label, values);
-        return;
     }
-    if (IsHostValue(object)) {
-        ListHostValues(label, {object});
-        return;
-    }
-    if (const Rule::IObjectProxy* implementation = object->GetImplementation()) {
+
+    std::size_t LeftOut() const noexcept { return m_left_out; }
+
+private:
+    static void ListSingle(const std::string& label, const ObjectProxy* object) {
+        const Rule::IObjectProxy* implementation = object->GetImplementation();
+        if (!implementation) return;
         if (auto failure = PresentSafely([&] { implementation->ListInfo(object); })) {
             auto section = InfoWindow::GetDocument()->AddSection(UString("runner_unlisted"),
                                                                  UString(std::string_view(label)));
@@ -97,7 +101,11 @@ void ListObject(const std::string& label, const ObjectProxy* object) {
             grid->AddTextCell(UString(std::string_view(*failure)))->SetStyle(UString("non_bold"));
         }
     }
-}
+
+    const ListingOptions& m_options;
+    std::size_t m_objects = 0;
+    std::size_t m_left_out = 0;
+};
 
 void AddHeading(const SelectedOutput& output) {
     auto section = InfoWindow::GetDocument()->AddSection(
@@ -108,11 +116,8 @@ void AddHeading(const SelectedOutput& output) {
     grid->AddGridColumn(
         UString(std::string_view(Text("plovdex-run::DescriptionColumn", "Description"))));
     grid->AddTextCell(output.object->GetName());
-    const std::string description = AsList(output.object)
-                                        ? Text("plovdex-run::ListOf", "list of %1",
-                                               {std::to_string(AsList(output.object)->Count())})
-                                        : DescribeObject(output.object);
-    grid->AddTextCell(UString(std::string_view(description)))->SetStyle(UString("non_bold"));
+    grid->AddTextCell(UString(std::string_view(DescribeOutput(output.object))))
+        ->SetStyle(UString("non_bold"));
 }
 
 void PrintObject(const ObjectProxy* object, Rule::ObjectPrintContext& context) {
@@ -172,11 +177,13 @@ std::vector<std::string> ListOutputs(const Graph& graph, const GraphExecutor& ex
                                      const std::vector<OutputSelector>& selectors) {
     std::vector<std::string> notes;
     for (const OutputSelector& selector : selectors) {
-        const std::vector<SelectedOutput> selected = Select(graph, executor, selector);
+        const std::vector<SelectedOutput> selected = SelectOutputs(graph, executor, selector);
         if (selected.empty()) notes.push_back(NothingToShow(selector));
         for (const SelectedOutput& output : selected) {
             AddHeading(output);
-            ListObject(output.label, output.object);
+            ListingOptions options;
+            options.labels = GroupLabels(graph, executor, output);
+            ListObject(output.label, output.object, options);
         }
     }
     return notes;
@@ -186,23 +193,68 @@ std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
                          const std::vector<OutputSelector>& selectors) {
     std::string text;
     for (const OutputSelector& selector : selectors) {
-        const std::vector<SelectedOutput> selected = Select(graph, executor, selector);
+        const std::vector<SelectedOutput> selected = SelectOutputs(graph, executor, selector);
         if (selected.empty()) text += NothingToShow(selector) + "\n";
         for (const SelectedOutput& output : selected) {
-            Rule::ObjectPrintContext context;
-            PrintObject(output.object, context);
             text += Text("plovdex-run::PrintHeading", "Print-out of %1:", {output.label}) + "\n";
-            text += context.GetText();
+            text += PrintOut(output.object);
             if (!text.empty() && text.back() != '\n') text += "\n";
         }
     }
     return text;
 }
 
-std::vector<OutputSelector> AllNodes(const Graph& graph) {
-    std::vector<OutputSelector> all;
-    for (const NodeSpec& node : graph.nodes) all.push_back({node.id, ""});
-    return all;
+std::vector<SelectedOutput> SelectOutputs(const Graph& graph, const GraphExecutor& executor,
+                                          const OutputSelector& selector) {
+    std::vector<SelectedOutput> selected;
+    const NodeSpec* node = graph.FindNode(selector.node);
+    const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
+    const Rule::ObjectProxyMap* outputs = executor.Outputs(selector.node);
+    if (!kind || !outputs) return selected;
+    for (const std::string& port : OutputPorts(*kind)) {
+        if (!selector.port.empty() && selector.port != port) continue;
+        const auto found = outputs->find(UString(std::string_view(port)));
+        if (found != outputs->end() && found->second) {
+            selected.push_back({selector.node, port, selector.node + "." + port, found->second});
+        }
+    }
+    return selected;
+}
+
+std::size_t ListObject(const std::string& label, const ObjectProxy* object,
+                       const ListingOptions& options) {
+    Lister lister(options);
+    lister.List(label, object);
+    return lister.LeftOut();
+}
+
+std::vector<std::string> GroupLabels(const Graph& graph, const GraphExecutor& executor,
+                                     const SelectedOutput& output) {
+    std::vector<std::string> labels;
+    const NodeSpec* node = graph.FindNode(output.node);
+    const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
+    const Rule::ObjectProxyMap* outputs = executor.Outputs(output.node);
+    if (!kind || !outputs || kind->identifier != Table::GroupByNodeTemplate::GetIdentifier() ||
+        output.port != Table::GroupByNodeTemplate::GetGroupedTablesOutputName().view()) {
+        return labels;
+    }
+    for (const GroupLine& group : SummarizeGroups(*outputs)) {
+        labels.push_back(Text("plovdex-run::GroupLabel", "group %1", {Quoted(group.value)}));
+    }
+    return labels;
+}
+
+std::string DescribeOutput(const ObjectProxy* object) {
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        return Text("plovdex-run::ListOf", "list of %1", {std::to_string(list->Count())});
+    }
+    return DescribeObject(object);
+}
+
+std::string PrintOut(const ObjectProxy* object) {
+    Rule::ObjectPrintContext context;
+    PrintObject(object, context);
+    return context.GetText();
 }
 
 }  // namespace Zavrel::Runner

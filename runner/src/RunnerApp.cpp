@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
@@ -30,6 +32,9 @@
 #include "SystemReason.hpp"
 #include "TextReport.hpp"
 #include "VersionText.hpp"
+#include "page/DotWriter.hpp"
+#include "page/DrawnGraph.hpp"
+#include "page/RunPage.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -39,20 +44,6 @@ namespace {
 constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::replace;
 
 void Problem(const std::string& text) { std::fprintf(stderr, "plovdex-run: %s\n", text.c_str()); }
-
-int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const GraphErrors& errors) {
-    if (line.json) {
-        out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
-    } else {
-        for (const GraphError& error : errors) {
-            std::fprintf(stderr, "%s\n", error.Format().c_str());
-        }
-        Problem(Text("plovdex-run::GraphNotRun",
-                     "the graph was not run: %1 problem(s) to correct first",
-                     {std::to_string(errors.size())}));
-    }
-    return kExitBadInput;
-}
 
 GraphErrors DeclareEntities(const Graph& graph) {
     GraphErrors errors;
@@ -95,6 +86,42 @@ bool WriteFile(const std::string& path, const std::string& content) {
     return true;
 }
 
+// The picture of the graph in DOT, when asked for.
+bool WriteDotFile(const CommandLine& line, const Graph& graph, const Page::DrawnGraph& drawn) {
+    return line.dot.empty() ||
+           MakeOutput(
+               [&] {
+                   return Text("plovdex-run::DoingDot", "writing the graph to %1",
+                               {Quoted(line.dot)});
+               },
+               [&] { return WriteFile(line.dot, Page::WriteDot(drawn, graph.file.string())); });
+}
+
+// A graph with problems is not run, but the page and the DOT file still show it with the
+// problems marked.
+int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& graph,
+                      const GraphErrors& errors, const std::set<std::string>& loaded = {}) {
+    if (!line.html.empty()) {
+        MakeOutput(
+            [&] {
+                return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
+            },
+            [&] { return WriteFile(line.html, Page::InvalidGraphPage(graph, errors, loaded)); });
+    }
+    WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
+    if (line.json) {
+        out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+    } else {
+        for (const GraphError& error : errors) {
+            std::fprintf(stderr, "%s\n", error.Format().c_str());
+        }
+        Problem(Text("plovdex-run::GraphNotRun",
+                     "the graph was not run: %1 problem(s) to correct first",
+                     {std::to_string(errors.size())}));
+    }
+    return kExitBadInput;
+}
+
 // Everything that holds host objects, in the order they must go before the plug-in unloads.
 int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
     LoadedGraph loaded = Doing(
@@ -103,11 +130,11 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
                         {Quoted(line.graph)});
         },
         [&] { return LoadGraphFile(line.graph, input_limit); });
-    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, loaded.errors);
     const Graph& graph = loaded.graph;
+    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
 
     GraphErrors entity_errors = DeclareEntities(graph);
-    if (!entity_errors.empty()) return ReportGraphErrors(out, line, entity_errors);
+    if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
 
     LoadedResults results;
     std::vector<std::string> usage_problems;
@@ -132,10 +159,14 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
         return kExitBadInput;
     }
 
+    std::set<std::string> loaded_ids;
+    for (const auto& [id, outputs] : results.Objects()) loaded_ids.insert(id);
     ValidatedGraph validated =
         Doing([] { return Text("plovdex-run::DoingValidate", "checking the graph"); },
               [&] { return ValidateGraph(graph, results.Shapes()); });
-    if (!validated.errors.empty()) return ReportGraphErrors(out, line, validated.errors);
+    if (!validated.errors.empty()) {
+        return ReportGraphErrors(out, line, graph, validated.errors, loaded_ids);
+    }
 
     for (const std::string& problem : CheckSelectors(graph, line.list, "--list")) {
         usage_problems.push_back(problem);
@@ -148,8 +179,7 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
         return kExitBadInput;
     }
 
-    const std::vector<OutputSelector> listed =
-        line.list.empty() && !line.html.empty() ? AllNodes(graph) : line.list;
+    const std::vector<OutputSelector>& listed = line.list;
     ExecutionOptions options;
     for (const OutputSelector& s : listed) options.keep.insert(s.node);
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
@@ -158,6 +188,16 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
     if (line.json) options.script_rows = line.json_rows;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
+    // The page lists each node's outputs as soon as it has run, so they need not be kept.
+    std::optional<Page::RunPage> page;
+    if (!line.html.empty()) {
+        Page::PageOptions page_options;
+        page_options.limits.rows = line.html_rows;
+        for (const OutputSelector& s : line.print) page_options.limits.print.insert(s.node);
+        page_options.loaded = loaded_ids;
+        page.emplace(graph, std::move(page_options));
+        options.after_node = [&](const NodeReport& report) { page->AddNode(executor, report); };
+    }
     executor.Run(options);
 
     int status = kExitClean;
@@ -200,9 +240,10 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
             [&] {
                 return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
             },
-            [&] {
-                return WriteFile(line.html, InfoWindow::RenderHtml(*document, graph.file.string()));
-            })) {
+            [&] { return WriteFile(line.html, page->Finish(executor.Reports(), status)); })) {
+        report_failed();
+    }
+    if (!WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids))) {
         report_failed();
     }
     if (!line.save.empty() && !MakeOutput(

@@ -5,9 +5,13 @@
 namespace Zavrel::Runner {
 
 std::string StatusInWords(const NodeReport& report) {
-    switch (report.status) {
+    return StatusInWords(report.status, report.HasMessages());
+}
+
+std::string StatusInWords(NodeStatus status, bool has_messages) {
+    switch (status) {
         case NodeStatus::Succeeded:
-            return report.HasMessages()
+            return has_messages
                        ? Text("plovdex-run::StatusSucceededMessages", "succeeded, with messages")
                        : Text("plovdex-run::StatusSucceeded", "succeeded");
         case NodeStatus::Failed:

@@ -434,26 +434,6 @@ TEST(RunnerOutput, TimingsShowEachNodesTime) {
     }
 }
 
-TEST(RunnerOutput, HtmlPageIsWellFormedAndHoldsEveryOutput) {
-    const fs::path dir = CopyExample("parts");
-    const RunResult run = RunRunner({"--json", "--html", "page.html", "parts/parts.json"}, dir);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto found = PlovdexTest::PageTexts(ReadFile(dir / "page.html"), "//h2");
-    ASSERT_TRUE(found.has_value()) << "the page is not well-formed";
-    const std::vector<std::string>& headings = *found;
-    const std::set<std::string> present(headings.begin(), headings.end());
-    const auto result = nlohmann::json::parse(run.out);
-    for (const auto& node : result["nodes"]) {
-        for (const auto& output : node["outputs"]) {
-            const std::string heading =
-                "Output " + node["id"].get<std::string>() + "." + output["port"].get<std::string>();
-            EXPECT_EQ(present.count(heading), 1u) << heading;
-        }
-    }
-    // The Table objects' own listings are there too: the input table and the filtered one.
-    EXPECT_GE(std::count(headings.begin(), headings.end(), std::string("Table: ")), 2);
-}
-
 // The page and the stored results replace their file whole or not at all: a target that cannot
 // be replaced is reported, stays as it was, and no partial file is left beside it.
 TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
@@ -465,6 +445,8 @@ TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
     for (const Case& c :
          {Case{"--html", "folder", "it is a folder, not a regular file"},
           Case{"--html", "missing/page.html", "the folder 'missing' does not exist"},
+          Case{"--dot", "folder", "it is a folder, not a regular file"},
+          Case{"--dot", "missing/graph.dot", "the folder 'missing' does not exist"},
           Case{"--save", "folder", "it is a folder, not a regular file"},
           Case{"--save", "missing/results.json", "the folder 'missing' does not exist"}}) {
         SCOPED_TRACE(std::string(c.option) + " " + c.target);
@@ -490,7 +472,7 @@ TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
 // Replacing an output file goes through a fresh name beside it: a file of the user's that
 // happens to carry the obvious temporary name is left alone.
 TEST(RunnerOutput, ReplacingAnOutputFileLeavesOtherFilesBesideItAlone) {
-    for (const char* option : {"--html", "--save"}) {
+    for (const char* option : {"--html", "--dot", "--save"}) {
         SCOPED_TRACE(option);
         const fs::path dir = CopyExample("parts");
         std::ofstream(dir / "out.part") << "mine";

@@ -1,5 +1,4 @@
 #include <utility>
-
 #include <zavrel/infowindow/InfoWindow.hpp>
 
 namespace Zavrel::InfoWindow {
@@ -10,15 +9,33 @@ void Cell::SetStyle(const UString& style) { m_style = style; }
 
 void Grid::AddGridColumn(const UString& caption) { m_columns.push_back(caption); }
 
+bool Grid::CountCell() noexcept {
+    const std::size_t row = m_cells_given++ / Width();
+    return m_row_limit == 0 || row < m_row_limit;
+}
+
+std::shared_ptr<Cell> Grid::Dropped() {
+    if (!m_dropped) m_dropped = std::make_shared<Cell>(Cell::Kind::Text, UString());
+    return m_dropped;
+}
+
 std::shared_ptr<Cell> Grid::AddIntegerCell(int value) {
-    m_cells.push_back(std::make_shared<Cell>(Cell::Kind::Integer,
-                                             UString(std::to_string(value))));
+    if (!CountCell()) return Dropped();
+    m_cells.push_back(std::make_shared<Cell>(Cell::Kind::Integer, UString(std::to_string(value))));
     return m_cells.back();
 }
 
 std::shared_ptr<Cell> Grid::AddTextCell(const UString& text) {
+    if (!CountCell()) return Dropped();
     m_cells.push_back(std::make_shared<Cell>(Cell::Kind::Text, text));
     return m_cells.back();
+}
+
+std::size_t Grid::GetRowCount() const noexcept { return (m_cells_given + Width() - 1) / Width(); }
+
+std::size_t Grid::GetDroppedRowCount() const noexcept {
+    const std::size_t rows = GetRowCount();
+    return m_row_limit != 0 && rows > m_row_limit ? rows - m_row_limit : 0;
 }
 
 Section::Section(UString key, UString caption)
@@ -26,6 +43,7 @@ Section::Section(UString key, UString caption)
 
 std::shared_ptr<Section> Document::AddSection(const UString& key, const UString& caption) {
     m_sections.push_back(std::make_shared<Section>(key, caption));
+    m_sections.back()->GetGrid()->SetRowLimit(m_row_limit);
     return m_sections.back();
 }
 

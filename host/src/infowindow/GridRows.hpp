@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
-
 #include <zavrel/infowindow/InfoWindow.hpp>
 
 namespace Zavrel::InfoWindow {
@@ -29,5 +29,8 @@ private:
     const std::vector<std::shared_ptr<Cell>>& m_cells;
     std::size_t m_width;
 };
+
+/// "8 more rows of 1008" in the user's language, for a grid that dropped rows; else empty.
+std::string DroppedRowsNote(const Grid& grid);
 
 }  // namespace Zavrel::InfoWindow

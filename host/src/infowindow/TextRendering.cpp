@@ -15,8 +15,8 @@ constexpr std::string_view kGap = "  ";
 // Line breaks and tabs inside a text would break the alignment; they show as blanks.
 std::string OneLine(std::string_view text) {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(),
-                    [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return line;
 }
 
@@ -49,8 +49,8 @@ void AppendGrid(const Grid& grid, std::string& out) {
     for (std::size_t r = 0; r < rows.Count(); ++r) {
         std::vector<Field>& fields = table.emplace_back();
         for (const std::shared_ptr<Cell>& cell : rows.Row(r)) {
-            fields.push_back({OneLine(cell->GetText().view()),
-                              cell->GetKind() == Cell::Kind::Integer});
+            fields.push_back(
+                {OneLine(cell->GetText().view()), cell->GetKind() == Cell::Kind::Integer});
         }
     }
     std::vector<std::size_t> widths(rows.Width(), 0);
@@ -60,6 +60,8 @@ void AppendGrid(const Grid& grid, std::string& out) {
         }
     }
     for (const std::vector<Field>& fields : table) AppendRow(fields, widths, out);
+    const std::string dropped = DroppedRowsNote(grid);
+    if (!dropped.empty()) out.append(OneLine(dropped)).push_back('\n');
 }
 
 }  // namespace

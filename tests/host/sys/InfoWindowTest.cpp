@@ -10,6 +10,7 @@
 namespace {
 
 using namespace Zavrel::InfoWindow;
+using Zavrel::UString;
 
 // A listing as a table object makes one: numbered rows, the numbers in normal weight.
 Document PeopleListing() {
@@ -83,19 +84,72 @@ TEST(InfoWindowHtmlTest, CaptionsAreHeaderCellsAndStylesBecomeClasses) {
     EXPECT_NE(html.find("<meta charset=\"utf-8\" />"), std::string::npos);
     EXPECT_NE(html.find("<title>Listing</title>"), std::string::npos);
     EXPECT_NE(html.find("<h2>People</h2>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><th>No.</th><th>Name</th><th>City</th></tr>"), std::string::npos);
+    // The numbered column lines up on the right, its caption too.
+    EXPECT_NE(html.find("<thead><tr><th class=\"number\">No.</th><th>Name</th><th>City</th></tr>"
+                        "</thead>"),
+              std::string::npos);
     EXPECT_NE(html.find("<tr><td class=\"integer non_bold\">1</td><td>Zo\xC3\xAB</td>"
                         "<td>Brno</td></tr>"),
               std::string::npos);
     EXPECT_NE(html.find("<tr><td class=\"integer non_bold\">10</td><td>Alexander</td>"
                         "<td></td></tr>"),
               std::string::npos);
-    EXPECT_NE(html.find("td.non_bold { font-weight: normal; }"), std::string::npos);
-    EXPECT_NE(html.find("th { font-weight: bold;"), std::string::npos);
+    // Data cells are in normal weight whatever their style; only captions are bold.
+    EXPECT_NE(html.find("table.listing td { font-weight: normal;"), std::string::npos);
+    EXPECT_NE(html.find("table.listing th { font-weight: bold;"), std::string::npos);
+    EXPECT_NE(html.find("@media print"), std::string::npos);
     // Self-contained: nothing is fetched from elsewhere.
     EXPECT_EQ(html.find("<link"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
+}
+
+// A column is right-aligned when every cell it shows is a number or empty.
+TEST(InfoWindowHtmlTest, ColumnsOfNumbersAreRightAligned) {
+    struct Case {
+        std::vector<const char*> cells;
+        bool right_aligned;
+    };
+    const Case cases[] = {
+        {{"12.50", "", "-3", "+.5", "1e6", "2.5E-3", "7."}, true},
+        {{"12", "n/a"}, false},
+        {{"", ""}, false},
+        {{"1e"}, false},
+        {{"."}, false},
+        {{"-"}, false},
+        {{" 12"}, false},  // a blank makes it a text
+        {{"1,5"}, false},
+        {{"0x1F"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string cells;
+        for (const char* cell : c.cells) cells += std::string("'") + cell + "' ";
+        SCOPED_TRACE(cells);
+        Document document;
+        auto grid = document.AddSection("k", "Prices")->GetGrid();
+        grid->AddGridColumn("Price");
+        for (const char* cell : c.cells) grid->AddTextCell(cell);
+        std::string html;
+        AppendHtmlSections(document, 3, html);
+        const auto aligned = PlovdexTest::PageTexts(
+            "<div>" + html + "</div>", "//th[@class='number'] | //td[@class='number']");
+        ASSERT_TRUE(aligned.has_value()) << html;
+        EXPECT_EQ(aligned->size(), c.right_aligned ? c.cells.size() + 1 : 0u) << html;
+    }
+}
+
+TEST(InfoWindowHtmlTest, SectionsAloneCarryTheirLabelUnderTheHeadingLevelAsked) {
+    Document document;
+    auto section = document.AddSection("Table 7", "Table: ");
+    section->SetLabel("group 'Brankov'");
+    document.AddSection("Empty 8", "Nothing");
+    std::string html;
+    AppendHtmlSections(document, 4, html);
+    EXPECT_EQ(html,
+              "<section class=\"listing\" data-key=\"Table 7\">\n"
+              "<h4>Table: <span class=\"listing-label\">group &#39;Brankov&#39;</span></h4>\n"
+              "</section>\n"
+              "<section class=\"listing\" data-key=\"Empty 8\">\n<h4>Nothing</h4>\n</section>\n");
 }
 
 TEST(InfoWindowHtmlTest, EveryTextIsEscaped) {
@@ -119,6 +173,58 @@ TEST(InfoWindowHtmlTest, EveryTextIsEscaped) {
     EXPECT_NE(html.find("<th>a&amp;b</th>"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"xonclicky\">"), std::string::npos);
+}
+
+// A grid with a row limit keeps the cells of its first rows and counts the others, and both
+// renderings say how many rows are not shown.
+TEST(InfoWindowDocumentTest, RowLimitKeepsTheFirstRowsAndCountsTheRest) {
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        int columns;  // 0: a grid of one cell per row
+        int rows;
+        std::size_t kept_rows;
+    };
+    const Case cases[] = {
+        {"no_limit", 0, 2, 5, 5},
+        {"limit_above_rows", 9, 2, 5, 5},
+        {"limit_equal_to_rows", 5, 2, 5, 5},
+        {"limit_below_rows", 2, 2, 5, 2},
+        {"cells_without_columns", 3, 0, 7, 3},
+        {"no_rows", 1, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.SetRowLimit(c.limit);
+        auto section = document.AddSection("k", "Listing");
+        auto grid = section->GetGrid();
+        for (int column = 0; column < c.columns; ++column) grid->AddGridColumn("c");
+        for (int row = 1; row <= c.rows; ++row) {
+            grid->AddIntegerCell(row)->SetStyle("non_bold");
+            if (c.columns == 2) grid->AddTextCell(UString("r" + std::to_string(row)));
+        }
+        const std::size_t width = c.columns == 0 ? 1 : c.columns;
+        EXPECT_EQ(grid->GetCells().size(), c.kept_rows * width);
+        EXPECT_EQ(grid->GetRowCount(), static_cast<std::size_t>(c.rows));
+        const std::size_t dropped = c.rows - c.kept_rows;
+        EXPECT_EQ(grid->GetDroppedRowCount(), dropped);
+        // The last kept cell is the last of the row at the limit.
+        if (c.kept_rows > 0) {
+            const std::string last =
+                c.columns == 2 ? "r" + std::to_string(c.kept_rows) : std::to_string(c.kept_rows);
+            EXPECT_EQ(grid->GetCells().back()->GetText().str(), last);
+        }
+        const std::string note =
+            std::to_string(dropped) + " more rows of " + std::to_string(c.rows);
+        std::string html;
+        AppendHtmlSections(document, 2, html);
+        EXPECT_EQ(html.find("<p class=\"dropped-rows\">" + note + "</p>") != std::string::npos,
+                  dropped > 0)
+            << html;
+        const std::string text = RenderText(document);
+        EXPECT_EQ(text.find("\n" + note + "\n") != std::string::npos, dropped > 0) << text;
+    }
 }
 
 TEST(InfoWindowDocumentTest, OneSharedDocumentKeepsSectionsInOrder) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
-
 #include <zavrel/HostApi.hpp>
 #include <zavrel/text/UString.hpp>
 
@@ -27,18 +28,38 @@ private:
 
 /// Captioned columns and the cells that fill them, row by row, left to right. A grid without
 /// columns is a plain sequence of cells.
+///
+/// A grid may keep only its first rows: the cells of later rows are counted, not kept, so a
+/// listing of millions of rows costs the memory of the rows shown. The cell handed back for a
+/// row past the limit is a stand-in that any number of such cells share.
 class ZAVREL_HOST_API Grid {
 public:
     void AddGridColumn(const UString& caption);
     std::shared_ptr<Cell> AddIntegerCell(int value);
     std::shared_ptr<Cell> AddTextCell(const UString& text);
 
+    /// Keeps the cells of the first `rows` rows only; 0 keeps every row (the default). Rows are
+    /// counted as the columns lay them out, so the columns are added first.
+    void SetRowLimit(std::size_t rows) noexcept { m_row_limit = rows; }
+
     const std::vector<UString>& GetColumns() const noexcept { return m_columns; }
+    /// The cells kept.
     const std::vector<std::shared_ptr<Cell>>& GetCells() const noexcept { return m_cells; }
+    /// Every row given, kept or not.
+    std::size_t GetRowCount() const noexcept;
+    /// The rows past the limit, whose cells were not kept.
+    std::size_t GetDroppedRowCount() const noexcept;
 
 private:
+    std::size_t Width() const noexcept { return m_columns.empty() ? 1 : m_columns.size(); }
+    bool CountCell() noexcept;  // whether the cell given now is kept
+    std::shared_ptr<Cell> Dropped();
+
     std::vector<UString> m_columns;
     std::vector<std::shared_ptr<Cell>> m_cells;
+    std::size_t m_row_limit = 0;
+    std::size_t m_cells_given = 0;
+    std::shared_ptr<Cell> m_dropped;
 };
 
 class ZAVREL_HOST_API Section {
@@ -47,10 +68,15 @@ public:
     std::shared_ptr<Grid> GetGrid() const noexcept { return m_grid; }
     const UString& GetKey() const noexcept { return m_key; }
     const UString& GetCaption() const noexcept { return m_caption; }
+    /// A text the window shows beside the caption, set by whoever asked for the listing (the
+    /// group a table belongs to, say); empty by default.
+    void SetLabel(const UString& label) { m_label = label; }
+    const UString& GetLabel() const noexcept { return m_label; }
 
 private:
     UString m_key;
     UString m_caption;
+    UString m_label;
     std::shared_ptr<Grid> m_grid;
 };
 
@@ -58,24 +84,38 @@ private:
 class ZAVREL_HOST_API Document {
 public:
     std::shared_ptr<Section> AddSection(const UString& key, const UString& caption);
-    const std::vector<std::shared_ptr<Section>>& GetSections() const noexcept {
-        return m_sections;
-    }
+    const std::vector<std::shared_ptr<Section>>& GetSections() const noexcept { return m_sections; }
     void Clear() noexcept { m_sections.clear(); }
+    /// The row limit of the grids of sections added from now on (see Grid::SetRowLimit).
+    void SetRowLimit(std::size_t rows) noexcept { m_row_limit = rows; }
 
 private:
     std::vector<std::shared_ptr<Section>> m_sections;
+    std::size_t m_row_limit = 0;
 };
 
 /// The host's information window document (one per process).
 ZAVREL_HOST_API std::shared_ptr<Document> GetDocument();
 
 /// Aligned text for a terminal: each section's caption, then its grid with the columns padded
-/// to their widest cell; a grid without columns lists one cell per line.
+/// to their widest cell; a grid without columns lists one cell per line. A grid that dropped
+/// rows says how many below them.
 ZAVREL_HOST_API std::string RenderText(const Document& document);
-/// One self-contained HTML page: a heading and a table per section, captions bold, cells with
-/// the style "non_bold" in normal weight (others bold). Every text is escaped, and every
-/// element closed, so the page is well-formed XML as well.
+/// One self-contained HTML page: a heading and a table per section (AppendHtmlSections under
+/// HtmlStyleSheet). Every text is escaped, and every element closed, so the page is well-formed
+/// XML as well.
 ZAVREL_HOST_API std::string RenderHtml(const Document& document, const std::string& title);
+/// The sections alone, for a page of one's own: per section a heading of `heading_level` (2 for
+/// h2) with the caption and the label, then its grid as a table: captions as header cells in
+/// bold, cells in normal weight, integers and columns that hold only numbers right-aligned, and
+/// below a grid that dropped rows, how many of how many are not shown. The style name becomes a
+/// class of the cell.
+ZAVREL_HOST_API void AppendHtmlSections(const Document& document, int heading_level,
+                                        std::string& out);
+/// The style sheet the sections are laid out with, for screen and print.
+ZAVREL_HOST_API std::string_view HtmlStyleSheet();
+/// Appends `text` with &, <, >, " and ' written as references, fit for text and attributes;
+/// control characters other than tab and line ends become U+FFFD.
+ZAVREL_HOST_API void AppendHtmlEscaped(std::string_view text, std::string& out);
 
 }  // namespace Zavrel::InfoWindow

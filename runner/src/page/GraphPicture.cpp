@@ -1,0 +1,249 @@
+#include "page/GraphPicture.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <zavrel/infowindow/InfoWindow.hpp>
+
+#include "page/GraphLayout.hpp"
+
+namespace Zavrel::Runner::Page {
+namespace {
+
+using InfoWindow::AppendHtmlEscaped;
+
+// The box's measures, in pixels. Text widths are estimated from the number of characters (the
+// picture has no fonts to measure), generously for a sans-serif face.
+constexpr double kHeader = 44;   // the id, then the kind and the state
+constexpr double kPortRow = 17;  // one input or output port
+constexpr double kPadding = 10;  // inside the box, left and right
+constexpr double kMinWidth = 150;
+constexpr double kMaxWidth = 320;
+constexpr double kIdEm = 0.62 * 13;  // per character of the bold 13px id
+constexpr double kTextEm = 0.58 * 11;
+constexpr double kStateEm = 0.68 * 11;  // the state is in bold
+constexpr double kPortGap = 14;         // between an input's text and an output's name on one row
+
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The text cut to what `width` holds at `em` per character, with an ellipsis where it was cut.
+std::string Fit(const std::string& text, double width, double em) {
+    const auto room = static_cast<std::size_t>(std::max(1.0, width / em + 0.5));
+    if (Characters(text) <= room) return text;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (kept++ == room - 1) return text.substr(0, i) + "\u2026";
+    }
+    return text;
+}
+
+std::string InputText(const DrawnPort& port) {
+    return port.value.empty() ? port.name : port.name + " = " + port.value;
+}
+
+const char* StateMark(BoxState state) {
+    switch (state) {
+        case BoxState::Succeeded:
+            return "\u2713 ";  // check mark
+        case BoxState::WithMessages:
+            return "! ";
+        case BoxState::Failed:
+        case BoxState::Invalid:
+        case BoxState::Missing:
+            return "\u2717 ";  // ballot x
+        case BoxState::NotRun:
+            return "\u2013 ";  // en dash
+        case BoxState::Loaded:
+            return "";
+    }
+    return "";
+}
+
+std::string StateText(BoxState state) {
+    return std::string(StateMark(state)) + StateInWords(state);
+}
+
+double StateWidth(const DrawnNode& node) {
+    return (Characters(StateText(node.state)) + 3) * kStateEm;  // with the " · " before it
+}
+
+double KindLineWidth(const DrawnNode& node) {
+    return Characters(node.title) * kTextEm + StateWidth(node);
+}
+
+BoxSize Measure(const DrawnNode& node) {
+    double width = std::max(Characters(node.id) * kIdEm, KindLineWidth(node));
+    const std::size_t rows = std::max(node.inputs.size(), node.outputs.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const double in = r < node.inputs.size() ? Characters(InputText(node.inputs[r])) : 0;
+        const double out = r < node.outputs.size() ? Characters(node.outputs[r].name) : 0;
+        width = std::max(width, (in + out) * kTextEm + kPortGap);
+    }
+    BoxSize size;
+    size.width = std::clamp(width + 2 * kPadding, kMinWidth, kMaxWidth);
+    size.height = kHeader + 6 + rows * kPortRow;
+    for (std::size_t r = 0; r < node.inputs.size(); ++r) {
+        size.inputs.push_back(kHeader + 4 + (r + 0.5) * kPortRow);
+    }
+    for (std::size_t r = 0; r < node.outputs.size(); ++r) {
+        size.outputs.push_back(kHeader + 4 + (r + 0.5) * kPortRow);
+    }
+    return size;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string number(text);
+    if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0) {
+        number.resize(number.size() - 2);
+    }
+    return number == "-0" ? "0" : number;
+}
+
+void AppendText(const char* cls, double x, double y, const std::string& text, std::string& out,
+                const char* anchor = nullptr) {
+    out.append("<text class=\"").append(cls).append("\" x=\"").append(Number(x));
+    out.append("\" y=\"").append(Number(y)).append("\"");
+    if (anchor) out.append(" text-anchor=\"").append(anchor).append("\"");
+    out.append(">");
+    AppendHtmlEscaped(text, out);
+    out.append("</text>");
+}
+
+// A wire's way as a path: smooth bends between the runs, straight runs through the columns it
+// passes, or one loop below for a wire closing a cycle.
+std::string WirePath(const PlacedWire& wire, double loop_depth) {
+    const std::vector<Point>& p = wire.points;
+    std::string d = "M" + Number(p.front().x) + "," + Number(p.front().y);
+    if (wire.backwards) {
+        const double low = std::max(p.front().y, p.back().y) + loop_depth;
+        d += " C" + Number(p.front().x + 60) + "," + Number(low) + " " + Number(p.back().x - 60) +
+             "," + Number(low) + " " + Number(p.back().x) + "," + Number(p.back().y);
+        return d;
+    }
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        if (i % 2 == 0) {  // a straight run through a column
+            d += " L" + Number(p[i].x) + "," + Number(p[i].y);
+            continue;
+        }
+        const double bend = std::max(24.0, (p[i].x - p[i - 1].x) / 2);
+        d += " C" + Number(p[i - 1].x + bend) + "," + Number(p[i - 1].y) + " " +
+             Number(p[i].x - bend) + "," + Number(p[i].y) + " " + Number(p[i].x) + "," +
+             Number(p[i].y);
+    }
+    return d;
+}
+
+void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, std::string& out) {
+    const std::string state = StateInWords(node.state);
+    out.append(node.anchor.empty() ? "<g" : "<a href=\"#" + node.anchor + "\"");
+    out.append(" class=\"box ").append(StateClass(node.state)).append("\" data-node=\"");
+    AppendHtmlEscaped(node.id, out);
+    out.append("\" transform=\"translate(" + Number(at.x) + "," + Number(at.y) + ")\">");
+    out.append("<title>");
+    AppendHtmlEscaped(
+        node.title.empty() ? node.id + ": " + state : node.id + " (" + node.title + "): " + state,
+        out);
+    out.append("</title>");
+    out.append("<rect class=\"frame\" width=\"" + Number(size.width) + "\" height=\"" +
+               Number(size.height) + "\" rx=\"6\" />");
+    out.append("<rect class=\"band\" width=\"6\" height=\"" + Number(size.height) +
+               "\" rx=\"3\" />");
+    const double inner = size.width - 2 * kPadding;
+    AppendText("id", kPadding, 19, Fit(node.id, inner, kIdEm), out);
+    // The kind gives way to the state where the line is too short for both.
+    out.append("<text class=\"kind\" x=\"" + Number(kPadding) + "\" y=\"35\">");
+    if (!node.title.empty()) {
+        AppendHtmlEscaped(Fit(node.title, std::max(kTextEm, inner - StateWidth(node)), kTextEm),
+                          out);
+        out.append(" ");
+    }
+    out.append(node.title.empty() ? "<tspan class=\"state\">" : "<tspan class=\"state\">\u00b7 ");
+    AppendHtmlEscaped(StateText(node.state), out);
+    out.append("</tspan></text>");
+    if (!node.inputs.empty() || !node.outputs.empty()) {
+        out.append("<line class=\"divider\" x1=\"0\" y1=\"" + Number(kHeader) + "\" x2=\"" +
+                   Number(size.width) + "\" y2=\"" + Number(kHeader) + "\" />");
+    }
+    for (std::size_t r = 0; r < node.outputs.size(); ++r) {
+        const DrawnPort& port = node.outputs[r];
+        const double y = size.outputs[r];
+        out.append(port.faulty ? "<g class=\"port output faulty\">" : "<g class=\"port output\">");
+        out.append("<circle cx=\"" + Number(size.width) + "\" cy=\"" + Number(y) +
+                   "\" r=\"3.5\" />");
+        AppendText("port-name", size.width - kPadding, y + 4, port.name, out, "end");
+        out.append("</g>");
+    }
+    for (std::size_t r = 0; r < node.inputs.size(); ++r) {
+        const DrawnPort& port = node.inputs[r];
+        const double y = size.inputs[r];
+        const double taken =
+            r < node.outputs.size() ? Characters(node.outputs[r].name) * kTextEm + kPortGap : 0;
+        out.append(port.faulty ? "<g class=\"port input faulty\">" : "<g class=\"port input\">");
+        out.append("<circle cx=\"0\" cy=\"" + Number(y) + "\" r=\"3.5\" />");
+        AppendText("port-name", kPadding, y + 4, Fit(InputText(port), inner - taken, kTextEm), out);
+        out.append("</g>");
+    }
+    out.append(node.anchor.empty() ? "</g>" : "</a>");
+}
+
+std::string PortLabel(const DrawnNode& node, const std::vector<DrawnPort>& ports,
+                      std::size_t port) {
+    return node.id + "." + (port < ports.size() ? ports[port].name : std::string());
+}
+
+}  // namespace
+
+void AppendGraphPicture(const DrawnGraph& graph, std::string& out) {
+    std::vector<BoxSize> sizes;
+    for (const DrawnNode& node : graph.nodes) sizes.push_back(Measure(node));
+    std::vector<Edge> edges;
+    for (const DrawnWire& wire : graph.wires) {
+        edges.push_back({wire.from, wire.from_port, wire.to, wire.to_port});
+    }
+    const Spacing spacing;
+    const Layout layout = LayOut(sizes, edges, spacing);
+
+    const std::string width = Number(layout.width), height = Number(layout.height);
+    // As wide as the page allows, but never below three quarters of its size: a wider picture
+    // scrolls instead.
+    out.append("<svg class=\"graph\" width=\"" + width + "\" height=\"" + height +
+               "\" viewBox=\"0 0 " + width + " " + height + "\" style=\"width: clamp(" +
+               Number(layout.width * 0.75) + "px, 100%, " + width +
+               "px); height: auto\" role=\"img\">\n");
+    out.append(
+        "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
+        "markerWidth=\"7\" markerHeight=\"7\" orient=\"auto\"><path d=\"M0,1 L9,5 L0,9 z\" "
+        "/></marker></defs>\n");
+    out.append("<g class=\"wires\">\n");
+    for (std::size_t w = 0; w < graph.wires.size(); ++w) {
+        const DrawnWire& wire = graph.wires[w];
+        const DrawnNode& from = graph.nodes[wire.from];
+        const DrawnNode& to = graph.nodes[wire.to];
+        std::string classes = "wire";
+        if (layout.wires[w].backwards) classes += " backwards";
+        classes += std::string(" from-") + StateClass(from.state);
+        const std::string link = PortLabel(from, from.outputs, wire.from_port) + " \u2192 " +
+                                 PortLabel(to, to.inputs, wire.to_port);
+        out.append("<path class=\"" + classes + "\" d=\"" +
+                   WirePath(layout.wires[w], spacing.column_gap / 2) +
+                   "\" marker-end=\"url(#arrow)\" data-link=\"");
+        AppendHtmlEscaped(link, out);
+        out.append("\"><title>");
+        AppendHtmlEscaped(link, out);
+        out.append("</title></path>\n");
+    }
+    out.append("</g>\n<g class=\"boxes\">\n");
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
+        AppendBox(graph.nodes[n], sizes[n], layout.boxes[n], out);
+        out.append("\n");
+    }
+    out.append("</g>\n</svg>\n");
+}
+
+}  // namespace Zavrel::Runner::Page

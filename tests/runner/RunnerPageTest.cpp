@@ -1,0 +1,204 @@
+// The run as a page (--html) and as a DOT file (--dot), made by the real plovdex-run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <plovdex_test/PageTexts.hpp>
+#include <plovdex_test/TextHelpers.hpp>
+#include <string>
+#include <vector>
+
+#include "RunnerProcess.hpp"
+
+namespace Zavrel::Runner::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using PlovdexTest::Contains;
+
+const fs::path kData = fs::path(PLOVDEX_TEST_DATA_DIR) / "runner";
+
+std::vector<std::string> Texts(const std::string& page, const std::string& xpath) {
+    const auto texts = PlovdexTest::PageTexts(page, xpath.c_str());
+    EXPECT_TRUE(texts.has_value()) << "the page is not well-formed";
+    return texts.value_or(std::vector<std::string>{});
+}
+
+std::size_t Count(const std::string& page, const std::string& xpath) {
+    return Texts(page, xpath).size();
+}
+
+// Links in a graph file: every {"link": ...} value.
+std::size_t Links(const nlohmann::json& value) {
+    std::size_t links = 0;
+    if (value.is_object()) {
+        if (value.contains("link")) return 1;
+        for (const auto& item : value.items()) links += Links(item.value());
+    } else if (value.is_array()) {
+        for (const auto& item : value) links += Links(item);
+    }
+    return links;
+}
+
+std::string ExpectedState(const nlohmann::json& node) {
+    const std::string status = node["status"];
+    if (status == "not-run") return "not-run";
+    if (status == "failed") return "failed";
+    const bool messages =
+        !node["warnings"].empty() || !node["portErrors"].empty() || !node["log"].empty();
+    return messages ? "with-messages" : "succeeded";
+}
+
+// Each node's section, in the order the nodes ran, with its state and each message the run
+// reported; the picture with a box per node and a wire per link; a heading per output.
+TEST(RunnerPage, ShowsEveryNodeItsStateMessagesAndOutputsAndDrawsTheGraph) {
+    for (const char* example : {"parts/parts", "messages/messages"}) {
+        SCOPED_TRACE(example);
+        const std::string name = example;
+        const fs::path dir = CopyExample(name.substr(0, name.find('/')));
+        const RunResult run = RunRunner({"--json", "--html", "page.html", name + ".json"}, dir);
+        ASSERT_LE(run.status, 1) << run.err;
+        const std::string page = ReadFile(dir / "page.html");
+        const auto result = nlohmann::json::parse(run.out);
+        const auto graph = nlohmann::json::parse(ReadFile(dir / (name + ".json")));
+
+        std::vector<std::string> ids, states;
+        for (const auto& node : result["nodes"]) {
+            const std::string id = node["id"];
+            ids.push_back(id);
+            states.push_back("node " + ExpectedState(node));
+            const std::string section = "//section[@data-node='" + id + "']";
+            EXPECT_EQ(Count(page, section + "//li[@class='port-error']"), node["portErrors"].size())
+                << id;
+            EXPECT_EQ(Count(page, section + "//li[@class='warning']"), node["warnings"].size())
+                << id;
+            EXPECT_EQ(Count(page, section + "//li[@class='log']"), node["log"].size()) << id;
+            EXPECT_EQ(Count(page, section + "/p[@class='time']"),
+                      node["status"] == "not-run" ? 0u : 1u)
+                << id;
+            std::vector<std::string> headings;
+            for (const auto& output : node["outputs"]) {
+                headings.push_back("Output " + id + "." + output["port"].get<std::string>());
+            }
+            EXPECT_EQ(Texts(page, section + "//h3"), headings) << id;
+        }
+        EXPECT_EQ(Texts(page, "//section[starts-with(@class, 'node ')]/@data-node"), ids);
+        EXPECT_EQ(Texts(page, "//section[starts-with(@class, 'node ')]/@class"), states);
+        EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ')]"), ids.size());
+        EXPECT_EQ(Count(page, "//*[starts-with(@class, 'wire ')]"), Links(graph));
+        EXPECT_EQ(Texts(page, "//nav//a[starts-with(@href, '#node-')]"), ids);
+        EXPECT_FALSE(Contains(page, "<script"));
+        EXPECT_FALSE(Contains(page, "http://") || Contains(page, "https://"));
+    }
+}
+
+TEST(RunnerPage, GroupTablesAreLabelledWithTheirGroupAndPrintOutsShownOnRequest) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run =
+        RunRunner({"--html", "page.html", "--print", "first-name", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = ReadFile(dir / "page.html");
+    EXPECT_EQ(Texts(page, "//section[@data-node='by-supplier']//span[@class='listing-label']"),
+              (std::vector<std::string>{"group 'Brankov'", "group 'Kessler'", "group 'Norda'"}));
+    const std::vector<std::string> printed =
+        Texts(page, "//section[@data-node='first-name']//details[@class='print-out']/pre");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], "\"Bearing 6204-2RS\"\n\"Hex bolt M6x20\"\n\"Washer M6\"\n");
+    EXPECT_EQ(Count(page, "//details[@class='print-out']"), 1u) << "only what was asked for";
+}
+
+// At most --html-rows rows of each listing, and as many objects of a list, with what is left
+// out counted below.
+TEST(RunnerPage, ListingsKeepTheRowsAskedFor) {
+    struct Case {
+        std::vector<std::string> option;
+        std::size_t rows;          // of the 14-row table
+        const char* rows_note;     // below it, or ""
+        std::size_t group_tables;  // of the 3 groups
+        const char* groups_note;
+    };
+    const Case cases[] = {
+        {{}, 14, "", 3, ""},
+        {{"--html-rows", "14"}, 14, "", 3, ""},
+        {{"--html-rows", "0"}, 14, "", 3, ""},
+        {{"--html-rows", "5"}, 5, "9 more rows of 14", 3, ""},
+        {{"--html-rows=2"}, 2, "12 more rows of 14", 2, "1 more objects of 3 are not listed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.option;
+        SCOPED_TRACE(arguments.empty() ? "default" : arguments.back());
+        arguments.insert(arguments.end(), {"--html", "page.html", "parts/parts.json"});
+        const fs::path dir = CopyExample("parts");
+        const RunResult run = RunRunner(arguments, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = ReadFile(dir / "page.html");
+        const std::string parts = "//section[@data-node='parts']";
+        EXPECT_EQ(Count(page, parts + "//table[@class='listing']/tbody/tr"), c.rows);
+        EXPECT_EQ(
+            Texts(page, parts + "//p[@class='dropped-rows']"),
+            *c.rows_note ? std::vector<std::string>{c.rows_note} : std::vector<std::string>{});
+        const std::string groups = "//section[@data-node='by-supplier']/section[1]";
+        EXPECT_EQ(Count(page, groups + "/section[@class='listing']"), c.group_tables);
+        EXPECT_EQ(
+            Texts(page, groups + "/p[@class='dropped-rows']"),
+            *c.groups_note ? std::vector<std::string>{c.groups_note} : std::vector<std::string>{});
+    }
+}
+
+// A graph that fails its checks is not run, but its page shows every problem with its node and
+// port, and the picture marks the faulty nodes and ports; the DOT file is written too.
+TEST(RunnerPage, AGraphThatFailsItsChecksGetsAPageOfItsProblems) {
+    const fs::path dir = FreshDirectory("invalid");
+    fs::copy(kData / "bad/several-errors.json", dir / "graph.json");
+    const RunResult run =
+        RunRunner({"--html", "page.html", "--dot", "graph.dot", "graph.json"}, dir);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, "plovdex-run: the graph was not run: 3 problem(s)")) << run.err;
+    const std::string page = ReadFile(dir / "page.html");
+    EXPECT_EQ(Texts(page, "//table[@class='problems']/tbody/tr/td[1]"),
+              (std::vector<std::string>{"read", "cell", "write"}));
+    EXPECT_EQ(Texts(page, "//table[@class='problems']/tbody/tr/td[2]"),
+              (std::vector<std::string>{"File", "Row", ""}));
+    EXPECT_EQ(Texts(page, "//*[@class='box invalid']/@data-node"),
+              (std::vector<std::string>{"read", "cell", "write"}));
+    EXPECT_EQ(Texts(page, "//*[@class='port input faulty']/*[name()='text']"),
+              (std::vector<std::string>{"File = 12", "Row"}));
+    EXPECT_EQ(Count(page, "//*[starts-with(@class, 'wire ')]"), 1u);
+    EXPECT_EQ(Texts(page, "//section[@data-node='cell']//li[@class='problem']"),
+              std::vector<std::string>{
+                  "port Row: the required input is missing; give an integer or link another "
+                  "node's output"});
+    const std::string dot = ReadFile(dir / "graph.dot");
+    EXPECT_TRUE(Contains(dot, "  n2 [id=\"write\", label=<")) << dot;
+    EXPECT_TRUE(Contains(dot, "  n0:o0:e -> n1:i0:w;\n")) << dot;
+}
+
+TEST(RunnerPage, MalformedGraphFileGetsAPageWithWhereTheFaultIs) {
+    const fs::path dir = FreshDirectory("malformed");
+    fs::copy(kData / "bad/malformed.json", dir / "graph.json");
+    const RunResult run = RunRunner({"--html", "page.html", "graph.json"}, dir);
+    EXPECT_EQ(run.status, 2);
+    const std::string page = ReadFile(dir / "page.html");
+    const std::vector<std::string> problems = Texts(page, "//table[@class='problems']//td[3]");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("line 4, column 37: malformed JSON", 0), 0u) << problems[0];
+    EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ')]"), 0u);
+}
+
+TEST(RunnerPage, DotFileOfARunColoursEachNodeByWhatBecameOfIt) {
+    const fs::path dir = CopyExample("messages");
+    const RunResult run = RunRunner({"--dot", "graph.dot", "messages/messages.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    const std::string dot = ReadFile(dir / "graph.dot");
+    for (const char* node : {"[id=\"small\", label=<<TABLE BORDER=\"1\" CELLBORDER=\"0\" "
+                             "CELLSPACING=\"0\" CELLPADDING=\"3\" COLOR=\"#2e7d32\"",
+                             "<B>needs-the-row</B><BR ALIGN=\"LEFT\"/>Table Construct<BR "
+                             "ALIGN=\"LEFT\"/>not run<BR ALIGN=\"LEFT\"/>",
+                             "<B>missing-file</B><BR ALIGN=\"LEFT\"/>Read Table<BR "
+                             "ALIGN=\"LEFT\"/>failed<BR ALIGN=\"LEFT\"/>"}) {
+        EXPECT_TRUE(Contains(dot, node)) << node << "\n" << dot;
+    }
+}
+
+}  // namespace
+}  // namespace Zavrel::Runner::Testing
