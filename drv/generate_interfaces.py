@@ -102,11 +102,14 @@ def validate(description):
         if unique_name in unique_names:
             raise DescriptionError(f"unique_name {unique_name!r} is given to two types")
         unique_names.add(unique_name)
-        value = t["value"]
-        if not isinstance(value, dict) or not isinstance(value.get("type"), str) \
-                or not value["type"] or not isinstance(value.get("header"), (str, type(None))):
-            raise DescriptionError(
-                f"value of type {t['name']!r} must give a 'type' and a 'header' (or null)")
+        for key in ("value", "held"):
+            if key == "held" and key not in t:
+                continue
+            given = t[key]
+            if not isinstance(given, dict) or not isinstance(given.get("type"), str) \
+                    or not given["type"] or not isinstance(given.get("header"), (str, type(None))):
+                raise DescriptionError(
+                    f"{key} of type {t['name']!r} must give a 'type' and a 'header' (or null)")
         props = t["properties"]
         if not isinstance(props, list) or not all(isinstance(p, dict) for p in props):
             raise DescriptionError(f"properties of type {t['name']!r} must be a list of objects")
@@ -123,6 +126,22 @@ def validate(description):
         if kinds.count("identifier") != 1 or kinds[-1] != "identifier":
             raise DescriptionError(
                 f"type {t['name']!r} must end with exactly one identifier property")
+
+
+# Creation from what the concrete type holds, for a type whose description names it ("held"):
+# its value with what the type keeps beside it, handed over whole.
+HELD_DECLARATIONS = """\
+    /// What an object of the type holds: its value, with what it keeps beside the value.
+    using Held = ${held_type};
+    /// A new object taking `held` over, created for `context_tag`.
+    static Rule::ObjectProxy* CreateObjectProxy(unsigned int context_tag, Held&& held);
+"""
+
+HELD_DEFINITIONS = """
+Rule::ObjectProxy* ${interface}::CreateObjectProxy(unsigned int context_tag, Held&& held) {
+    return NewObjectHolding(context_tag, std::move(held));
+}
+"""
 
 
 def substitute(text, **values):
@@ -156,6 +175,12 @@ def render_type(description, t, templates):
     prefix = description["file_prefix"]
     include_dir = description["include_dir"]
     value_include = f"#include <{include_dir}/{value_header}>\n" if value_header else ""
+    held = t.get("held")
+    held_include = (f"#include <{include_dir}/{held['header']}>\n"
+                    if held and held.get("header") else "")
+    interface = f"I{t['name']}ObjectProxy"
+    held_declarations = substitute(HELD_DECLARATIONS, held_type=held["type"]) if held else ""
+    held_definitions = substitute(HELD_DEFINITIONS, interface=interface) if held else ""
 
     values = dict(
         banner=("// generated, do not edit: made by drv/generate_interfaces.py from "
@@ -170,6 +195,9 @@ def render_type(description, t, templates):
         unique_name=t["unique_name"],
         value_type=value_type,
         value_include=value_include,
+        held_include=held_include,
+        held_declarations=held_declarations,
+        held_definitions=held_definitions,
         concrete_include=f"#include <{include_dir}/{prefix}{t['concrete']}.hpp>\n",
         converter=t["converter"],
         getter_declarations=getter_declarations,

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-
 #include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/rule/IObjectProxy.hpp>
+#include <zavrel/rule/IObjectProxyFactory.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
@@ -53,6 +54,36 @@ Zavrel::Rule::ObjectProxy* Output(const Zavrel::Rule::NodeExecution& execution, 
     const auto& outputs = execution.GetOutputs();
     const auto found = outputs.find(Zavrel::UString(port));
     return found == outputs.end() ? nullptr : found->second;
+}
+
+namespace {
+
+const Zavrel::UString& TextProperty(const Zavrel::Rule::ObjectTypeTemplate& type) {
+    for (const Zavrel::Rule::PropertyTemplate& property : type.properties) {
+        if (property.kind == Zavrel::Rule::PropertyKind::String) return property.name;
+    }
+    std::abort();
+}
+
+}  // namespace
+
+Zavrel::UString StoredText(const Zavrel::Rule::ObjectProxy& object) {
+    const auto* type = Zavrel::Rule::Templates::FindObjectType(object.GetIdentifier());
+    if (type == nullptr) std::abort();
+    return object.GetStringProperty(TextProperty(*type));
+}
+
+Zavrel::Rule::ObjectProxy* Loaded(const char* type_name, const Zavrel::UString& text) {
+    const auto* type = Zavrel::Rule::Templates::FindObjectType(type_name);
+    auto* factory =
+        type != nullptr ? Zavrel::Rule::FindObjectProxyFactory(type->identifier) : nullptr;
+    if (factory == nullptr) std::abort();
+    auto* object = new Zavrel::Rule::ObjectProxy(type->identifier, nullptr, 0);
+    object->StoreString(TextProperty(*type), text);
+    factory->AttachObjectProxy(object);
+    object->GetImplementation()->OnCreateObjectProxy(object);
+    object->ClearStoredProperties();
+    return object;
 }
 
 std::vector<std::string_view> SplitLeadingLines(std::string_view bytes, std::size_t count) {

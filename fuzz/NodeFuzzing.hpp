@@ -9,7 +9,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
 
@@ -31,6 +30,14 @@ std::unique_ptr<Zavrel::Rule::NodeExecution> RunNode(const char* kind, const Inp
 
 /// The object on an output port of an execution, or null.
 Zavrel::Rule::ObjectProxy* Output(const Zavrel::Rule::NodeExecution& execution, const char* port);
+
+/// The text property of an object of a plug-in type (its first text property), as it would
+/// be stored.
+Zavrel::UString StoredText(const Zavrel::Rule::ObjectProxy& object);
+
+/// An object of the named plug-in type made from a stored value of its text property, as a
+/// results file is loaded.
+Zavrel::Rule::ObjectProxy* Loaded(const char* type, const Zavrel::UString& text);
 
 /// Cuts the input at its first `count` line feeds: that many texts, then the rest.
 std::vector<std::string_view> SplitLeadingLines(std::string_view bytes, std::size_t count);

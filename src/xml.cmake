@@ -2,4 +2,5 @@
 target_sources(plovdex PRIVATE
     plovdex/no/ind/Table_GetXmlNodesNodeLogic.cpp
     plovdex/no/ind/Table_ReadXmlNodeLogic.cpp
+    plovdex/no/ind/Table_XmlContent.cpp
     plovdex/no/ind/Table_XmlParserContext.cpp)

@@ -22,6 +22,13 @@ void* CppMemory::allocate(std::size_t size) {
 
 void* CppMemory::allocate(std::size_t size, int /*pool*/) { return allocate(size); }
 
+void* CppMemory::reallocate(void* p, std::size_t size) {
+    void* q = std::realloc(p, size == 0 ? 1 : size);
+    if (q == nullptr) throw std::bad_alloc();
+    LargePages::AfterAllocate(q, size);
+    return q;
+}
+
 void CppMemory::free(void* p) noexcept { std::free(p); }
 
 void CppMemory::free(void* p, int /*pool*/) noexcept { std::free(p); }

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
 
@@ -11,7 +12,7 @@ struct TextValues {
     static constexpr ObjectProxy::ValueKind kKind = ObjectProxy::ValueKind::String;
     static constexpr const char* kWhat = "a text";
     static Identifier Type() noexcept { return StringObjectProxyTemplate::GetIdentifier(); }
-    static void Put(ObjectProxy& object, const UString& value) { object.SetHostString(value); }
+    static void Put(ObjectProxy& object, UString value) { object.SetHostString(std::move(value)); }
     static const UString& Take(const ObjectProxy& object) { return object.GetHostString(); }
 };
 
@@ -25,9 +26,9 @@ struct IntegerValues {
 };
 
 template <class Values, class Value>
-ObjectProxy* MakeOne(unsigned int context_tag, const Value& value) {
+ObjectProxy* MakeOne(unsigned int context_tag, Value&& value) {
     auto* object = new ObjectProxy(Values::Type(), nullptr, context_tag);
-    Values::Put(*object, value);
+    Values::Put(*object, std::forward<Value>(value));
     return object;
 }
 
@@ -58,6 +59,10 @@ typename Values::Vector ReadList(const CompositeObjectProxy* list) {
 
 ObjectProxy* StringObjectProxy::CreateObjectProxy(unsigned int context_tag, const UString& value) {
     return MakeOne<TextValues>(context_tag, value);
+}
+
+ObjectProxy* StringObjectProxy::CreateObjectProxy(unsigned int context_tag, UString&& value) {
+    return MakeOne<TextValues>(context_tag, std::move(value));
 }
 
 CompositeObjectProxy* StringObjectProxy::CreateObjectProxy(unsigned int context_tag,

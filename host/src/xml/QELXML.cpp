@@ -5,6 +5,7 @@
 #include <mutex>
 #include <zavrel/xml/QELXML.hpp>
 
+#include "XmlMemory.hpp"
 #include "XmlParsing.hpp"
 #include "XmlSelection.hpp"
 #include "XmlSerialisation.hpp"
@@ -21,7 +22,7 @@ QELXML_vtbl_s g_operations = {
     Zavrel::Xml::FirstChild,  Zavrel::Xml::NextSibling,     Zavrel::Xml::NodeName,
     Zavrel::Xml::SelectNodes, Zavrel::Xml::ContextDocument, Zavrel::Xml::RootElement,
     Zavrel::Xml::NodeSetSize, Zavrel::Xml::NodeSetItem,     Zavrel::Xml::FreeNodeSet,
-    Zavrel::Xml::Serialise,
+    Zavrel::Xml::Serialise,   Zavrel::Xml::TakeDocument,    Zavrel::Xml::FreeDocument,
 };
 
 std::once_flag g_prepared;
@@ -30,6 +31,7 @@ std::once_flag g_prepared;
 
 void QELXML_init() {
     std::call_once(g_prepared, [] {
+        Zavrel::Xml::UseHostMemory();
         xmlInitParser();
         Zavrel::Xml::InstallEntityRefusal();
         pvtbl_qelxml = &g_operations;

@@ -65,12 +65,26 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// A file's document holds its texts in UTF-8 whatever the file was written in, and its text is
+// serialised in UTF-8 with that declaration. Recorded as its encoding, UTF-8 also makes each
+// node of it serialise as it stands in that text: a document without an encoding has the
+// characters beyond ASCII of its attribute values written as character references.
+void RecordUtf8(xmlDocPtr document) {
+    if (document == nullptr) return;
+    xmlChar* utf8 = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+    if (utf8 == nullptr) return;
+    xmlFree(const_cast<xmlChar*>(document->encoding));
+    document->encoding = utf8;
+}
+
 }  // namespace
 
 int SafeParseOptions(int requested) {
-    constexpr int kept = XML_PARSE_NOBLANKS | XML_PARSE_NSCLEAN | XML_PARSE_COMPACT;
-    constexpr int always =
-        XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    constexpr int kept = XML_PARSE_NOBLANKS | XML_PARSE_NSCLEAN;
+    // Compact storage keeps short texts inside their nodes: a tenth less memory for a document
+    // of many small elements, and nothing else changes.
+    constexpr int always = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
+                           XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     return (requested & kept) | always;
 }
 
@@ -114,6 +128,7 @@ int ReadFile(QELXML_context_t context, const char* path, const char* encoding, i
     xmlDocPtr document =
         xmlCtxtReadIO(context->parser, ReadChunk, nullptr, &input, path,
                       ParserEncoding(encoding, *context), SafeParseOptions(options));
+    RecordUtf8(document);
     return Outcome(*context, document, input.bytes);
 }
 
@@ -130,5 +145,15 @@ int ReadMemory(QELXML_context_t context, const char* text, int length, const cha
 QELXML_document_t ContextDocument(QELXML_context_t context) {
     return context != nullptr ? ToHandle(context->document) : nullptr;
 }
+
+QELXML_document_t TakeDocument(QELXML_context_t context) {
+    if (context == nullptr) return nullptr;
+    // The document holds its own reference to the parser's dictionary of names.
+    xmlDocPtr document = context->document;
+    context->document = nullptr;
+    return ToHandle(document);
+}
+
+void FreeDocument(QELXML_document_t document) { xmlFreeDoc(ToXml(document)); }
 
 }  // namespace Zavrel::Xml

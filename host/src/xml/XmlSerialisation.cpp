@@ -18,19 +18,54 @@ struct NodeFree {
 };
 using OwnedNode = std::unique_ptr<xmlNode, NodeFree>;
 
-int AppendChunk(void* out, const char* chunk, int length) {
-    try {
-        static_cast<std::string*>(out)->append(chunk, static_cast<std::size_t>(length));
-        return length;
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-}
+/// The text being written, in one block of the host's that becomes the caller's: a document's
+/// text is as large as its file, and is neither copied nor grown by copying.
+class HostTextBuffer {
+public:
+    HostTextBuffer() = default;
+    HostTextBuffer(const HostTextBuffer&) = delete;
+    HostTextBuffer& operator=(const HostTextBuffer&) = delete;
+    ~HostTextBuffer() { SM_free(m_bytes); }
 
-char* HostCopy(const std::string& text) {
-    auto* copy = static_cast<char*>(SM_alloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
+    bool Append(const char* bytes, std::size_t length) noexcept {
+        if (!Reserve(m_size + length)) return false;
+        std::memcpy(m_bytes + m_size, bytes, length);
+        m_size += length;
+        return true;
+    }
+    /// The text, NUL-terminated, for the caller to release with SM_free; null when out of memory.
+    char* Release() noexcept {
+        if (!Reserve(m_size)) return nullptr;
+        m_bytes[m_size] = '\0';
+        char* text = m_bytes;
+        m_bytes = nullptr;
+        return text;
+    }
+
+private:
+    // Room for `size` bytes and a NUL.
+    bool Reserve(std::size_t size) noexcept {
+        if (size < m_capacity && m_bytes != nullptr) return true;
+        std::size_t capacity = m_capacity < 64 ? 64 : m_capacity;
+        while (capacity <= size) capacity *= 2;
+        try {
+            m_bytes = static_cast<char*>(Memory::CppMemory::reallocate(m_bytes, capacity));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_capacity = capacity;
+        return true;
+    }
+
+    char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+int AppendChunk(void* out, const char* chunk, int length) {
+    return static_cast<HostTextBuffer*>(out)->Append(chunk, static_cast<std::size_t>(length))
+               ? length
+               : -1;
 }
 
 // A namespace node is no tree node for the serialiser: it is written as the declaration it is.
@@ -49,16 +84,49 @@ std::string NamespaceDeclaration(const xmlNs& declaration) {
     return text;
 }
 
+// Whether `used` is declared on `node` or on one of its ancestors up to and with `top`.
+bool DeclaredWithin(const xmlNs* used, xmlNodePtr node, xmlNodePtr top) {
+    for (;; node = node->parent) {
+        for (const xmlNs* declared = node->nsDef; declared != nullptr; declared = declared->next) {
+            if (declared == used) return true;
+        }
+        if (node == top) return false;
+    }
+}
+
+// Whether a name in the subtree of `element` (its own, its attributes', its descendants')
+// belongs to a namespace declared outside the subtree, whose declaration its text then needs.
+bool UsesDeclarationsFromAbove(xmlNodePtr element) {
+    xmlNodePtr node = element;
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (node->ns != nullptr && !DeclaredWithin(node->ns, node, element)) return true;
+            for (xmlAttrPtr attribute = node->properties; attribute != nullptr;
+                 attribute = attribute->next) {
+                if (attribute->ns != nullptr && !DeclaredWithin(attribute->ns, node, element)) {
+                    return true;
+                }
+            }
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != element && node->next == nullptr) node = node->parent;
+        node = node == element ? nullptr : node->next;
+    }
+    return false;
+}
+
 // An element whose names rely on declarations of its ancestors gets a copy: copying declares on
 // the copy what its own names and those below it use. Null when the element stands as it is.
 OwnedNode StandaloneCopy(xmlNodePtr element) {
     if (element->type != XML_ELEMENT_NODE || element->parent == nullptr) return nullptr;
-    const NamespaceList in_scope(xmlGetNsList(element->doc, element->parent));
-    if (in_scope == nullptr) return nullptr;
+    if (!UsesDeclarationsFromAbove(element)) return nullptr;
     return OwnedNode(xmlDocCopyNode(element, element->doc, 1));
 }
 
-bool Write(xmlNodePtr node, std::string& out) {
+bool Write(xmlNodePtr node, HostTextBuffer& out) {
     xmlSaveCtxtPtr save = xmlSaveToIO(AppendChunk, nullptr, &out, "UTF-8", 0);
     if (save == nullptr) return false;
     long written = 0;
@@ -78,13 +146,14 @@ bool Write(xmlNodePtr node, std::string& out) {
 char* Serialise(QELXML_node_t handle) {
     xmlNodePtr node = ToXml(handle);
     if (node == nullptr) return nullptr;
-    std::string out;
+    HostTextBuffer out;
     if (IsNamespaceNode(node)) {
-        out = NamespaceDeclaration(*reinterpret_cast<xmlNsPtr>(node));
+        const std::string declaration = NamespaceDeclaration(*reinterpret_cast<xmlNsPtr>(node));
+        if (!out.Append(declaration.data(), declaration.size())) return nullptr;
     } else if (!Write(node, out)) {
         return nullptr;
     }
-    return HostCopy(out);
+    return out.Release();
 }
 
 }  // namespace Zavrel::Xml

@@ -5,6 +5,10 @@
 namespace Zavrel::Xml {
 namespace {
 
+// The facility's type codes are libxml2's own.
+static_assert(QELXML_TEXT_NODE == static_cast<int>(XML_TEXT_NODE) &&
+              QELXML_NAMESPACE_NODE == static_cast<int>(XML_NAMESPACE_DECL));
+
 const char* Text(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 }  // namespace

@@ -26,8 +26,8 @@ bool Aligned(const void* p) {
 }
 
 TEST(CppMemory, BlocksAreUsableAlignedAndZeroSizeIsNotAFailure) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{31},
-                                   std::size_t{4096}}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{4096}}) {
         void* p = CppMemory::allocate(size);
         ASSERT_NE(p, nullptr) << size;
         EXPECT_TRUE(Aligned(p)) << size;
@@ -47,6 +47,25 @@ TEST(CppMemory, ExhaustionThrowsBadAlloc) {
     GTEST_SKIP() << "the sanitizer's allocator aborts on impossible sizes instead of failing";
 #endif
     EXPECT_THROW(CppMemory::allocate(std::numeric_limits<std::size_t>::max() / 2), std::bad_alloc);
+}
+
+// Growing and shrinking keep the leading bytes; null starts a block; a refused size leaves the
+// block as it was.
+TEST(CppMemory, ReallocatingKeepsTheBytesThatFit) {
+    auto* p = static_cast<unsigned char*>(CppMemory::reallocate(nullptr, 16));
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 16; ++i) p[i] = static_cast<unsigned char>(i);
+    p = static_cast<unsigned char*>(CppMemory::reallocate(p, 1 << 20));
+    EXPECT_TRUE(Aligned(p));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], i);
+    p = static_cast<unsigned char*>(CppMemory::reallocate(p, 4));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], i);
+#if !defined(TEXT_TEST_UNDER_ASAN)
+    EXPECT_THROW(CppMemory::reallocate(p, std::numeric_limits<std::size_t>::max() / 2),
+                 std::bad_alloc);
+    EXPECT_EQ(p[3], 3);
+#endif
+    CppMemory::free(p);
 }
 
 TEST(SMFunctions, StringCopyIsADistinctBlockReleasedBySMFree) {

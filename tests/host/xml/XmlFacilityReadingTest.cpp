@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <plovdex_test/FileBytes.hpp>
+#include <plovdex_test/TempDirectory.hpp>
 #include <string>
 
 #include "XmlFacilityTestSupport.hpp"
@@ -66,6 +69,29 @@ TEST(XmlFacilityReading, ASecondReadReplacesTheFirstDocument) {
     EXPECT_EQ(Xml().context_document(context.get()), nullptr);
 }
 
+// A document taken from its context is the caller's: the context forgets it, and it stays whole
+// (selectable, walkable, serialisable) after the context is freed or reused.
+TEST(XmlFacilityReading, ATakenDocumentOutlivesItsContext) {
+    Context context = NewContext();
+    const std::string text = "<catalogue><item id='1'>bolt</item></catalogue>";
+    ASSERT_EQ(Xml().read_memory(context.get(), text.data(), static_cast<int>(text.size()), "utf-8",
+                                kMemoryOptions),
+              0);
+    QELXML_document_t taken = Xml().take_document(context.get());
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(Xml().context_document(context.get()), nullptr);
+    EXPECT_EQ(Xml().take_document(context.get()), nullptr);
+    ASSERT_EQ(Xml().read_memory(context.get(), "<other/>", 8, "utf-8", kMemoryOptions), 0);
+    context.reset();
+
+    QELXML_node_t root = Xml().root_element(taken);
+    EXPECT_EQ(SelectedNames(root, "item[@id='1']"), std::vector<std::string>{"item"});
+    EXPECT_EQ(ChildTexts(Xml().first_child(root)), std::vector<std::string>{"bolt"});
+    EXPECT_THAT(Serialised(reinterpret_cast<QELXML_node_t>(taken)),
+                HasSubstr("<catalogue><item id=\"1\">bolt</item></catalogue>"));
+    Xml().free_document(taken);
+}
+
 TEST(XmlFacilityReading, CdataSectionsAreText) {
     Parsed parsed = ParseText("<a>x<![CDATA[<y> & z]]></a>");
     ASSERT_EQ(parsed.result, 0);
@@ -107,6 +133,22 @@ TEST(XmlFacilityReading, DeclaredEncodingOfAFileIsHonoured) {
     EXPECT_THAT(text, HasSubstr("Caf\xc3\xa9"));
 }
 
+// A file's nodes serialise as they stand in the file's document text, attribute values
+// included; a text parsed without a declared encoding writes those beyond ASCII as references.
+TEST(XmlFacilityReading, AFilesNodesSerialiseAsTheyStandInItsText) {
+    const std::string text = "<r><i a='\xc5\xbe'>\xc5\xbe</i></r>";
+    const PlovdexTest::TempDirectory directory;
+    PlovdexTest::WriteBytes(directory.Path("plain.xml"), text);
+    Parsed file = ParseFile(directory.Path("plain.xml"));
+    ASSERT_EQ(file.result, 0);
+    EXPECT_THAT(DocumentText(file), HasSubstr("<i a=\"\xc5\xbe\">\xc5\xbe</i>"));
+    EXPECT_EQ(Serialised(Xml().first_child(file.Root())), "<i a=\"\xc5\xbe\">\xc5\xbe</i>");
+
+    Parsed memory = ParseText(text);
+    ASSERT_EQ(memory.result, 0);
+    EXPECT_EQ(Serialised(Xml().first_child(memory.Root())), "<i a=\"&#x17E;\">\xc5\xbe</i>");
+}
+
 TEST(XmlFacilityReading, DocumentSerialisesAsUtf8WithItsDeclaration) {
     Parsed parsed = ParseText("<?xml version='1.0'?>\n<a  b='1'><c></c>\xc5\xbe</a>");
     ASSERT_EQ(parsed.result, 0);
@@ -123,6 +165,49 @@ TEST(XmlFacilityReading, NodeSerialisesAsItsOwnXml) {
               "<b k=\"v\">\xc5\xbe &amp; 1 &lt; 2</b>");
     EXPECT_EQ(Xml().serialise(nullptr), nullptr);
 }
+
+struct StandaloneCase {
+    const char* name;
+    const char* document;
+    const char* node;  // selects the one node from the root
+    const char* text;
+};
+
+void PrintTo(const StandaloneCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeText : public testing::TestWithParam<StandaloneCase> {};
+
+// A node's text declares what its names borrow from its ancestors, and nothing more, and
+// parses alone.
+TEST_P(NodeText, DeclaresWhatItBorrowsFromAbove) {
+    const StandaloneCase& c = GetParam();
+    Parsed parsed = ParseText(c.document);
+    ASSERT_EQ(parsed.result, 0);
+    NodeSet set(Xml().select_nodes(parsed.Root(), c.node));
+    ASSERT_EQ(Xml().node_set_size(set.get()), 1);
+    const std::string text = Serialised(Xml().node_set_item(set.get(), 0));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(ParseText(text).result, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeText,
+    testing::Values(StandaloneCase{"NothingBorrowed",
+                                   "<r xmlns:p='urn:p'><item><x>1</x></item></r>", "item",
+                                   "<item><x>1</x></item>"},
+                    StandaloneCase{"DeclaredWithin",
+                                   "<r xmlns:p='urn:p'><item xmlns:p='urn:q'><p:x/></item></r>",
+                                   "item", "<item xmlns:p=\"urn:q\"><p:x/></item>"},
+                    StandaloneCase{"DefaultNamespace", "<r xmlns='urn:d'><item/></r>", "*",
+                                   "<item xmlns=\"urn:d\"/>"},
+                    StandaloneCase{"ADescendantsName", "<r xmlns:p='urn:p'><item><p:x/></item></r>",
+                                   "item", "<item xmlns:p=\"urn:p\"><p:x/></item>"},
+                    StandaloneCase{"ADescendantsAttribute",
+                                   "<r xmlns:p='urn:p'><item><x p:k='1'/></item></r>", "item",
+                                   "<item xmlns:p=\"urn:p\"><x p:k=\"1\"/></item>"},
+                    StandaloneCase{"XmlPrefix", "<r><item xml:lang='de'>Tag</item></r>", "item",
+                                   "<item xml:lang=\"de\">Tag</item>"}),
+    [](const testing::TestParamInfo<StandaloneCase>& info) { return info.param.name; });
 
 // A node taken out of its document must still parse alone with the names it had.
 TEST(XmlFacilityReading, NodeDeclaresTheNamespacesItUses) {
@@ -146,6 +231,8 @@ TEST(XmlFacilityReading, NodeDeclaresTheNamespacesItUses) {
 TEST(XmlFacilityReading, NullHandlesAreHarmless) {
     Xml().free_parser_context(nullptr);
     Xml().free_node_set(nullptr);
+    Xml().free_document(nullptr);
+    EXPECT_EQ(Xml().take_document(nullptr), nullptr);
     EXPECT_EQ(Xml().first_child(nullptr), nullptr);
     EXPECT_EQ(Xml().next_sibling(nullptr), nullptr);
     EXPECT_EQ(Xml().root_element(nullptr), nullptr);

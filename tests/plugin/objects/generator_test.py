@@ -104,6 +104,8 @@ class RefusedDescriptions(unittest.TestCase):
             ("value without type", lambda d: table(d)["value"].pop("type"), "must give a 'type'"),
             ("value not an object", lambda d: table(d).update(value="TableObjectProxyData"),
              "must give a 'type'"),
+            ("held without a type", lambda d: table(d).update(held={"header": None}),
+             "held of type 'Table' must give a 'type'"),
             ("properties not a list", lambda d: table(d).update(properties="Title"),
              "must be a list of objects"),
             ("property not an object", lambda d: table(d)["properties"].insert(0, "Title"),

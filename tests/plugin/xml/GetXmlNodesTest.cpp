@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"<p:item xmlns:p=\"urn:parts\">washer</p:item>"},
                   {"washer"}},
         Selection{"Attributes", kCatalogue, "item/@id", {" id=\"1\"", " id=\"2\""}, {"1", "2"}},
+        // A namespace node is its declaration, and has no text values.
+        Selection{"NamespaceNode", kCatalogue, "namespace::p", {"xmlns:p=\"urn:parts\""}, {}},
         // Relative to the root, the root's own name selects nothing: the root itself stands in.
         Selection{"RootByName",
                   "<catalogue><item>a</item>top</catalogue>",

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include <zavrel/HostApi.hpp>
 
 namespace Zavrel::Memory {
@@ -13,6 +12,9 @@ public:
     static void* allocate(std::size_t size);
     /// The int is a pool hint; this host serves every pool from the system allocator.
     static void* allocate(std::size_t size, int pool);
+    /// A block of `size` bytes holding the first bytes of `p` (a block of `allocate`, or null
+    /// for a new one), which it replaces; `p` stays as it was when this throws std::bad_alloc.
+    static void* reallocate(void* p, std::size_t size);
     static void free(void* p) noexcept;
     static void free(void* p, int pool) noexcept;
 };

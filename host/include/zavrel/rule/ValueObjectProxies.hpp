@@ -13,6 +13,8 @@ class ZAVREL_HOST_API StringObjectProxy {
 public:
     /// One string object, for a context tag (0: none).
     static ObjectProxy* CreateObjectProxy(unsigned int context_tag, const UString& value);
+    /// The same, taking the text over.
+    static ObjectProxy* CreateObjectProxy(unsigned int context_tag, UString&& value);
     /// A list of string objects, one per text, in order.
     static CompositeObjectProxy* CreateObjectProxy(unsigned int context_tag,
                                                    const UStringVector& values);

@@ -12,8 +12,9 @@ typedef struct QELXML_document_s* QELXML_document_t;
 typedef struct QELXML_node_s* QELXML_node_t;
 typedef struct QELXML_node_set_s* QELXML_node_set_t;
 
-/// Node type code of a text node (CDATA sections are reported as text too).
-enum : int { QELXML_TEXT_NODE = 3 };
+/// Node type codes: a text node (CDATA sections are reported as text too), and a namespace node
+/// of a node set, which lives only as long as its set (every other node lives with its document).
+enum : int { QELXML_TEXT_NODE = 3, QELXML_NAMESPACE_NODE = 18 };
 
 /// The host's XML facility, in its fixed order. Whatever option values a caller passes, the
 /// facility never loads external entities or DTDs, never touches the network and keeps the
@@ -29,12 +30,15 @@ struct QELXML_vtbl_s {
     /// Parses a file into the context, replacing an earlier document; 0 when parsed. An
     /// `encoding` of "utf-8" (or null) lets the input's byte order mark or declaration decide,
     /// UTF-8 when it has neither; another name is imposed on the input. `options` are mapped
-    /// to a safe set: only no-blanks, namespace clean-up and compact storage are honoured.
-    int (*read_file)(QELXML_context_t context, const char* path, const char* encoding,
-                     int options);
-    /// Parses UTF-8 text into the context, as read_file does; 0 when parsed.
-    int (*read_memory)(QELXML_context_t context, const char* text, int length,
-                       const char* encoding, int options);
+    /// to a safe set: only no-blanks and namespace clean-up are honoured. The document records
+    /// UTF-8 as its encoding, the one its texts are held and serialised in, so that a node's
+    /// text is as it stands in the text of the whole document.
+    int (*read_file)(QELXML_context_t context, const char* path, const char* encoding, int options);
+    /// Parses UTF-8 text into the context, as read_file does, the document keeping the
+    /// encoding the text declares (none: the attribute values of its nodes serialise with
+    /// character references beyond ASCII); 0 when parsed.
+    int (*read_memory)(QELXML_context_t context, const char* text, int length, const char* encoding,
+                       int options);
     /// The text of a text node (borrowed), or null.
     const char* (*node_content)(QELXML_node_t node);
     /// The node's type code (QELXML_TEXT_NODE for text).
@@ -55,6 +59,15 @@ struct QELXML_vtbl_s {
     void (*free_node_set)(QELXML_node_set_t set);
     /// A new UTF-8 text of the XML of a node, or of a document when given one (cast to a node).
     char* (*serialise)(QELXML_node_t node_or_document);
+
+    // Beyond the operations above: a parsed document that outlives its context, so that it can
+    // be kept and queried again without parsing its text anew.
+
+    /// Hands the document parsed into the context over to the caller, who releases it with
+    /// free_document; the context is left without one. Null when it holds none.
+    QELXML_document_t (*take_document)(QELXML_context_t context);
+    /// Releases a document taken from a context, with every node of it; null is allowed.
+    void (*free_document)(QELXML_document_t document);
 };
 
 /// Prepares the facility; safe to call any number of times.

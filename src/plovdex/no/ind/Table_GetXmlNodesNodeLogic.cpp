@@ -1,9 +1,16 @@
+#include <cstddef>
+#include <iterator>
 #include <plovdex/no/ind/Table_GetXmlNodesNodeLogic.hpp>
 #include <plovdex/no/ind/Table_IXmlDocumentObjectProxy.hpp>
 #include <plovdex/no/ind/Table_IXmlNodeObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+#include <plovdex/no/ind/Table_XmlContent.hpp>
+#include <plovdex/no/ind/Table_XmlDocumentObjectProxy.hpp>
+#include <plovdex/no/ind/Table_XmlNodeObjectProxy.hpp>
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -15,19 +22,32 @@ using namespace NodeLogicSupport;
 
 namespace {
 
-constexpr int kMemoryOptions = 2;
-
-/// The selected nodes: the XML of each, and the text values of each, in selection order.
+/// What the selection makes, node by node in selection order: the Nodes list, with one XML
+/// Node object per node (the list is made with the first of them), and the text values of
+/// every node, one after the other.
 struct Extraction {
-    IXmlNodeObjectProxy::ValueVector nodes;
-    std::vector<UStringVector, Memory::SMAlloc<UStringVector>> values;
+    explicit Extraction(tag_t context) : context(context) {}
+
+    tag_t context;
+    Rule::CompositeObjectProxy* nodes = nullptr;
+    UStringVector values;
+    /// Where the values of each node end in `values`.
+    std::vector<std::size_t, Memory::SMAlloc<std::size_t>> valueEnds;
 };
 
 bool IsControlBlank(char c) { return c >= 8 && c <= 13; }
 
+// A printable ASCII character other than the space: no trim or replacement of blanks starts
+// or stops at one.
+bool IsPlainEnd(char c) { return c > ' ' && c < 0x7F; }
+
 // Runs of code units 8 to 13 at either end become spaces, then go with the trim. Those units are
 // single bytes in UTF-8, and no byte of a longer character is one of them.
-UString NormalisedText(const char* content) {
+UString NormalisedText(std::string_view content) {
+    // Most texts have nothing to take off either end, and are taken as they are.
+    if (!content.empty() && IsPlainEnd(content.front()) && IsPlainEnd(content.back())) {
+        return UString(content);
+    }
     const UString trimmed = UString(content).trim();
     if (trimmed.empty()) return trimmed;
     std::string text = trimmed.str();
@@ -37,8 +57,7 @@ UString NormalisedText(const char* content) {
 }
 
 // The non-empty values of the node's direct text children; other children are not entered.
-UStringVector TextValues(QELXML_node_t node) {
-    UStringVector values;
+void AppendTextValues(QELXML_node_t node, UStringVector& values) {
     for (QELXML_node_t child = pvtbl_qelxml->first_child(node); child != nullptr;
          child = pvtbl_qelxml->next_sibling(child)) {
         if (pvtbl_qelxml->node_type(child) != QELXML_TEXT_NODE) continue;
@@ -46,54 +65,76 @@ UStringVector TextValues(QELXML_node_t node) {
         UString value = NormalisedText(content != nullptr ? content : "");
         if (!value.empty()) values.push_back(std::move(value));
     }
-    return values;
 }
 
-void Record(QELXML_node_t node, Extraction& extraction) {
-    UString xml;
-    if (!SerialiseXml(node, xml)) return;
-    extraction.nodes.push_back(std::move(xml));
-    extraction.values.push_back(TextValues(node));
+// The node's XML Node object holds the node as part of its document, and makes its XML when
+// first asked for.
+void Record(const SharedXmlDocument& document, QELXML_node_t node, Extraction& extraction) {
+    XmlContent xml(document, node);
+    // A namespace node lives only as long as its node set: its XML is made while it is there.
+    if (pvtbl_qelxml->node_type(node) == QELXML_NAMESPACE_NODE) (void)xml.Text();
+    if (extraction.nodes == nullptr) {
+        extraction.nodes = IXmlNodeObjectProxy::CreateCompositeObjectProxy(
+            extraction.context, IXmlNodeObjectProxy::ValueVector());
+    }
+    extraction.nodes->Append(
+        IXmlNodeObjectProxy::CreateObjectProxy(extraction.context, std::move(xml)));
+    AppendTextValues(node, extraction.values);
+    extraction.valueEnds.push_back(extraction.values.size());
 }
 
-Extraction Extract(const UString& content, const UString& identifier) {
-    Extraction extraction;
-    XmlParserContext context("utf-8");
-    if (!context.ReadText(content, "utf-8", kMemoryOptions)) return extraction;
-    QELXML_node_t root = context.Root();
-    if (root == nullptr) return extraction;
+// Selects from the parsed document of the content, as it is kept with the content: a document
+// read from a file is selected from without parsing its text again.
+void Extract(const XmlContent& content, const UString& identifier, Extraction& extraction) {
+    const SharedXmlDocument document = content.Document();
+    if (document == nullptr) return;
+    QELXML_init();
+    QELXML_node_t root = document->Root();
+    if (root == nullptr) return;
     const XmlNodeSet set(pvtbl_qelxml->select_nodes(root, identifier.utf8_str()));
     if (set != nullptr) {
         const int size = pvtbl_qelxml->node_set_size(set.get());
-        for (int i = 0; i < size; ++i)
-            Record(pvtbl_qelxml->node_set_item(set.get(), i), extraction);
+        extraction.values.reserve(static_cast<std::size_t>(size));
+        extraction.valueEnds.reserve(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            Record(document, pvtbl_qelxml->node_set_item(set.get(), i), extraction);
+        }
     } else if (identifier == pvtbl_qelxml->node_name(root)) {
-        Record(root, extraction);
+        Record(document, root, extraction);
     }
-    return extraction;
 }
 
-UString XmlContent(Rule::ObjectProxy* xml) {
-    if (xml == nullptr) return UString();
+// The Xml input's content: the one its object holds where the object answers its own text,
+// else its text read from the content property. `read` keeps such a text.
+const XmlContent& ContentOf(Rule::ObjectProxy* xml, XmlContent& read) {
+    if (xml == nullptr) return read;
     if (xml->GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
-        return IXmlDocumentObjectProxy::GetXmlContentValueFromProxy(xml);
+        if (const XmlContent* held = HeldContent<XmlDocumentObjectProxy>(xml)) return *held;
+        read = XmlContent(IXmlDocumentObjectProxy::GetXmlContentValueFromProxy(xml));
+    } else if (xml->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
+        if (const XmlContent* held = HeldContent<XmlNodeObjectProxy>(xml)) return *held;
+        read = XmlContent(IXmlNodeObjectProxy::GetContentValueFromProxy(xml));
     }
-    if (xml->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
-        return IXmlNodeObjectProxy::GetContentValueFromProxy(xml);
-    }
-    return UString();
+    return read;
 }
 
 // One entry per node that has values: a single string object for one, a string list for more.
-Rule::CompositeObjectProxy* DataValueList(tag_t context, const Extraction& extraction) {
+Rule::CompositeObjectProxy* DataValueList(Extraction& extraction) {
     Rule::CompositeObjectProxy* list =
-        Rule::StringObjectProxy::CreateObjectProxy(context, UStringVector());
-    for (const UStringVector& nodeValues : extraction.values) {
-        if (nodeValues.size() == 1) {
-            list->Append(Rule::StringObjectProxy::CreateObjectProxy(context, nodeValues.front()));
-        } else if (nodeValues.size() > 1) {
-            list->Append(Rule::StringObjectProxy::CreateObjectProxy(context, nodeValues));
+        Rule::StringObjectProxy::CreateObjectProxy(extraction.context, UStringVector());
+    std::size_t begin = 0;
+    for (const std::size_t end : extraction.valueEnds) {
+        if (end - begin == 1) {
+            list->Append(Rule::StringObjectProxy::CreateObjectProxy(
+                extraction.context, std::move(extraction.values[begin])));
+        } else if (end - begin > 1) {
+            const auto first = extraction.values.begin() + static_cast<std::ptrdiff_t>(begin);
+            const auto last = extraction.values.begin() + static_cast<std::ptrdiff_t>(end);
+            list->Append(Rule::StringObjectProxy::CreateObjectProxy(
+                extraction.context,
+                UStringVector(std::make_move_iterator(first), std::make_move_iterator(last))));
         }
+        begin = end;
     }
     return list;
 }
@@ -105,22 +146,23 @@ GetXmlNodesNodeLogic::~GetXmlNodesNodeLogic() = default;
 
 bool GetXmlNodesNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
     const tag_t context = ContextTagFromHelper(data);
-    const UString content =
-        XmlContent(data.GetProxyFromInputMap(GetXmlNodesNodeTemplate::GetXmlInputName()));
+    XmlContent read;
+    const XmlContent& content =
+        ContentOf(data.GetProxyFromInputMap(GetXmlNodesNodeTemplate::GetXmlInputName()), read);
     const UString identifier = ReadString(data, GetXmlNodesNodeTemplate::GetIdentifierInputName());
 
-    const Extraction extraction = content.empty() ? Extraction() : Extract(content, identifier);
-    if (extraction.nodes.empty()) {
+    Extraction extraction(context);
+    if (!content.IsEmpty()) Extract(content, identifier, extraction);
+    if (extraction.nodes == nullptr) {
         Helper(data).AddWarning(
             Localized("plovdex/no/ind/Table_GetXmlNodesNodeLogic", "Get_Xml_Indentifier_not_found",
                       "The specified identifier does not exist.", "XML > Get Xml Nodes"));
         return Finish(data, false, {}, nullptr);
     }
     Rule::ObjectProxyMap outputs;
-    PutOutput(outputs, GetXmlNodesNodeTemplate::GetNodesOutputName(),
-              IXmlNodeObjectProxy::CreateCompositeObjectProxy(context, extraction.nodes));
+    PutOutput(outputs, GetXmlNodesNodeTemplate::GetNodesOutputName(), extraction.nodes);
     PutOutput(outputs, GetXmlNodesNodeTemplate::GetDataValueOutputName(),
-              DataValueList(context, extraction));
+              DataValueList(extraction));
     return Finish(data, true, outputs, nullptr);
 }
 

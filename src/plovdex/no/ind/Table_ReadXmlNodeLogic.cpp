@@ -1,7 +1,9 @@
 #include <plovdex/no/ind/Table_IXmlDocumentObjectProxy.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_ReadXmlNodeLogic.hpp>
+#include <plovdex/no/ind/Table_XmlContent.hpp>
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
+#include <utility>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Templates.hpp>
 
@@ -20,7 +22,9 @@ constexpr int kFileOptions = 6;
 /// What reading a document gave: 0 read, 1 no such file, 2 not parsed.
 enum ReadCode { kRead = 0, kNoFile = 1, kNotParsed = 2 };
 
-ReadCode ReadDocument(const UString& fileName, UString& content) {
+// The document is kept as parsed, and its text made from it when first asked for: selecting
+// from it then parses nothing again, and a text that nobody reads is never made.
+ReadCode ReadDocument(const UString& fileName, XmlContent& content) {
     int status = 0;
     const HostText expanded(ENV_expand_name(fileName.utf8_str(), &status));
     if (status != 0 || expanded == nullptr || !CFI_is_file(expanded.get())) return kNoFile;
@@ -28,7 +32,11 @@ ReadCode ReadDocument(const UString& fileName, UString& content) {
     if (!context.IsOpen() || !context.ReadFile(expanded.get(), "utf-8", kFileOptions)) {
         return kNotParsed;
     }
-    return SerialiseXml(context.Document(), content) ? kRead : kNotParsed;
+    SharedXmlDocument document = context.TakeDocument();
+    if (document == nullptr) return kNotParsed;
+    QELXML_node_t whole = document->Node();
+    content = XmlContent(std::move(document), whole);
+    return kRead;
 }
 
 UString Warning(ReadCode code) {
@@ -47,12 +55,12 @@ ReadXmlNodeLogic::~ReadXmlNodeLogic() = default;
 
 bool ReadXmlNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) {
     const UString fileName = ReadRequiredString(data, ReadXmlNodeTemplate::GetFileInputName());
-    UString content;
+    XmlContent content;
     const ReadCode code = ReadDocument(fileName, content);
     if (code == kRead) {
-        return FinishWithOutput(
-            data, ReadXmlNodeTemplate::GetXmlOutputName(),
-            IXmlDocumentObjectProxy::CreateObjectProxy(ContextTagFromHelper(data), content));
+        return FinishWithOutput(data, ReadXmlNodeTemplate::GetXmlOutputName(),
+                                IXmlDocumentObjectProxy::CreateObjectProxy(
+                                    ContextTagFromHelper(data), std::move(content)));
     }
     // The log line comes before the warning.
     const bool result = Finish(data, false, {}, kFailureLogLine);

@@ -1,4 +1,5 @@
 #include <plovdex/no/ind/Table_XmlDocumentObjectProxy.hpp>
+#include <utility>
 #include <zavrel/diag/Diagnostics.hpp>
 
 namespace Zavrel::Table {
@@ -14,15 +15,21 @@ UString XmlDocumentObjectProxy::GetXmlDocument(Rule::ObjectProxy* /*object*/) {
 // How stored results come back: the host re-creates the object from its stored XmlContent, so the
 // text is taken from there rather than dropped.
 void XmlDocumentObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
-    m_content = GetXmlContentValueFromProxy(object);
+    m_content = XmlContent(GetXmlContentValueFromProxy(object));
 }
 
 void XmlDocumentObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }
 
-void XmlDocumentObjectProxy::OnCreateObjectProxy(const UString& content) { m_content = content; }
+void XmlDocumentObjectProxy::OnCreateObjectProxy(const UString& content) {
+    m_content = XmlContent(content);
+}
+
+void XmlDocumentObjectProxy::OnCreateObjectProxy(XmlContent&& content) noexcept {
+    m_content = std::move(content);
+}
 
 UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) const {
-    return m_content;
+    return m_content.Text();
 }
 
 // The host asks every type for its own tag whenever the Identifier property is read, so this

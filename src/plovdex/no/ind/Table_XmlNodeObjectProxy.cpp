@@ -1,4 +1,5 @@
 #include <plovdex/no/ind/Table_XmlNodeObjectProxy.hpp>
+#include <utility>
 #include <zavrel/diag/Diagnostics.hpp>
 
 namespace Zavrel::Table {
@@ -14,14 +15,22 @@ UString XmlNodeObjectProxy::GetXmlNode(Rule::ObjectProxy* /*object*/) {
 // How stored results come back: the host re-creates the object from its stored Content, so the
 // text is taken from there rather than dropped.
 void XmlNodeObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
-    m_content = GetContentValueFromProxy(object);
+    m_content = XmlContent(GetContentValueFromProxy(object));
 }
 
 void XmlNodeObjectProxy::OnCreateObjectProxy(unsigned int /*tag*/) { ZAVREL_ASSERT(false); }
 
-void XmlNodeObjectProxy::OnCreateObjectProxy(const UString& content) { m_content = content; }
+void XmlNodeObjectProxy::OnCreateObjectProxy(const UString& content) {
+    m_content = XmlContent(content);
+}
 
-UString XmlNodeObjectProxy::GetContent(Rule::ObjectProxy* /*object*/) const { return m_content; }
+void XmlNodeObjectProxy::OnCreateObjectProxy(XmlContent&& content) noexcept {
+    m_content = std::move(content);
+}
+
+UString XmlNodeObjectProxy::GetContent(Rule::ObjectProxy* /*object*/) const {
+    return m_content.Text();
+}
 
 // The host asks every type for its own tag whenever the Identifier property is read, so this
 // is no unsupported call: 0 lets the host's tag stand.

@@ -2,6 +2,7 @@
 
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_IXmlNodeObjectProxy.hpp>
+#include <plovdex/no/ind/Table_XmlContent.hpp>
 
 namespace Zavrel::Table {
 
@@ -22,14 +23,19 @@ public:
     void OnCreateObjectProxy(unsigned int tag) override;
     /// Stores a copy of the XML text.
     void OnCreateObjectProxy(const UString& content) override;
+    /// Takes the content over: a text, or a parsed node whose text is made when first asked for.
+    void OnCreateObjectProxy(XmlContent&& content) noexcept;
 
     UString GetContent(Rule::ObjectProxy* object) const override;
+
+    /// What the object holds: its text, with the document kept beside it.
+    const XmlContent& Content() const noexcept { return m_content; }
 
 private:
     /// 0: the host's tag stands.
     unsigned int CreateTag(Rule::ObjectProxy* object) const override;
 
-    UString m_content;
+    XmlContent m_content;
 };
 
 }  // namespace Zavrel::Table

@@ -1,6 +1,7 @@
 #include <climits>
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
 #include <zavrel/memory/CppMemory.hpp>
+#include <zavrel/memory/SMAlloc.hpp>
 
 namespace Zavrel::Table {
 
@@ -35,6 +36,23 @@ QELXML_node_t XmlParserContext::Root() const {
     QELXML_document_t document = pvtbl_qelxml->context_document(m_context);
     return document != nullptr ? pvtbl_qelxml->root_element(document) : nullptr;
 }
+
+SharedXmlDocument XmlParserContext::TakeDocument() {
+    if (!IsOpen()) return nullptr;
+    QELXML_document_t document = pvtbl_qelxml->take_document(m_context);
+    if (document == nullptr) return nullptr;
+    try {
+        return std::allocate_shared<XmlParsedDocument>(Memory::SMAlloc<XmlParsedDocument>(),
+                                                       document);
+    } catch (...) {
+        pvtbl_qelxml->free_document(document);
+        throw;
+    }
+}
+
+XmlParsedDocument::~XmlParsedDocument() { pvtbl_qelxml->free_document(m_document); }
+
+QELXML_node_t XmlParsedDocument::Root() const { return pvtbl_qelxml->root_element(m_document); }
 
 void XmlNodeSetFree::operator()(QELXML_node_set_t set) const { pvtbl_qelxml->free_node_set(set); }
 

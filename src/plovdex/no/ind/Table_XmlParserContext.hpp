@@ -1,7 +1,7 @@
 #pragma once
 
-// The XML nodes' hold on the host's XML facility: a parser context, a node set and a text the
-// facility allocated, each released when its holder goes, on every path.
+// The XML nodes' hold on the host's XML facility: a parser context, a parsed document, a node
+// set and a text the facility allocated, each released when its holder goes, on every path.
 
 #include <memory>
 #include <zavrel/text/UString.hpp>
@@ -9,8 +9,28 @@
 
 namespace Zavrel::Table {
 
+/// A document the facility parsed, taken from its context, released when the holder goes.
+class XmlParsedDocument {
+public:
+    explicit XmlParsedDocument(QELXML_document_t document) noexcept : m_document(document) {}
+    ~XmlParsedDocument();
+    XmlParsedDocument(const XmlParsedDocument&) = delete;
+    XmlParsedDocument& operator=(const XmlParsedDocument&) = delete;
+
+    /// The document as the facility's serialise and select take it.
+    QELXML_node_t Node() const noexcept { return reinterpret_cast<QELXML_node_t>(m_document); }
+    /// Its root element (null when it has none).
+    QELXML_node_t Root() const;
+
+private:
+    QELXML_document_t m_document;
+};
+
+/// A parsed document, shared by the XML objects that hold it or one of its nodes.
+using SharedXmlDocument = std::shared_ptr<const XmlParsedDocument>;
+
 /// One parser context of the facility (prepared with QELXML_init), freed with the document
-/// parsed into it when the object goes.
+/// parsed into it when the object goes, unless that was taken.
 class XmlParserContext {
 public:
     /// `encoding`: the encoding name the context is made with, or null.
@@ -29,6 +49,8 @@ public:
     QELXML_node_t Document() const;
     /// The root element of the parsed document; null before a parse.
     QELXML_node_t Root() const;
+    /// The parsed document, taken over from the context; null before a parse.
+    SharedXmlDocument TakeDocument();
 
 private:
     QELXML_context_t m_context = nullptr;

@@ -1,0 +1,14 @@
+#pragma once
+
+// libxml2's memory, from the host's memory manager.
+
+namespace Zavrel::Xml {
+
+/// Makes libxml2 allocate through Memory::CppMemory from now on: a parsed document is hundreds
+/// of small blocks per kilobyte of input, and so gets what the host's own memory gets (large
+/// pages where the application asked for them). Called once, before libxml2 allocates anything
+/// for the facility. Blocks libxml2 made before stay valid: CppMemory frees what the system
+/// allocator made.
+void UseHostMemory();
+
+}  // namespace Zavrel::Xml

@@ -1,0 +1,56 @@
+#include <new>
+#include <plovdex/no/ind/Table_XmlContent.hpp>
+#include <utility>
+
+namespace Zavrel::Table {
+namespace {
+
+constexpr int kMemoryOptions = 2;
+
+// As Get Xml Nodes parses an object's content: a context made for UTF-8, the text's UTF-8 bytes
+// read with the option value 2.
+SharedXmlDocument Parse(const UString& text) {
+    XmlParserContext context("utf-8");
+    if (!context.ReadText(text, "utf-8", kMemoryOptions)) return nullptr;
+    return context.TakeDocument();
+}
+
+}  // namespace
+
+XmlContent::XmlContent(UString text) noexcept : m_text(std::move(text)) {}
+
+XmlContent::XmlContent(SharedXmlDocument document, QELXML_node_t node) noexcept
+    : m_document(std::move(document)),
+      m_node(node),
+      m_state(m_document != nullptr && node == m_document->Node() ? State::kWholeDocument
+                                                                  : State::kNode),
+      m_textMade(false) {}
+
+const UString& XmlContent::Text() const {
+    if (!m_textMade) {
+        // The facility gives no text only when it has no memory for one.
+        if (!SerialiseXml(m_node, m_text)) throw std::bad_alloc();
+        m_textMade = true;
+        if (m_state == State::kNode) {
+            // The document is not what the text of a part of it parses to.
+            m_state = State::kText;
+            m_document.reset();
+            m_node = nullptr;
+        }
+    }
+    return m_text;
+}
+
+bool XmlContent::IsEmpty() const { return m_state != State::kWholeDocument && Text().empty(); }
+
+SharedXmlDocument XmlContent::Document() const {
+    if (m_state == State::kWholeDocument) return m_document;
+    if (!m_parseTried) {
+        const UString& text = Text();
+        if (!text.empty()) m_document = Parse(text);
+        m_parseTried = true;
+    }
+    return m_document;
+}
+
+}  // namespace Zavrel::Table

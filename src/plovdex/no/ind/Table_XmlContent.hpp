@@ -1,0 +1,67 @@
+#pragma once
+
+// The XML text of an XML Document or XML Node object, held together with a parsed document of
+// it, so that selecting from the object does not parse its text again.
+
+#include <plovdex/no/ind/Table_Export.hpp>
+#include <plovdex/no/ind/Table_XmlParserContext.hpp>
+#include <zavrel/rule/ObjectProxy.hpp>
+#include <zavrel/text/UString.hpp>
+#include <zavrel/xml/QELXML.hpp>
+
+namespace Zavrel::Table {
+
+/// The text of an XML object, and the document that the text describes, each made from the
+/// other when first needed. A text given as it is gets parsed, as Get Xml Nodes parses content,
+/// the first time something is selected from it. A node of a parsed document gets its text from
+/// the facility's serialisation the first time the text is asked for; the document read from a
+/// file is itself what its text parses to, and so is selected from as it is. Whichever came
+/// first, the text is what the object publishes, stores and prints.
+///
+/// The first use fills what is made on demand, so one content is used from one thread at a
+/// time, as every object of the rule engine is.
+class PLOVDEX_API XmlContent {
+public:
+    /// The empty text.
+    XmlContent() = default;
+    /// A text as given.
+    explicit XmlContent(UString text) noexcept;
+    /// The facility's text of `node`, a node of `document` or the document itself.
+    XmlContent(SharedXmlDocument document, QELXML_node_t node) noexcept;
+
+    /// The text. Throws std::bad_alloc when the facility has no memory to make it.
+    const UString& Text() const;
+    /// Whether the text is empty; a document's text never is, and is not made to tell.
+    bool IsEmpty() const;
+    /// The document that the text parses to, to select from: null when the text is empty or
+    /// does not parse. Made once and kept.
+    SharedXmlDocument Document() const;
+
+private:
+    enum class State : unsigned char {
+        kText,          ///< the text; m_document is its parse once tried
+        kNode,          ///< a node of m_document, whose text is not made yet
+        kWholeDocument  ///< m_document itself, its text made on demand
+    };
+
+    // One object per selected node holds one of these, so it is kept small: the document is
+    // either where the text comes from or what the text parses to.
+    mutable UString m_text;
+    mutable SharedXmlDocument m_document;
+    mutable QELXML_node_t m_node = nullptr;
+    mutable State m_state = State::kText;
+    mutable bool m_textMade = true;
+    mutable bool m_parseTried = false;
+};
+
+/// The content behind `object` when its implementation is a `Holder` (an XML object type) that
+/// answers the text itself, no value set on the host object standing in for it; null otherwise,
+/// and the text is then to be read from the object's property.
+template <class Holder>
+const XmlContent* HeldContent(const Rule::ObjectProxy* object) {
+    if (object == nullptr || object->HasStoredProperties()) return nullptr;
+    const auto* holder = dynamic_cast<const Holder*>(object->GetImplementation());
+    return holder != nullptr ? &holder->Content() : nullptr;
+}
+
+}  // namespace Zavrel::Table
