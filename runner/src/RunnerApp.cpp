@@ -14,6 +14,7 @@
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "CommandLine.hpp"
 #include "FileReplacement.hpp"
@@ -322,6 +323,8 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
                      {Quoted(plugin_path), e.what()}));
         return kExitBadInput;
     }
+    // The host's threads: the default (PLOVDEX_THREADS, else one per processor) unless asked.
+    if (line->threads != 0) System::Parallel::SetThreads(line->threads);
     int status = kExitBadInput;
     {
         Diagnostics::CheckingLevelScope level(line->checking_level);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/PageTexts.hpp>
+#include <plovdex_test/ScopedVariable.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 #include <regex>
 #include <set>
@@ -35,6 +36,28 @@ TEST(RunnerExamples, PartsListIsFilteredGroupedAndWrittenPerGroup) {
                              "supplier-norda.csv"}) {
         EXPECT_EQ(ReadFile(dir / "parts" / file), ReadFile(kData / "expected/parts" / file))
             << file;
+    }
+}
+
+// The host's threads change nothing a run gives, whether chosen on the command line or by
+// PLOVDEX_THREADS.
+TEST(RunnerExamples, ThePartsListGivesTheSameOnAnyNumberOfThreads) {
+    for (const char* threads : {"1", "2", "7"}) {
+        for (const bool by_option : {true, false}) {
+            const fs::path dir = CopyExample("parts");
+            const PlovdexTest::ScopedVariable variable("PLOVDEX_THREADS",
+                                                       by_option ? nullptr : threads);
+            const RunResult run = by_option
+                                      ? RunRunner({"--threads", threads, "parts/parts.json"}, dir)
+                                      : RunRunner({"parts/parts.json"}, dir);
+            EXPECT_EQ(run.status, 0) << threads << run.err;
+            EXPECT_EQ(run.out, ReadFile(kData / "expected/parts/report.txt")) << threads;
+            EXPECT_EQ(run.err, "") << threads;
+            for (const char* file : {"cheap-parts.csv", "supplier-brankov.csv"}) {
+                EXPECT_EQ(ReadFile(dir / "parts" / file), ReadFile(kData / "expected/parts" / file))
+                    << file << " on " << threads << " threads";
+            }
+        }
     }
 }
 

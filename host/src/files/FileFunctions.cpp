@@ -82,7 +82,7 @@ int CFI_read_line(int handle, Zavrel::UString& line) {
 
 int CFI_read_line_chunks(int handle, Zavrel::Files::LineChunkConsumer& consumer) {
     LineReader* reader = OpenFileTable::Instance().Reader(handle);
-    return reader != nullptr ? reader->ReadChunks(consumer, Zavrel::Files::LineChunkBytes())
+    return reader != nullptr ? reader->ReadChunks(consumer, Zavrel::Files::ChosenLineChunkBytes())
                              : EBADF;
 }
 

@@ -12,22 +12,25 @@
 namespace Zavrel::Files {
 namespace {
 
-LineStarts StartsOfLines(const char* text, std::size_t size) {
+void CheckChunkSize(std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
     }
+}
+
+LineStarts StartsOfLines(const char* text, std::size_t begin, std::size_t end) {
+    CheckChunkSize(end);
     LineStarts starts;
     // Table files run to some tens of bytes a line; reserving for that spares most regrowth.
-    starts.reserve(size / 32 + 2);
-    starts.push_back(0);
-    const char* end = text + size;
-    for (const char* at = text; at < end;) {
-        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    starts.reserve((end - begin) / 32 + 2);
+    starts.push_back(static_cast<std::uint32_t>(begin));
+    for (const char* at = text + begin; at < text + end;) {
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(text + end - at));
         if (lf == nullptr) break;
         at = static_cast<const char*>(lf) + 1;
         starts.push_back(static_cast<std::uint32_t>(at - text));
     }
-    if (starts.back() != size) starts.push_back(static_cast<std::uint32_t>(size));
+    if (starts.back() != end) starts.push_back(static_cast<std::uint32_t>(end));
     return starts;
 }
 
@@ -39,15 +42,13 @@ bool IsUtf8Line(std::string_view line) noexcept {
 // line grows, so it cannot be rewritten in place.
 LineChunk ReencodedChunk(LineChunk chunk, std::size_t first_invalid) {
     const std::size_t count = chunk.Count();
-    std::size_t size = chunk.Starts()[first_invalid];
+    std::size_t size = chunk.Starts()[first_invalid] - chunk.Starts()[0];
     for (std::size_t i = first_invalid; i < count; ++i) {
         const std::string_view line = chunk.Line(i);
         const std::size_t end_bytes = chunk.Starts()[i + 1] - chunk.Starts()[i] - line.size();
         size += (IsUtf8Line(line) ? line.size() : Text::Latin1AsUtf8Length(line)) + end_bytes;
     }
-    if (size > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
-    }
+    CheckChunkSize(size);
     char* text = static_cast<char*>(SM_alloc(size == 0 ? 1 : size));
     LineStarts starts;
     starts.reserve(count + 1);
@@ -68,23 +69,23 @@ LineChunk ReencodedChunk(LineChunk chunk, std::size_t first_invalid) {
         }
     }
     starts.push_back(static_cast<std::uint32_t>(out - text));
-    return LineChunk(text, size, std::move(starts));
+    return LineChunk(text, std::move(starts));
 }
 
 }  // namespace
 
-ChunkedLines ChunkOfLines(char* text, std::size_t size) {
+ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end) {
     ChunkedLines made;
     LineStarts starts;
     try {
-        starts = StartsOfLines(text, size);
+        starts = StartsOfLines(text, begin, end);
     } catch (...) {
         SM_free(text);
         throw;
     }
-    made.chunk = LineChunk(text, size, std::move(starts));
-    // Nearly every table file is ASCII throughout: one pass over the block settles it.
-    if (Text::AllAscii(text, size)) return made;
+    made.chunk = LineChunk(text, std::move(starts));
+    // Nearly every table file is ASCII throughout: one pass over the lines settles it.
+    if (Text::AllAscii(text + begin, end - begin)) return made;
     for (std::size_t i = 0; i < made.chunk.Count(); ++i) {
         if (!IsUtf8Line(made.chunk.Line(i))) {
             made.first_invalid = i;

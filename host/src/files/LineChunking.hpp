@@ -15,10 +15,11 @@ struct ChunkedLines {
     std::size_t first_invalid = kNone;
 };
 
-/// The lines of `size` bytes of text at `text` (a block from SM_alloc, which the chunk takes):
-/// lines end after each LF, and text after the last LF is one more line. A line that is not
-/// valid UTF-8 is read as ISO-8859-1, as the line reader reads it, so the chunk's block is then
-/// a new one. Raises std::length_error for more text than a chunk's 32-bit starts can hold.
-ChunkedLines ChunkOfLines(char* text, std::size_t size);
+/// The lines of the text from `begin` to `end` in `text` (a block from SM_alloc, which the
+/// chunk takes): lines end after each LF, and text after the last LF is one more line. A line
+/// that is not valid UTF-8 is read as ISO-8859-1, as the line reader reads it, and the chunk's
+/// block is then a new one. Raises std::length_error for a block larger than a chunk's 32-bit
+/// starts can reach.
+ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end);
 
 }  // namespace Zavrel::Files

@@ -7,9 +7,7 @@
 namespace Zavrel::Files {
 
 LineChunk::LineChunk(LineChunk&& other) noexcept
-    : m_bytes(std::exchange(other.m_bytes, nullptr)),
-      m_size(std::exchange(other.m_size, 0)),
-      m_starts(std::move(other.m_starts)) {
+    : m_bytes(std::exchange(other.m_bytes, nullptr)), m_starts(std::move(other.m_starts)) {
     other.m_starts.clear();
 }
 
@@ -17,17 +15,13 @@ LineChunk& LineChunk::operator=(LineChunk&& other) noexcept {
     if (this != &other) {
         SM_free(m_bytes);
         m_bytes = std::exchange(other.m_bytes, nullptr);
-        m_size = std::exchange(other.m_size, 0);
         m_starts = std::move(other.m_starts);
         other.m_starts.clear();
     }
     return *this;
 }
 
-char* LineChunk::TakeBytes() noexcept {
-    m_size = 0;
-    return std::exchange(m_bytes, nullptr);
-}
+char* LineChunk::TakeBytes() noexcept { return std::exchange(m_bytes, nullptr); }
 
 LineStarts LineChunk::TakeStarts() noexcept {
     LineStarts starts = std::move(m_starts);
@@ -39,9 +33,8 @@ namespace {
 std::atomic<std::size_t> g_chunk_bytes{0};
 }  // namespace
 
-std::size_t LineChunkBytes() noexcept {
-    const std::size_t chosen = g_chunk_bytes.load(std::memory_order_relaxed);
-    return chosen != 0 ? chosen : kDefaultLineChunkBytes;
+std::size_t ChosenLineChunkBytes() noexcept {
+    return g_chunk_bytes.load(std::memory_order_relaxed);
 }
 
 std::size_t SetLineChunkBytes(std::size_t bytes) noexcept {

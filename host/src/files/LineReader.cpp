@@ -7,11 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "../l10n/HostText.hpp"
 #include "../text/Utf8.hpp"
+#include "LineChunkSize.hpp"
 #include "LineChunking.hpp"
 
 namespace Zavrel::Files {
@@ -19,6 +25,10 @@ namespace {
 
 // Large enough that a read call costs nothing per line, small enough to stay in L2/L3.
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// A file read in pieces: the largest keeps a table's blocks few; the smallest still costs
+// nothing per read call.
+constexpr std::size_t kDefaultPieceBytes = std::size_t{8} << 20;
+constexpr std::size_t kSmallestPieceBytes = std::size_t{1} << 20;
 
 // Why a path cannot be read as lines, or null. A device has no end of its own (think of
 // /dev/zero) and opening one can act on it, so only files and pipes are read.
@@ -78,6 +88,7 @@ bool LineReader::ReadRaw(char* into, std::size_t room, std::size_t& got) {
         const ssize_t n = ::read(m_fd, into, room);
         if (n > 0) {
             got = static_cast<std::size_t>(n);
+            m_raw_read += got;
             return true;
         }
         if (n == 0) {
@@ -260,8 +271,25 @@ int LineReader::ReadLine(UString& line) {
     return -1;
 }
 
-int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t chunk_bytes) {
+int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t piece_bytes) {
     std::size_t index = 0;
+    // The encoding is known once the first text is in; only UTF-8 can be read in pieces from
+    // anywhere in the file (UTF-16 decodes as a stream), and only a file has a size to divide.
+    if (m_encoding == Encoding::Unknown && !Fill() && m_error != 0) return Failed();
+    struct stat info {};
+    if (m_encoding == Encoding::Utf8 && m_error == 0 && !m_at_end && ::fstat(m_fd, &info) == 0 &&
+        S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > m_raw_read) {
+        if (const int error =
+                ReadPieces(consumer, piece_bytes, static_cast<std::uint64_t>(info.st_size), index);
+            error != 0) {
+            return error;
+        }
+    }
+    return ReadChunksInTurn(consumer, piece_bytes != 0 ? piece_bytes : kDefaultPieceBytes, index);
+}
+
+int LineReader::ReadChunksInTurn(LineChunkConsumer& consumer, std::size_t chunk_bytes,
+                                 std::size_t& index) {
     bool more = true;
     while (more || m_begin < m_end) {
         while (more && m_end - m_begin < chunk_bytes) more = Fill();
@@ -282,25 +310,152 @@ int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t chunk_bytes)
         } else if (const void* lf = ::memrchr(m_buffer.get() + m_begin, '\n', m_end - m_begin)) {
             cut = static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.get()) + 1;
         }
-        if (cut > m_begin) HandOut(consumer, index++, m_begin, cut);
+        if (cut > m_begin) {
+            const std::size_t size = cut - m_begin;
+            char* text = static_cast<char*>(SM_alloc(size));
+            std::memcpy(text, m_buffer.get() + m_begin, size);
+            HandOut(consumer, index, ChunkOfLines(text, 0, size), m_buffer_offset + m_begin);
+        }
         m_begin = m_scanned = cut;
         if (m_error != 0) return Failed();
     }
     return 0;
 }
 
-void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t index, std::size_t begin,
-                         std::size_t end) {
-    const std::size_t size = end - begin;
-    char* text = static_cast<char*>(SM_alloc(size));
-    std::memcpy(text, m_buffer.get() + begin, size);
-    ChunkedLines made = ChunkOfLines(text, size);
+namespace {
+
+// A piece of a file, read into a block of its own: its whole lines become a chunk there, and
+// the bytes before its first LF and after its last one go to the lines it shares with its
+// neighbours.
+struct Piece {
+    Piece() noexcept = default;
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+    ~Piece() { SM_free(text); }
+
+    std::uint64_t offset = 0;  // in the file
+    std::size_t size = 0;      // bytes to read there
+    char* text = nullptr;      // until the chunk takes it
+    std::size_t got = 0;       // bytes read: all of them, unless the file ended or failed
+    int error = 0;             // a failed read; the bytes before it are still lines
+    bool has_lf = false;
+    std::string head;  // up to and with the first LF (a piece in the middle of a line: all of it)
+    std::string tail;  // after the last LF
+    ChunkedLines lines;
+};
+
+// Reads the piece's bytes, ends them early at the end of the file, and finds its lines.
+void ReadPiece(int fd, Piece& piece) {
+    while (piece.got < piece.size) {
+        const ssize_t n = ::pread(fd, piece.text + piece.got, piece.size - piece.got,
+                                  static_cast<off_t>(piece.offset + piece.got));
+        if (n > 0) {
+            piece.got += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            piece.error = errno;
+            break;
+        }
+    }
+    const char* text = piece.text;
+    const void* first_lf = std::memchr(text, '\n', piece.got);
+    if (first_lf == nullptr) {
+        piece.head.assign(text, piece.got);
+        return;
+    }
+    piece.has_lf = true;
+    const std::size_t begin =
+        static_cast<std::size_t>(static_cast<const char*>(first_lf) - text) + 1;
+    const std::size_t end = static_cast<std::size_t>(
+                                static_cast<const char*>(::memrchr(text, '\n', piece.got)) - text) +
+                            1;
+    piece.head.assign(text, begin);
+    piece.tail.assign(text + end, piece.got - end);
+    piece.lines = ChunkOfLines(std::exchange(piece.text, nullptr), begin, end);
+}
+
+// A chunk of whole lines copied from `text`.
+ChunkedLines ChunkOfCopy(std::string_view text) {
+    char* copy = static_cast<char*>(SM_alloc(text.empty() ? 1 : text.size()));
+    text.copy(copy, text.size());
+    return ChunkOfLines(copy, 0, text.size());
+}
+
+}  // namespace
+
+int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
+                           std::uint64_t file_size, std::size_t& index) {
+    // The whole lines already in the buffer go first; the line they leave unfinished is
+    // finished by the pieces.
+    const std::string_view buffered(m_buffer.get() + m_begin, m_end - m_begin);
+    const std::size_t whole = buffered.rfind('\n') + 1;  // 0 when there is no LF
+    if (whole != 0) HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset);
+    std::string line(buffered.substr(whole));  // the line the pieces so far leave unfinished
+    m_begin = m_scanned = m_end = 0;
+
+    const std::uint64_t start = m_raw_read;
+    const std::uint64_t rest = file_size - start;
+    // Enough pieces that every thread has several, of a size that costs nothing per read.
+    if (piece_bytes == 0) {
+        const std::uint64_t share = rest / (4 * System::Parallel::Threads());
+        piece_bytes = static_cast<std::size_t>(
+            std::clamp<std::uint64_t>(share, kSmallestPieceBytes, kDefaultPieceBytes));
+    }
+    const std::size_t count = static_cast<std::size_t>((rest + piece_bytes - 1) / piece_bytes);
+    std::vector<Piece> pieces(count);
+    // The blocks are taken here, on the caller's thread, so that they come from the memory the
+    // next node reuses; their pages are first touched by the threads that read into them.
+    for (std::size_t k = 0; k < count; ++k) {
+        Piece& piece = pieces[k];
+        piece.offset = start + static_cast<std::uint64_t>(k) * piece_bytes;
+        piece.size = static_cast<std::size_t>(
+            std::min<std::uint64_t>(piece_bytes, file_size - piece.offset));
+        piece.text = static_cast<char*>(SM_alloc(piece.size));
+    }
+    System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) ReadPiece(m_fd, pieces[k]);
+    });
+
+    // In the file's order: the line each piece finishes, then the piece's own lines. What was
+    // read before a failed read is handed out as reading line by line would have.
+    std::uint64_t read_to = start;
+    for (Piece& piece : pieces) {
+        line += piece.head;
+        if (piece.has_lf) {
+            HandOut(consumer, index, ChunkOfCopy(line), kNoTextOffset);
+            HandOut(consumer, index, std::move(piece.lines), kNoTextOffset);
+            line = std::move(piece.tail);
+        }
+        read_to = piece.offset + piece.got;
+        if (piece.error != 0) {
+            m_error = piece.error;
+            return Failed();
+        }
+        // A file that ended early (it shrank while being read) ends at this piece.
+        if (piece.got < piece.size) break;
+    }
+    // The unfinished line waits in the buffer for the rest of the file, which is read as a
+    // stream from here: whatever was added after its size was taken is read too.
+    MakeRoom(line.size());
+    line.copy(m_buffer.get(), line.size());
+    m_end = line.size();
+    m_raw_read = read_to;
+    if (::lseek(m_fd, static_cast<off_t>(read_to), SEEK_SET) < 0) {
+        m_error = errno;
+        return Failed();
+    }
+    return 0;
+}
+
+void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t& index, ChunkedLines made,
+                         std::uint64_t text_offset) {
     const LineStarts& starts = made.chunk.Starts();
     // The first line with a replacement the UTF-16 decoder made, if it is in this chunk.
     std::size_t replaced = ChunkedLines::kNone;
-    const std::uint64_t text_begin = m_buffer_offset + begin;
-    if (m_first_replacement >= text_begin && m_first_replacement < text_begin + size) {
-        const auto offset = static_cast<std::uint32_t>(m_first_replacement - text_begin);
+    if (text_offset != kNoTextOffset && m_first_replacement >= text_offset + starts.front() &&
+        m_first_replacement < text_offset + starts.back()) {
+        const auto offset = static_cast<std::uint32_t>(m_first_replacement - text_offset);
         replaced = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
                                             starts.begin() - 1);
     }
@@ -309,8 +464,9 @@ void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t index, std::si
     } else if (replaced != ChunkedLines::kNone) {
         LogUnreadable(m_line_number + replaced + 1, Misread::NotUtf16);
     }
-    m_line_number += made.chunk.Count();
-    consumer.Take(index, made.chunk);
+    const std::size_t count = made.chunk.Count();
+    m_line_number += count;
+    if (count != 0) consumer.Take(index++, made.chunk);
 }
 
 }  // namespace Zavrel::Files

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/text/UString.hpp>
 
+#include "LineChunking.hpp"
 #include "Utf16Decoder.hpp"
 
 namespace Zavrel::Files {
@@ -36,9 +38,10 @@ public:
 
     /// 0 and the next line; -1 at the end; an errno value (logged) when reading failed.
     int ReadLine(UString& line);
-    /// Hands every line not yet read to `consumer`, in chunks of whole lines of about
-    /// `chunk_bytes` (CFI_read_line_chunks). 0, or an errno value (logged) when reading failed.
-    int ReadChunks(LineChunkConsumer& consumer, std::size_t chunk_bytes);
+    /// Hands every line not yet read to `consumer`, in chunks of whole lines, reading a file in
+    /// pieces of `piece_bytes` (0: the reader's own choice) on the host's threads
+    /// (CFI_read_line_chunks). 0, or an errno value (logged) when reading failed.
+    int ReadChunks(LineChunkConsumer& consumer, std::size_t piece_bytes);
 
 private:
     enum class Encoding { Unknown, Utf8, Utf16 };
@@ -50,9 +53,18 @@ private:
     void DetectEncoding();
     void MakeRoom(std::size_t bytes);
     void Emit(std::size_t begin, std::size_t end, UString& line);
-    /// Makes a chunk of the text's whole lines in [begin, end) of the buffer and hands it out.
-    void HandOut(LineChunkConsumer& consumer, std::size_t index, std::size_t begin,
-                 std::size_t end);
+    /// The rest of a file of `file_size` bytes, from where the reading stands, in pieces read
+    /// at once; the line the last piece leaves unfinished stays in the buffer.
+    int ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes, std::uint64_t file_size,
+                   std::size_t& index);
+    /// The rest of the text as a stream through the buffer, in chunks of about `chunk_bytes`.
+    int ReadChunksInTurn(LineChunkConsumer& consumer, std::size_t chunk_bytes, std::size_t& index);
+    static constexpr std::uint64_t kNoTextOffset = std::numeric_limits<std::uint64_t>::max();
+    /// Logs what the chunk's making found, counts its lines and hands it out (a chunk without
+    /// lines is not handed out). `text_offset` is the text offset of the chunk's block in the
+    /// decoded text, or kNoTextOffset when no replacement can be in it.
+    void HandOut(LineChunkConsumer& consumer, std::size_t& index, ChunkedLines made,
+                 std::uint64_t text_offset);
 
     enum class Misread { NotUtf8, NotUtf16 };
     /// Logs the first line of the file that could not be read as it stands, once per file.
@@ -71,6 +83,7 @@ private:
     std::size_t m_scanned = 0;  // no LF in [m_begin, m_scanned)
     std::size_t m_end = 0;
     std::uint64_t m_buffer_offset = 0;       // text offset of m_buffer[0] in the whole file
+    std::uint64_t m_raw_read = 0;            // bytes of the file read so far
     std::unique_ptr<unsigned char[]> m_raw;  // UTF-16 bytes before decoding
 
     bool m_at_end = false;

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -34,14 +34,14 @@ void PrintTo(const Reading& r, std::ostream* os) {
     for (const std::string& line : r.log) *os << "\n  log: " << line;
 }
 
-// Gathers the chunks by number; they may come on several threads.
+// Gathers the chunks by number, which must count them in order.
 class GatheredChunks final : public Zavrel::Files::LineChunkConsumer {
 public:
     void Take(std::size_t index, LineChunk& chunk) override {
+        EXPECT_EQ(index, m_chunks.size());
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < chunk.Count(); ++i) lines.emplace_back(chunk.Line(i));
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        EXPECT_TRUE(m_chunks.emplace(index, std::move(lines)).second) << "chunk " << index;
+        m_chunks.emplace(index, std::move(lines));
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -54,7 +54,6 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
     std::map<std::size_t, std::vector<std::string>> m_chunks;
 };
 
@@ -83,15 +82,6 @@ Reading Read(const std::string& path, std::size_t first, bool chunked) {
     return reading;
 }
 
-std::string Utf16Le(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 struct ChunkCase {
     const char* what;
     std::string bytes;
@@ -104,15 +94,21 @@ TEST_P(LineChunkReadingTest, GivesTheLinesAndLogLinesOfReadingLineByLine) {
     const std::string path = dir.Path("t.csv");
     WriteBytes(path, GetParam().bytes);
     const Reading expected = Read(path, 0, false);
-    // Chunks of a byte or two put a chunk edge at every place in the text, CRLFs and UTF-16
-    // code units included; large ones hold the file whole.
-    for (const std::size_t chunk_bytes : {1u, 2u, 3u, 5u, 8u, 4096u}) {
-        const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
-        for (const std::size_t first : {0u, 1u, 2u}) {
-            EXPECT_EQ(Read(path, first, true), expected)
-                << "chunks of " << chunk_bytes << " bytes after " << first << " lines";
+    // Pieces of a byte or two put a piece edge at every place in the text, CRLFs and UTF-16
+    // code units included; large ones hold the file whole. The pieces are read on one thread
+    // or several.
+    for (const std::size_t threads : {1u, 3u}) {
+        const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
+        for (const std::size_t chunk_bytes : {1u, 2u, 3u, 5u, 8u, 4096u}) {
+            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
+            for (const std::size_t first : {0u, 1u, 2u}) {
+                EXPECT_EQ(Read(path, first, true), expected)
+                    << "pieces of " << chunk_bytes << " bytes after " << first << " lines on "
+                    << threads << " threads";
+            }
+            Zavrel::Files::SetLineChunkBytes(previous);
         }
-        Zavrel::Files::SetLineChunkBytes(previous);
+        Zavrel::System::Parallel::SetThreads(threads_before);
     }
 }
 
@@ -130,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "ade\n"},
         ChunkCase{"ISO-8859-1 header", "n\xE9\n1\n\xFF\n"},
         ChunkCase{"UTF-8 beside ISO-8859-1", "\xC3\xA9\n\xE9\n\xC3\xA9\n"},
-        ChunkCase{"UTF-16", Utf16Le(u"id,v\r\n1,\u00C4\r\n2,\U0001F600\n")},
+        ChunkCase{"UTF-16", PlovdexTest::Utf16LeFile(u"id,v\r\n1,\u00C4\r\n2,\U0001F600\n")},
         ChunkCase{"UTF-16 with an unpaired surrogate late",
-                  Utf16Le(u"id\n1\n2\n3\nx\xD800y\n4\n\xDC00\n")}),
+                  PlovdexTest::Utf16LeFile(u"id\n1\n2\n3\nx\xD800y\n4\n\xDC00\n")}),
     Zavrel::SysTest::NameByWhat());
 
 TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {

@@ -94,7 +94,7 @@ CellBlock::Ref LinesBlock(const std::string& text) {
     if (starts.back() != text.size()) starts.push_back(static_cast<std::uint32_t>(text.size()));
     char* bytes = static_cast<char*>(SM_alloc(text.size() + 1));
     text.copy(bytes, text.size());
-    Files::LineChunk chunk(bytes, text.size(), std::move(starts));
+    Files::LineChunk chunk(bytes, std::move(starts));
     return CellBlock::OfLines(chunk, ',');
 }
 

@@ -20,12 +20,14 @@ using LineStarts = std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>>;
 /// Whole lines of a file in one block of UTF-8 text: exactly the lines CFI_read_line would have
 /// handed out one by one, after the same decoding (UTF-16 decoded, a line that is not UTF-8
 /// read as ISO-8859-1), each still followed by its line end as in the file (LF or CRLF; the
-/// file's last line may have none).
+/// file's last line may have none). The lines lie one after another somewhere in the block,
+/// not necessarily at its start.
 class ZAVREL_HOST_API LineChunk {
 public:
     LineChunk() noexcept = default;
-    LineChunk(char* bytes, std::size_t size, LineStarts starts) noexcept
-        : m_bytes(bytes), m_size(size), m_starts(std::move(starts)) {}
+    /// Takes `bytes` (from SM_alloc), whose lines start at `starts`.
+    LineChunk(char* bytes, LineStarts starts) noexcept
+        : m_bytes(bytes), m_starts(std::move(starts)) {}
     LineChunk(LineChunk&& other) noexcept;
     LineChunk& operator=(LineChunk&& other) noexcept;
     LineChunk(const LineChunk&) = delete;
@@ -38,7 +40,6 @@ public:
         return LineOf(m_bytes, m_starts.data(), i);
     }
     const char* Bytes() const noexcept { return m_bytes; }
-    std::size_t Size() const noexcept { return m_size; }
     const LineStarts& Starts() const noexcept { return m_starts; }
 
     /// Takes the block: the caller releases it with SM_free. The chunk is empty after taking
@@ -62,33 +63,33 @@ public:
 
 private:
     char* m_bytes = nullptr;
-    std::size_t m_size = 0;
     LineStarts m_starts;
 };
 
 /// Takes the chunks of one CFI_read_line_chunks call.
 class LineChunkConsumer {
 public:
-    /// Called once for each chunk, with its number: 0, 1, ... in the file's order, without gaps.
-    /// Calls may come in any order and on several of the host's threads at once (never twice
-    /// for one number), so what a call touches besides its own chunk must be its number's own.
-    /// It may take the chunk's block and starts. An exception ends the reading; it reaches the
-    /// caller of CFI_read_line_chunks once every running call has returned.
+    /// Called once for each chunk, in the file's order, on the thread that reads: the chunks'
+    /// lines were found and decoded on the host's threads, so taking one costs little. `index`
+    /// counts the chunks from 0. It may take the chunk's block and starts. An exception ends
+    /// the reading and reaches the caller of CFI_read_line_chunks.
     virtual void Take(std::size_t index, LineChunk& chunk) = 0;
 
 protected:
     ~LineChunkConsumer() = default;
 };
 
-/// The size the chunks of CFI_read_line_chunks aim at (a chunk holds whole lines, so it is
-/// larger when a line is longer); returns the previous size. For tests, which cross chunk edges
-/// with small files, and for benchmarks; 0 restores the host's own choice.
+/// Sets the size of the pieces CFI_read_line_chunks reads a file in (a chunk holds the whole
+/// lines of a piece, and a line that crosses pieces is a chunk of its own); returns the setting
+/// before. For tests, which cross chunk edges with small files, and for benchmarks; 0 restores
+/// the host's own choice, which spreads a file over the host's threads.
 ZAVREL_HOST_API std::size_t SetLineChunkBytes(std::size_t bytes) noexcept;
 
 }  // namespace Zavrel::Files
 
 /// Reads every line of an open file that CFI_read_line has not yet handed out, in chunks of
-/// whole lines given to `consumer` (on the host's threads), and the file is then at its end.
+/// whole lines given to `consumer`, and the file is then at its end. A file is read and its
+/// lines found on the host's threads (System::Parallel), piece by piece.
 /// The lines, their decoding, and the host's log line about the first line that is not UTF-8
 /// (or not well-formed UTF-16) are those of reading them one by one with CFI_read_line; the log
 /// line counts lines from the first of the file. Returns 0 once every line is handed out; an

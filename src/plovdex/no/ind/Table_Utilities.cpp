@@ -1,4 +1,3 @@
-#include <mutex>
 #include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_Utilities.hpp>
 #include <set>
@@ -74,29 +73,21 @@ std::string ExpandedPath(const UString& fileName) {
     return result;
 }
 
-// The rows of a file's chunks of lines, each chunk one block, put back in the file's order.
-// Chunks may arrive at once on several threads; each takes the lock only to file its block.
+// The rows of a file's chunks of lines, each chunk one block, in the file's order.
 class ChunkRows final : public Files::LineChunkConsumer {
 public:
     explicit ChunkRows(char separator) noexcept : m_separator(separator) {}
 
-    void Take(std::size_t index, Files::LineChunk& chunk) override {
-        CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator);
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_blocks.size() <= index) m_blocks.resize(index + 1);
-        m_blocks[index] = std::move(block);
+    void Take(std::size_t /*index*/, Files::LineChunk& chunk) override {
+        const CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator);
+        m_rows.AppendBlock(block.Get());
     }
 
-    RowStore Rows() const {
-        RowStore rows;
-        for (const CellBlock::Ref& block : m_blocks) rows.AppendBlock(block.Get());
-        return rows;
-    }
+    RowStore TakeRows() noexcept { return std::move(m_rows); }
 
 private:
     char m_separator;
-    std::mutex m_mutex;
-    std::vector<CellBlock::Ref, Memory::SMAlloc<CellBlock::Ref>> m_blocks;
+    RowStore m_rows;
 };
 
 // Names equal under the collating order count as the same name; that is tested before empty
@@ -159,7 +150,7 @@ bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& t
             SetMessage(message, kReadError);
             return false;
         }
-        rows = chunks.Rows();
+        rows = chunks.TakeRows();
     }
     if (hasHeader) table.SetColumns(std::move(header));
     table.SetRows(std::move(rows));

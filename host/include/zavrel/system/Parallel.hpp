@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <zavrel/HostApi.hpp>
+
+namespace Zavrel::System {
+
+/// The host's worker threads, lent for loops over ranges. A plug-in has no threads of its own:
+/// it hands the host a loop, and the host runs the loop's ranges on its threads and the
+/// caller's, and returns once every range is done, so no work of a caller is left running when
+/// a loop returns. The threads live as long as the host and are joined when it ends.
+///
+/// Threads: one per processor the process may run on, unless PLOVDEX_THREADS names a number
+/// (a run of the runner may set another with --threads). With one thread every loop runs on
+/// the caller's thread, in order.
+class ZAVREL_HOST_API Parallel {
+public:
+    /// How many threads a loop spreads over, the caller's included; at least 1.
+    static std::size_t Threads() noexcept;
+    /// Sets that number (0: the default above) for the loops from now on, and returns the
+    /// number before. Not to be called while a loop runs.
+    static std::size_t SetThreads(std::size_t threads);
+
+    /// Calls body(begin, end) for ranges that together cover [0, count) without overlapping,
+    /// each at most `grain` long (0 counts as 1), in any order and on several threads at once,
+    /// and returns when every call has returned. If a call raises, ranges not yet begun are
+    /// skipped and the first exception raised is raised here. A loop inside a call runs on
+    /// that call's thread alone.
+    template <class Body>
+    static void For(std::size_t count, std::size_t grain, Body&& body) {
+        using Callable = std::remove_reference_t<Body>;
+        Run(
+            count, grain,
+            [](void* callable, std::size_t begin, std::size_t end) {
+                (*static_cast<Callable*>(callable))(begin, end);
+            },
+            const_cast<void*>(static_cast<const void*>(&body)));
+    }
+
+private:
+    using RangeCall = void (*)(void* callable, std::size_t begin, std::size_t end);
+    static void Run(std::size_t count, std::size_t grain, RangeCall call, void* callable);
+};
+
+}  // namespace Zavrel::System

@@ -1,0 +1,164 @@
+// The host's parallel loop: every index once, whatever the threads; errors come back to the
+// caller; a loop inside a loop stays on its thread; the thread count and where it comes from.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+#include <zavrel/system/Parallel.hpp>
+
+#include "SysTestSupport.hpp"
+
+namespace {
+
+using Zavrel::System::Parallel;
+using Zavrel::SysTest::LogCapture;
+using Zavrel::SysTest::ScopedVariable;
+
+// Sets the thread count for a test and puts the one before back.
+class ScopedThreads {
+public:
+    explicit ScopedThreads(std::size_t threads) : m_before(Parallel::SetThreads(threads)) {}
+    ~ScopedThreads() { Parallel::SetThreads(m_before); }
+    ScopedThreads(const ScopedThreads&) = delete;
+    ScopedThreads& operator=(const ScopedThreads&) = delete;
+
+private:
+    std::size_t m_before;
+};
+
+struct LoopCase {
+    const char* what;
+    std::size_t threads;
+    std::size_t count;
+    std::size_t grain;
+};
+
+class ParallelLoopTest : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(ParallelLoopTest, CallsEveryIndexOnceInRangesOfAtMostTheGrain) {
+    const LoopCase& c = GetParam();
+    const ScopedThreads threads(c.threads);
+    std::vector<std::atomic<int>> calls(c.count);
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    Parallel::For(c.count, c.grain, [&](std::size_t begin, std::size_t end) {
+        EXPECT_LT(begin, end);
+        EXPECT_LE(end - begin, std::max<std::size_t>(c.grain, 1));
+        for (std::size_t i = begin; i < end; ++i) ++calls[i];
+        const std::lock_guard<std::mutex> lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    });
+    for (std::size_t i = 0; i < c.count; ++i) ASSERT_EQ(calls[i], 1) << "index " << i;
+    EXPECT_LE(seen.size(), c.threads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ParallelLoopTest,
+                         testing::Values(LoopCase{"one thread", 1, 1000, 7},
+                                         LoopCase{"four threads", 4, 1000, 7},
+                                         LoopCase{"more threads than ranges", 16, 10, 3},
+                                         LoopCase{"one range", 4, 5, 100},
+                                         LoopCase{"grain of zero", 3, 9, 0},
+                                         LoopCase{"nothing to do", 4, 0, 1}),
+                         Zavrel::SysTest::NameByWhat());
+
+TEST(ParallelLoopOrderTest, OneThreadRunsTheRangesInOrderOnTheCallersThread) {
+    const ScopedThreads threads(1);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::size_t> begins;
+    Parallel::For(10, 3, [&](std::size_t begin, std::size_t) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        begins.push_back(begin);
+    });
+    EXPECT_EQ(begins, (std::vector<std::size_t>{0, 3, 6, 9}));
+}
+
+TEST(ParallelLoopErrorTest, TheFirstErrorReachesTheCallerOnceEveryRangeHasReturned) {
+    const ScopedThreads threads(4);
+    std::atomic<int> running{0};
+    std::atomic<bool> overlap_after_return{false};
+    EXPECT_THROW(Parallel::For(400, 1,
+                               [&](std::size_t begin, std::size_t) {
+                                   ++running;
+                                   if (begin == 17) {
+                                       --running;
+                                       throw std::runtime_error("range 17");
+                                   }
+                                   std::this_thread::yield();
+                                   --running;
+                               }),
+                 std::runtime_error);
+    overlap_after_return = running != 0;
+    EXPECT_FALSE(overlap_after_return) << "a range was still running after the loop returned";
+    // The pool serves the next loop as before.
+    std::atomic<std::size_t> sum{0};
+    Parallel::For(100, 10, [&](std::size_t begin, std::size_t end) { sum += end - begin; });
+    EXPECT_EQ(sum, 100u);
+}
+
+TEST(ParallelLoopNestingTest, ALoopInsideARangeRunsOnThatRangesThread) {
+    const ScopedThreads threads(4);
+    std::atomic<int> inner_elsewhere{0};
+    std::atomic<std::size_t> inner_indexes{0};
+    Parallel::For(8, 1, [&](std::size_t, std::size_t) {
+        const std::thread::id outer = std::this_thread::get_id();
+        Parallel::For(50, 5, [&](std::size_t begin, std::size_t end) {
+            if (std::this_thread::get_id() != outer) ++inner_elsewhere;
+            inner_indexes += end - begin;
+        });
+    });
+    EXPECT_EQ(inner_elsewhere, 0);
+    EXPECT_EQ(inner_indexes, 8u * 50u);
+}
+
+struct ThreadsCase {
+    const char* what;
+    const char* variable;  // PLOVDEX_THREADS, or null when unset
+    std::size_t expected;  // 0: one per processor
+    bool logs;
+};
+
+class ThreadCountTest : public testing::TestWithParam<ThreadsCase> {};
+
+TEST_P(ThreadCountTest, ComesFromPlovdexThreadsOrTheProcessors) {
+    const ThreadsCase& c = GetParam();
+    const std::size_t processors = [] {
+        const ScopedVariable unset("PLOVDEX_THREADS", nullptr);
+        const ScopedThreads threads(0);
+        return Parallel::Threads();
+    }();
+    EXPECT_GE(processors, 1u);
+    const ScopedVariable variable("PLOVDEX_THREADS", c.variable);
+    LogCapture log;
+    const ScopedThreads threads(0);
+    EXPECT_EQ(Parallel::Threads(), c.expected == 0 ? processors : c.expected);
+    ASSERT_EQ(log.Lines().size(), c.logs ? 1u : 0u);
+    if (c.logs) {
+        EXPECT_NE(log.Lines()[0].find(c.variable), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ThreadCountTest,
+    testing::Values(ThreadsCase{"unset", nullptr, 0, false}, ThreadsCase{"empty", "", 0, false},
+                    ThreadsCase{"a number", "3", 3, false}, ThreadsCase{"one", "1", 1, false},
+                    ThreadsCase{"zero", "0", 0, true}, ThreadsCase{"negative", "-2", 0, true},
+                    ThreadsCase{"not a number", "many", 0, true},
+                    ThreadsCase{"trailing text", "4x", 0, true},
+                    ThreadsCase{"far too many", "100000", 0, true}),
+    Zavrel::SysTest::NameByWhat());
+
+TEST(ThreadCountTest, AChosenCountStandsUntilChangedAndComesBack) {
+    const ScopedThreads six(6);
+    EXPECT_EQ(Parallel::Threads(), 6u);
+    EXPECT_EQ(Parallel::SetThreads(2), 6u);
+    EXPECT_EQ(Parallel::Threads(), 2u);
+    Parallel::SetThreads(6);
+}
+
+}  // namespace
