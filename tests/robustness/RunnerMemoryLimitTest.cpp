@@ -111,9 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                        std::ofstream(d / "graph.json") << R"({"nodes": [
   {"id": "read", "kind": "ReadTable", "inputs": {"File": "big.csv"}},
   {"id": "other", "kind": "ConstructTable", "inputs": {"Header": ["A"]}}]})";
+                       // Some 150 MB: more than the limit however compactly a table holds
+                       // its cells.
                        std::ofstream table(d / "big.csv");
                        table << "A,B\n";
-                       for (int i = 0; i < 2000000; ++i) table << i << ",x" << i << "\n";
+                       const std::string filler(64, 'y');
+                       for (int i = 0; i < 2000000; ++i) table << i << ",x" << i << filler << "\n";
                    },
                    {"graph.json"},
                    1,

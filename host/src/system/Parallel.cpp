@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <zavrel/diag/Diagnostics.hpp>
@@ -145,10 +146,16 @@ private:
             m_stopping = false;
             now = m_generation;
         }
-        // A worker waits for the loops after the one of its start.
+        // A worker waits for the loops after the one of its start. Where the system gives fewer
+        // threads than asked for (a limit on processes or on memory), the loops run on those it
+        // gave: the work is the same, only less of it at once.
         m_workers.reserve(m_threads - 1);
         for (std::size_t i = 1; i < m_threads; ++i) {
-            m_workers.emplace_back([this, now] { Serve(now); });
+            try {
+                m_workers.emplace_back([this, now] { Serve(now); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
 
