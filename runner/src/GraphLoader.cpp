@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <set>
+#include <zavrel/text/ControlEscaping.hpp>
 
 #include "InputFile.hpp"
 #include "JsonText.hpp"
@@ -184,6 +185,15 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
             checker.Add("", "",
                         Text("plovdex-run::BadId",
                              "%1 needs an \"id\": a non-empty text without dots", {where}));
+            continue;
+        }
+        if (Text::HasControls(node.id)) {
+            // An id is shown in every line about its node, and in the group lines for scripts.
+            checker.Add("", "",
+                        Text("plovdex-run::ControlInId",
+                             "%1 has the id %2, which holds control characters (or bytes that "
+                             "are not text); write it without them",
+                             {where, Quoted(node.id)}));
             continue;
         }
         if (!ids.insert(node.id).second) {

@@ -7,6 +7,7 @@
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
+#include <zavrel/text/ControlEscaping.hpp>
 
 #include "ObjectDescription.hpp"
 
@@ -77,26 +78,10 @@ std::vector<GroupLine> SummarizeGroups(const Rule::ObjectProxyMap& outputs) {
 }
 
 std::string FormatGroupLine(const std::string& node, const GroupLine& group) {
-    std::string value;
-    for (char c : group.value) {
-        switch (c) {
-            case '\t':
-                value += "\\t";
-                break;
-            case '\n':
-                value += "\\n";
-                break;
-            case '\r':
-                value += "\\r";
-                break;
-            case '\\':
-                value += "\\\\";
-                break;
-            default:
-                value += c;
-        }
-    }
-    return "group\t" + node + "\t" + std::to_string(group.rows) + "\t" + value;
+    using Text::EscapeControls;
+    using Text::EscapeStyle;
+    return "group\t" + EscapeControls(node, EscapeStyle::Field) + "\t" +
+           std::to_string(group.rows) + "\t" + EscapeControls(group.value, EscapeStyle::Field);
 }
 
 }  // namespace Zavrel::Runner

@@ -17,8 +17,9 @@ struct GroupLine {
 /// when the node ran once per element). Empty for other nodes.
 std::vector<GroupLine> SummarizeGroups(const Rule::ObjectProxyMap& outputs);
 
-/// The stable line for one group: "group<TAB>node<TAB>rows<TAB>value", with tabs, line feeds
-/// and backslashes in the value written as \t, \n and \\ so every group stays on one line.
+/// The stable line for one group: "group<TAB>node<TAB>rows<TAB>value", with control
+/// characters in the node and the value written as \t, \n, \r, \e or \xNN and backslashes as
+/// \\, so every group stays on one line of four fields and a script can undo the escapes.
 std::string FormatGroupLine(const std::string& node, const GroupLine& group);
 
 }  // namespace Zavrel::Runner

@@ -134,7 +134,9 @@ private:
 // Re-creating objects from stored values. Raises std::runtime_error naming what is wrong.
 class Restorer {
 public:
-    ObjectProxy* Restore(const Json& stored) {
+    // `list_element`: for a list that is a property of an object, the element type the
+    // property's template gives (the plug-in names such a list after its owner's type).
+    ObjectProxy* Restore(const Json& stored, std::string_view list_element = {}) {
         if (!stored.is_object()) Fail("a stored value is not an object");
         if (stored.contains("string")) {
             return Rule::StringObjectProxy::CreateObjectProxy(
@@ -144,7 +146,7 @@ public:
             return Rule::IntegerObjectProxy::CreateObjectProxy(0, StoredInteger(stored["integer"]));
         }
         if (stored.contains("entity")) return RestoreEntity(stored);
-        if (stored.contains("list")) return RestoreList(stored);
+        if (stored.contains("list")) return RestoreList(stored, list_element);
         if (stored.contains("type")) return RestoreObject(stored);
         Fail("a stored value has none of the keys string, integer, entity, list, type");
     }
@@ -189,15 +191,33 @@ private:
         return CAD::IEntityObjectProxy::CreateCompositeObjectProxy(0, tags)->At(0);
     }
 
-    ObjectProxy* RestoreList(const Json& stored) {
+    // A list whose elements are not all of the type it declares would reach a node that
+    // trusts the declaration: it is refused here, naming the first element that is not.
+    ObjectProxy* RestoreList(const Json& stored, std::string_view list_element) {
+        const std::string declared = stored.value("element", std::string());
+        const std::string expected = list_element.empty() ? declared : std::string(list_element);
+        if (!expected.empty() && !Rule::Templates::FindObjectType(expected)) {
+            Fail(Text("plovdex-run::UnknownElementType",
+                      "the list's elements are said to be of the type %1, which neither the host "
+                      "nor a loaded plug-in knows",
+                      {Quoted(expected)}));
+        }
         std::vector<ObjectProxy*> elements;
-        for (const Json& element : stored["list"]) elements.push_back(Restore(element));
-        Rule::Identifier type;
-        if (stored.contains("element")) {
-            if (const Rule::ObjectTypeTemplate* t =
-                    Rule::Templates::FindObjectType(stored["element"].get<std::string>())) {
-                type = t->identifier;
+        for (const Json& element : stored["list"]) {
+            ObjectProxy* restored = Restore(element);
+            // A list inside a list answers for its own elements.
+            if (!expected.empty() && !AsList(restored) && TypeName(restored) != expected) {
+                Fail(Text("plovdex-run::WrongElementType",
+                          "the list's elements are said to be of the type %1, but element "
+                          "number %2 is of the type %3",
+                          {Quoted(expected), std::to_string(elements.size() + 1),
+                           Quoted(TypeName(restored))}));
             }
+            elements.push_back(restored);
+        }
+        Rule::Identifier type;
+        if (const Rule::ObjectTypeTemplate* t = Rule::Templates::FindObjectType(declared)) {
+            type = t->identifier;
         }
         Rule::CompositeObjectProxy* list = Rule::Factory::CreateCompositeObjectProxy(nullptr, type);
         list->Set(elements);
@@ -240,7 +260,7 @@ private:
                     break;
                 }
                 case PropertyKind::ObjectList:
-                    object->StoreChildList(property.name, Restore(value));
+                    object->StoreChildList(property.name, Restore(value, property.element_type));
                     break;
             }
         }

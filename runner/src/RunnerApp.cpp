@@ -15,6 +15,7 @@
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/text/ControlEscaping.hpp>
 
 #include "CommandLine.hpp"
 #include "FileReplacement.hpp"
@@ -44,7 +45,11 @@ namespace {
 // rather than fail to show anything.
 constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::replace;
 
-void Problem(const std::string& text) { std::fprintf(stderr, "plovdex-run: %s\n", text.c_str()); }
+// The runner's problems name files, ids and values from the graph: written out visibly, what
+// a terminal would obey in them does nothing.
+void Problem(const std::string& text) {
+    std::fprintf(stderr, "plovdex-run: %s\n", Text::EscapeControls(text).c_str());
+}
 
 GraphErrors DeclareEntities(const Graph& graph) {
     GraphErrors errors;
@@ -114,7 +119,7 @@ int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& g
         out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
         for (const GraphError& error : errors) {
-            std::fprintf(stderr, "%s\n", error.Format().c_str());
+            std::fprintf(stderr, "%s\n", Text::EscapeControls(error.Format()).c_str());
         }
         Problem(Text("plovdex-run::GraphNotRun",
                      "the graph was not run: %1 problem(s) to correct first",
@@ -215,7 +220,9 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
                     [&] {
                         const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
                         std::string listing;
-                        for (const std::string& note : notes) listing += note + "\n";
+                        for (const std::string& note : notes) {
+                            listing += Text::EscapeControls(note) + "\n";
+                        }
                         if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
                         const std::string printed = PrintOutputs(graph, executor, line.print);
                         if (line.json) {
@@ -230,7 +237,7 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
                                 out.Write("\n");
                                 out.Write(listing);
                             }
-                            if (!printed.empty()) out.Write("\n" + printed);
+                            if (!printed.empty()) out.Write("\n" + EscapeLines(printed));
                         }
                         return true;
                     })) {

@@ -1,5 +1,7 @@
 #include "TextReport.hpp"
 
+#include <zavrel/text/ControlEscaping.hpp>
+
 #include "RunnerText.hpp"
 #include "StatusText.hpp"
 #include "TimeText.hpp"
@@ -19,13 +21,17 @@ std::string StatusLine(const NodeReport& report) {
     return std::string();
 }
 
-void AppendDetail(std::string& text, const std::string& detail) {
-    text.append("  ").append(detail).append("\n");
+// One line of the report. Its texts come from data, ids and file names as well as from the
+// runner: what a terminal would obey is written out visibly, and no text starts a line.
+void AppendLine(std::string& text, const std::string& line) {
+    text.append(Text::EscapeControls(line)).push_back('\n');
 }
+
+void AppendDetail(std::string& text, const std::string& detail) { AppendLine(text, "  " + detail); }
 
 std::string OutputLine(const OutputSummary& output) {
     std::string line = "  -> " + output.port + ": ";
-    if (!output.is_list) return line + output.description + "\n";
+    if (!output.is_list) return line + output.description;
     line += Text("plovdex-run::ListOf", "list of %1", {std::to_string(output.count)});
     if (!output.type.empty()) line += " " + output.type;
     if (!output.elements.empty()) {
@@ -38,7 +44,7 @@ std::string OutputLine(const OutputSummary& output) {
                          {std::to_string(output.count - output.elements.size())});
         }
     }
-    return line + "\n";
+    return line;
 }
 
 }  // namespace
@@ -47,7 +53,7 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timing
     std::string text;
     double seconds = 0;
     for (const NodeReport& report : reports) {
-        text += report.id + " (" + report.kind + "): " + StatusLine(report) + "\n";
+        AppendLine(text, report.id + " (" + report.kind + "): " + StatusLine(report));
         if (timings) {
             AppendDetail(
                 text, Text("plovdex-run::NodeTime", "time: %1", {FormatSeconds(report.seconds)}));
@@ -62,17 +68,30 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timing
         for (const std::string& line : report.log_lines) {
             AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
         }
-        for (const OutputSummary& output : report.outputs) text += OutputLine(output);
+        for (const OutputSummary& output : report.outputs) AppendLine(text, OutputLine(output));
         for (const GroupLine& group : report.groups) {
             text += FormatGroupLine(report.id, group) + "\n";
         }
     }
-    text += SummaryLine(reports) + "\n";
+    AppendLine(text, SummaryLine(reports));
     if (timings) {
-        text += Text("plovdex-run::TotalTime", "time of all nodes: %1", {FormatSeconds(seconds)}) +
-                "\n";
+        AppendLine(text, Text("plovdex-run::TotalTime", "time of all nodes: %1",
+                              {FormatSeconds(seconds)}));
     }
     return text;
+}
+
+std::string EscapeLines(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        escaped.append(Text::EscapeControls(text.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        escaped.push_back('\n');
+        text.remove_prefix(end + 1);
+    }
+    return escaped;
 }
 
 }  // namespace Zavrel::Runner

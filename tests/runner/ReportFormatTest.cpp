@@ -23,6 +23,11 @@ TEST(GroupLineFormat, EveryGroupStaysOnOneParseableLine) {
         {"two\nlines", "group\tby-supplier\t3\ttwo\\nlines"},
         {"cr\r", "group\tby-supplier\t3\tcr\\r"},
         {"back\\slash", "group\tby-supplier\t3\tback\\\\slash"},
+        // What a terminal would obey stays text, and no byte leaves the line.
+        {"\x1B[2J\x1B]0;x\x07", "group\tby-supplier\t3\t\\e[2J\\e]0;x\\x07"},
+        {"M\xFC"
+         "nchen",
+         "group\tby-supplier\t3\tM\\xFCnchen"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatGroupLine("by-supplier", GroupLine{c.value, 3}), c.line) << c.value;

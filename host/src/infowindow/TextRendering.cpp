@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 #include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/text/ControlEscaping.hpp>
 #include <zavrel/text/DisplayWidth.hpp>
 
 #include "GridRows.hpp"
@@ -12,13 +13,10 @@ namespace {
 
 constexpr std::string_view kGap = "  ";
 
-// Line breaks and tabs inside a text would break the alignment; they show as blanks.
-std::string OneLine(std::string_view text) {
-    std::string line(text);
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    return line;
-}
+// A text as a terminal can show it on one line: control characters from data (a line break,
+// an escape sequence that would clear the screen) written out visibly, before the text is
+// measured for alignment.
+std::string OneLine(std::string_view text) { return Text::EscapeControls(text); }
 
 struct Field {
     std::string text;

@@ -64,7 +64,30 @@ TEST(InfoWindowTextTest, GridWithoutColumnsListsOneCellPerLineAndSectionsAreSepa
     row->GetGrid()->AddTextCell("a")->SetStyle("non_bold");
     row->GetGrid()->AddTextCell("two\nlines");
     document.AddSection("Empty 2", "Nothing");
-    EXPECT_EQ(RenderText(document), "Row\na\ntwo lines\n\nNothing\n");
+    EXPECT_EQ(RenderText(document), "Row\na\ntwo\\nlines\n\nNothing\n");
+}
+
+// A cell from data may hold anything: what would act on a terminal (clear it, set its title,
+// start a line) shows as escapes, and the columns are aligned by what is shown.
+TEST(InfoWindowTextTest, ControlCharactersShowEscapedAndColumnsAlignByTheEscapes) {
+    Document document;
+    auto grid = document.AddSection("k", "Cells\x1B]0;title\x07")->GetGrid();
+    grid->AddGridColumn("Text");
+    grid->AddGridColumn("Next");
+    grid->AddTextCell("\x1B[2J");
+    grid->AddTextCell("a");
+    grid->AddTextCell("tab\there");
+    grid->AddTextCell("b");
+    grid->AddTextCell(
+        "\xC2\x9B"
+        "1m");  // the one-character form of an escape sequence
+    grid->AddTextCell("c");
+    EXPECT_EQ(RenderText(document),
+              "Cells\\e]0;title\\x07\n"
+              "Text        Next\n"
+              "\\e[2J       a\n"
+              "tab\\there   b\n"
+              "\\xC2\\x9B1m  c\n");
 }
 
 TEST(InfoWindowTextTest, ShortLastRowIsKept) {
