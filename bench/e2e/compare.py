@@ -415,7 +415,7 @@ def summary(samples, label):
 
 
 def report(title, tools, samples, all_cores):
-    print(f"\n{title}")
+    print(f"\n{title}, load average {os.getloadavg()[0]:.1f} at its end")
     print(f"  {'tool':14} {'wall s':>8} {'cpu s':>8} {'peak MiB':>9} {'plovdex/tool':>13}")
     names = list(dict.fromkeys(tool.name for tool in tools))
     for tool in sorted(tools, key=lambda t: (names.index(t.name), t.threads or 0)):
