@@ -41,4 +41,5 @@ target_sources(plovdexrunner PRIVATE
     src/TextReport.cpp
     src/TimeText.cpp
     src/ValueShape.cpp
-    src/VersionText.cpp)
+    src/VersionText.cpp
+    src/WriteTargets.cpp)

@@ -156,6 +156,7 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
     for (const auto& error : helper->GetPortValidationErrors()) {
         report.port_errors.emplace_back(error.port.str(), error.text.str());
     }
+    m_write_targets.Check(node.id, *execution, report);
     {
         LogCapture capture(report.log_lines);  // describing may log too
         const Rule::ObjectProxyMap& outputs = execution->GetOutputs();

@@ -12,6 +12,7 @@
 
 #include "GraphModel.hpp"
 #include "NodeReport.hpp"
+#include "WriteTargets.hpp"
 
 namespace Zavrel::Runner {
 
@@ -69,6 +70,7 @@ private:
     std::vector<std::unique_ptr<Rule::NodeExecution>> m_executions;  // by node index
     std::vector<NodeStatus> m_status;                                // by node index
     std::vector<NodeReport> m_reports;
+    WriteTargets m_write_targets;
 };
 
 }  // namespace Zavrel::Runner

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <plovdex_test/TerminalBytes.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using PlovdexTest::ActingBytes;
 using PlovdexTest::Contains;
 using Zavrel::Runner::Testing::FreshDirectory;
 using Zavrel::Runner::Testing::RunResult;
@@ -41,23 +43,6 @@ constexpr const char* kGraph = R"({"nodes": [
   {"id": "read", "kind": "ReadTable", "inputs": {"File": "hostile.csv"}},
   {"id": "groups", "kind": "GroupBy", "inputs": {"Table": {"link": "read.Table"}, "Column": "Name"}},
   {"id": "missing", "kind": "ReadTable", "inputs": {"File": "\u001b]0;owned\u0007.csv"}}]})";
-
-// Bytes a terminal acts on: C0 controls but the line feed, DEL, and C1 controls in UTF-8. The
-// tabs between the fields of a group line are the only ones that belong.
-std::string ActingBytes(const std::string& text) {
-    std::string found;
-    bool group_line = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 0 || text[i - 1] == '\n') group_line = text.compare(i, 6, "group\t") == 0;
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        const bool allowed = c == '\n' || (c == '\t' && group_line);
-        if ((c < 0x20 && !allowed) || c == 0x7F || c1) found += std::to_string(c) + " ";
-    }
-    return found;
-}
 
 struct ShownCase {
     const char* name;
