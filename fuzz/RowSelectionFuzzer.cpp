@@ -1,9 +1,11 @@
 // Row selection on arbitrary small tables, operators and values: no crash, no raise, every
 // selected row exists, and the column's index answers the same whether it is pending, filled or
-// in text order.
+// in text order, and on one thread or several.
 
 #include <cstdlib>
+#include <utility>
 
+#include "FuzzThreads.hpp"
 #include "FuzzedTable.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,9 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Zavrel::Table::RowSelection first_selection;
     bool first = true;
     for (auto& table : PlovdexFuzz::InEveryIndexState(fuzzed.table, fuzzed.texts[0].trim())) {
-        Zavrel::Table::RowSelection selection;
-        const bool result = table.GetRowsForColumnValue(row_count, fuzzed.texts[0], fuzzed.texts[1],
-                                                        fuzzed.texts[2], selection);
+        const auto [result, selection] = PlovdexFuzz::SameOnEveryThreadCount([&] {
+            Zavrel::Table::TableObjectProxyData copy = table;
+            Zavrel::Table::RowSelection rows;
+            const bool found = copy.GetRowsForColumnValue(row_count, fuzzed.texts[0],
+                                                          fuzzed.texts[1], fuzzed.texts[2], rows);
+            return std::make_pair(found, std::move(rows));
+        });
         for (int row : selection) {
             if (row < 0 || row >= row_count) std::abort();
         }

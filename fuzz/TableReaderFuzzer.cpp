@@ -1,14 +1,18 @@
 // The CSV/TSV reader on arbitrary bytes, as a .csv or a .tsv file (the first byte chooses):
-// it either reads a table or gives a message, and never crashes.
+// it either reads a table or gives a message, and never crashes; read in pieces of a few bytes
+// (the second byte chooses how many) on several threads, it reads what it reads whole.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
 #include <plovdex/no/ind/Table_Utilities.hpp>
+#include <string>
+#include <tuple>
+#include <zavrel/files/LineChunks.hpp>
+
+#include "FuzzThreads.hpp"
 
 namespace {
 
@@ -31,10 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         return 0;
     }
-    Zavrel::Table::TableObjectProxyData table;
-    Zavrel::UString message;
-    const bool read = Zavrel::Table::Utilities::ReadCSVTSVTable(
-        Zavrel::UString(path.c_str()), table, message);
-    if (!read && message.utf8_size() == 0) std::abort();  // a failure always says why
+    const auto reading = [&path](std::size_t piece_bytes) {
+        const std::size_t before = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+        Zavrel::Table::TableObjectProxyData table;
+        Zavrel::UString message;
+        const bool read = Zavrel::Table::Utilities::ReadCSVTSVTable(Zavrel::UString(path.c_str()),
+                                                                    table, message);
+        Zavrel::Files::SetLineChunkBytes(before);
+        return std::make_tuple(read, message, table.GetColumns(), table.GetRowsStrings());
+    };
+    const auto whole = reading(1 << 20);
+    if (!std::get<0>(whole) && std::get<1>(whole).utf8_size() == 0) std::abort();  // says why
+    const std::size_t piece_bytes = size > 1 ? 1 + data[1] % 16 : 1;
+    if (PlovdexFuzz::SameOnEveryThreadCount([&] { return reading(piece_bytes); }) != whole) {
+        std::abort();
+    }
     return 0;
 }

@@ -10,6 +10,7 @@ target_sources(plovdex PRIVATE
     plovdex/no/ind/Table_GetCellNodeLogic.cpp
     plovdex/no/ind/Table_GetRowNodeLogic.cpp
     plovdex/no/ind/Table_GroupByNodeLogic.cpp
+    plovdex/no/ind/Table_LineFormatting.cpp
     plovdex/no/ind/Table_ReadTableNodeLogic.cpp
     plovdex/no/ind/Table_TableReading.cpp
     plovdex/no/ind/Table_WriteTableNodeLogic.cpp)

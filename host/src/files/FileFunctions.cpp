@@ -91,6 +91,11 @@ int CFI_write_line(int handle, const Zavrel::UString& line) {
     return writer != nullptr ? writer->WriteLine(line) : EBADF;
 }
 
+int CFI_write_bytes(int handle, std::string_view bytes) {
+    AtomicFileWriter* writer = OpenFileTable::Instance().Writer(handle);
+    return writer != nullptr ? writer->Write(bytes) : EBADF;
+}
+
 int CFI_close_file(int* handle, int mode) {
     if (handle == nullptr) return EINVAL;
     std::unique_ptr<LineReader> reader;

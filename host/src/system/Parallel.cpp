@@ -1,4 +1,6 @@
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,6 +27,11 @@ constexpr std::size_t kMostThreads = 4096;
 
 // Set on a thread while it runs a range, so that a loop inside a range runs on that thread.
 thread_local bool t_in_loop = false;
+
+// RangeSize's smallest range when a test chose one; 0: as its callers ask.
+std::atomic<std::size_t> g_smallest_range{0};
+// Ranges for every thread, so that a thread that finishes early takes another.
+constexpr std::size_t kRangesPerThread = 4;
 
 std::size_t ProcessorCount() noexcept {
     cpu_set_t set;
@@ -50,6 +58,26 @@ std::size_t DefaultThreads() {
                   value, kMostThreads);
     return ProcessorCount();
 }
+
+// Blocks on the calling thread, for its lifetime, every signal but those of a thread's own
+// fault; threads started meanwhile keep them blocked.
+class SignalsBlocked {
+public:
+    SignalsBlocked() noexcept {
+        sigset_t asynchronous;
+        sigfillset(&asynchronous);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+            sigdelset(&asynchronous, fault);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &asynchronous, &m_before);
+    }
+    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t m_before;
+};
 
 // One loop's ranges, taken by whichever thread comes next.
 struct Loop {
@@ -86,8 +114,10 @@ struct Loop {
     }
 };
 
-// The workers wait for a loop, all take part in it, and report when they are out of it: the
-// caller's loop (on its stack) outlives every worker's use of it.
+// The workers wait for a loop, the first of them as many as the loop may use take part in it,
+// and each reports when it is out of it: the caller's loop (on its stack) outlives every
+// worker's use of it. A smaller thread count leaves the workers beyond it waiting, so that
+// changing the count back and forth starts no thread anew.
 class Pool {
 public:
     static Pool& Instance() {
@@ -104,7 +134,6 @@ public:
     std::size_t SetThreads(std::size_t threads) {
         const std::lock_guard<std::mutex> lock(m_submit);
         const std::size_t before = ThreadsLocked();
-        Stop();
         m_threads = threads == 0 ? DefaultThreads() : std::min(threads, kMostThreads);
         return before;
     }
@@ -119,7 +148,8 @@ public:
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_loop = &loop;
                 ++m_generation;
-                m_busy = m_workers.size();
+                m_taking_part = std::min(m_workers.size(), m_threads - 1);
+                m_busy = m_taking_part;
             }
             m_wake.notify_all();
             loop.Work();
@@ -138,21 +168,26 @@ private:
         return m_threads;
     }
 
+    // Starts the workers a loop on m_threads threads lacks.
     void Start() {
-        if (!m_workers.empty()) return;
+        if (m_workers.size() + 1 >= m_threads) return;
         std::uint64_t now = 0;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = false;
             now = m_generation;
         }
         // A worker waits for the loops after the one of its start. Where the system gives fewer
         // threads than asked for (a limit on processes or on memory), the loops run on those it
         // gave: the work is the same, only less of it at once.
         m_workers.reserve(m_threads - 1);
-        for (std::size_t i = 1; i < m_threads; ++i) {
+        // The workers never take a signal meant for the process (an interruption, a
+        // termination): those stay with the application's threads, whose handlers expect to
+        // interrupt the work. Only the signals a thread's own fault raises reach them.
+        const SignalsBlocked blocked;
+        while (m_workers.size() + 1 < m_threads) {
+            const std::size_t number = m_workers.size();
             try {
-                m_workers.emplace_back([this, now] { Serve(now); });
+                m_workers.emplace_back([this, now, number] { Serve(now, number); });
             } catch (const std::system_error&) {
                 break;
             }
@@ -168,12 +203,13 @@ private:
         m_workers.clear();  // joins
     }
 
-    void Serve(std::uint64_t seen) {
+    void Serve(std::uint64_t seen, std::size_t number) {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
             if (m_stopping) return;
             seen = m_generation;
+            if (number >= m_taking_part) continue;
             Loop* loop = m_loop;
             lock.unlock();
             loop->Work();
@@ -191,6 +227,7 @@ private:
     std::condition_variable m_done;
     Loop* m_loop = nullptr;
     std::uint64_t m_generation = 0;
+    std::size_t m_taking_part = 0;  // workers 0 to m_taking_part - 1 take part in the loop
     std::size_t m_busy = 0;
     bool m_stopping = false;
 };
@@ -207,6 +244,21 @@ std::size_t Parallel::Threads() noexcept {
 
 std::size_t Parallel::SetThreads(std::size_t threads) {
     return Pool::Instance().SetThreads(threads);
+}
+
+std::size_t Parallel::RangeSize(std::size_t count, std::size_t smallest) noexcept {
+    const std::size_t ranges = kRangesPerThread * Threads();
+    const std::size_t even = count / ranges + (count % ranges != 0 ? 1 : 0);
+    return std::max<std::size_t>({even, SmallestRange(smallest), 1});
+}
+
+std::size_t Parallel::SmallestRange(std::size_t smallest) noexcept {
+    const std::size_t chosen = g_smallest_range.load(std::memory_order_relaxed);
+    return std::max<std::size_t>(chosen != 0 ? chosen : smallest, 1);
+}
+
+std::size_t Parallel::SetSmallestRange(std::size_t items) noexcept {
+    return g_smallest_range.exchange(items, std::memory_order_relaxed);
 }
 
 void Parallel::Run(std::size_t count, std::size_t grain, RangeCall call, void* callable) {

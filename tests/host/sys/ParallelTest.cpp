@@ -2,8 +2,11 @@
 // caller; a loop inside a loop stays on its thread; the thread count and where it comes from.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -114,6 +117,34 @@ TEST(ParallelLoopNestingTest, ALoopInsideARangeRunsOnThatRangesThread) {
     });
     EXPECT_EQ(inner_elsewhere, 0);
     EXPECT_EQ(inner_indexes, 8u * 50u);
+}
+
+// A signal meant for the process (Ctrl-C, a kill) must reach a thread of the application, whose
+// handler expects to interrupt its work, never a worker; a worker's own fault still reaches it.
+TEST(ParallelLoopSignalTest, WorkersLeaveTheProcessesSignalsToTheApplication) {
+    const ScopedThreads threads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> worker_ranges{0};
+    std::atomic<int> open_to_termination{0};
+    std::atomic<int> closed_to_faults{0};
+    Parallel::For(64, 1, [&](std::size_t, std::size_t) {
+        // Every range takes a while, so that the workers get some of them.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (std::this_thread::get_id() == caller) return;
+        sigset_t mask;
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        ++worker_ranges;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            if (sigismember(&mask, signal) == 0) ++open_to_termination;
+        }
+        if (sigismember(&mask, SIGSEGV) == 1) ++closed_to_faults;
+    });
+    EXPECT_GT(worker_ranges, 0);
+    EXPECT_EQ(open_to_termination, 0);
+    EXPECT_EQ(closed_to_faults, 0);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGTERM), 0) << "the caller's signals are as they were";
 }
 
 struct ThreadsCase {

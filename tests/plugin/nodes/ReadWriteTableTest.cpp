@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <zavrel/system/Parallel.hpp>
+
 #include "TableFilesTest.hpp"
 
 namespace Zavrel::Table::Testing {
@@ -144,6 +146,58 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"HeaderNamesTheReaderRefuses", "names.csv", "A,A,\n1,2",
                                 "A,A,\n1,2\n"}),
     PlovdexTest::NameByName());
+
+// A table read from a file keeps its lines as read, and the writer takes a line's cells from
+// there: the line's own end, and a last field the reader dropped, are not written, and cells
+// read with the other separator are joined with the file's.
+struct CopyCase {
+    const char* name;
+    const char* from;
+    const char* bytes;
+    const char* to;
+    const char* written;
+};
+
+class WriteTableOfAReadTable : public WriteTableTest,
+                               public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(WriteTableOfAReadTable, WritesTheCellsTheReaderFound) {
+    const CopyCase& c = GetParam();
+    WriteFile(c.from, c.bytes);
+    const NodeOutcome read =
+        Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf(c.from))}});
+    ASSERT_TRUE(read.succeeded) << read.failure;
+    ExpectWritten(WriteTable(PathOf(c.to), read.Output(RT::GetTableOutputName())));
+    EXPECT_EQ(ReadFile(c.to), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteTableOfAReadTable,
+    ::testing::Values(
+        CopyCase{"TrailingFieldsAndCrlf", "in.csv", "a,b,\r\n1,2, \r\nx,,\r\n\r\n", "out.csv",
+                 "a,b\n1,2\nx,\n\n"},
+        CopyCase{"CommaToTab", "in.csv", "a,b\n1\t5,2,\n", "out.tsv", "a\tb\n1\t5\t2\n"},
+        CopyCase{"TabToComma", "in.tsv", "a\tb\nx,y\tz\t\n", "out.csv", "a,b\nx,y,z\n"},
+        CopyCase{"NoLineEndAtTheEnd", "in.csv", "a\n1\n2", "out.csv", "a\n1\n2\n"}),
+    PlovdexTest::NameByName());
+
+// The lines of many rows are made in pieces on several threads and written in row order.
+TEST_F(WriteTableTest, ManyRowsAreWrittenInOrderWhateverTheThreads) {
+    std::string bytes = "id,name\n";
+    for (int r = 0; r < 3000; ++r)
+        bytes += std::to_string(r) + ",n" + std::to_string(r % 17) + "\n";
+    WriteFile("many.csv", bytes);
+    const NodeOutcome read =
+        Run(RT::GetIdentifier(), {{RT::GetFileInputName(), String(PathOf("many.csv"))}});
+    ASSERT_TRUE(read.succeeded) << read.failure;
+    Rule::ObjectProxy* table = read.Output(RT::GetTableOutputName());
+    const std::size_t threads = System::Parallel::SetThreads(4);
+    const std::size_t smallest = System::Parallel::SetSmallestRange(7);
+    ExpectWritten(WriteTable(PathOf("copy.csv"), table));
+    System::Parallel::SetSmallestRange(smallest);
+    System::Parallel::SetThreads(threads);
+    EXPECT_EQ(ReadFile("copy.csv"), bytes);
+}
 
 TEST_F(WriteTableTest, CellHoldingTheSeparatorIsWrittenUnchangedAndSplitsWhenReadBack) {
     TableObjectProxyData record = TableRecord("A,B");

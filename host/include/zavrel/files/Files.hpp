@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <zavrel/HostApi.hpp>
 #include <zavrel/text/UString.hpp>
 
@@ -40,6 +41,10 @@ ZAVREL_HOST_API int CFI_read_line(int handle, Zavrel::UString& line);
 /// Writes a line and a line feed. Returns 0, or an errno value; after a failed write the file
 /// is marked failed and closing it keeps the previous file.
 ZAVREL_HOST_API int CFI_write_line(int handle, const Zavrel::UString& line);
+
+/// Writes bytes as they are (many lines at once, each with its line feed, say), as
+/// CFI_write_line does a line: 0, or an errno value, after which the file is marked failed.
+ZAVREL_HOST_API int CFI_write_bytes(int handle, std::string_view bytes);
 
 /// Closes a file and sets `*handle` to -1. Mode 0 commits a written file (renames the temporary
 /// over the target); any other mode abandons it. Returns 0, or an errno value when the

@@ -23,6 +23,18 @@ public:
     /// number before. Not to be called while a loop runs.
     static std::size_t SetThreads(std::size_t threads);
 
+    /// How many items of `count` to put in each range of a loop: few enough ranges that their
+    /// starts cost nothing, enough that every thread has several, and none of fewer than
+    /// `smallest` items (a range smaller than that costs more to hand out than it saves).
+    static std::size_t RangeSize(std::size_t count, std::size_t smallest) noexcept;
+    /// `smallest`, the items below which a caller would not cut a range, unless a test chose
+    /// smaller ranges.
+    static std::size_t SmallestRange(std::size_t smallest) noexcept;
+    /// Makes RangeSize and SmallestRange give ranges as small as `items` whatever their caller
+    /// asks (0: as asked), and returns the setting before. For tests and fuzzers, which cross
+    /// range edges with small inputs.
+    static std::size_t SetSmallestRange(std::size_t items) noexcept;
+
     /// Calls body(begin, end) for ranges that together cover [0, count) without overlapping,
     /// each at most `grain` long (0 counts as 1), in any order and on several threads at once,
     /// and returns when every call has returned. If a call raises, ranges not yet begun are

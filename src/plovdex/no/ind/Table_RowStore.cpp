@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <plovdex/no/ind/Table_RowStore.hpp>
 #include <utility>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Table {
 
@@ -144,6 +145,26 @@ void RowStore::Append(RowStore&& rows) {
 }
 
 RowStore RowStore::Pick(std::span<const int> rows) const {
+    // Many rows are picked in parts at once, on the host's threads, and the parts joined.
+    constexpr std::size_t kSmallestPart = std::size_t{1} << 16;
+    const std::size_t size = System::Parallel::RangeSize(rows.size(), kSmallestPart);
+    if (size < rows.size()) {
+        const std::size_t count = (rows.size() + size - 1) / size;
+        std::vector<RowStore, Memory::SMAlloc<RowStore>> parts(count);
+        System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                parts[k] =
+                    PickInTurn(rows.subspan(k * size, std::min(size, rows.size() - k * size)));
+            }
+        });
+        RowStore picked;
+        for (RowStore& part : parts) picked.Append(std::move(part));
+        return picked;
+    }
+    return PickInTurn(rows);
+}
+
+RowStore RowStore::PickInTurn(std::span<const int> rows) const {
     RowStore picked;
     picked.m_runs.reserve(std::min(rows.size(), m_runs.size()) + 1);
     std::size_t run = 0;

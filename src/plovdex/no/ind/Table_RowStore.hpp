@@ -56,7 +56,8 @@ public:
     /// Appends every row of `rows`, in order, emptying it.
     void Append(RowStore&& rows);
 
-    /// The rows at the given indexes (each below size()), in the order given.
+    /// The rows at the given indexes (each below size()), in the order given; many are picked
+    /// on the host's threads.
     RowStore Pick(std::span<const int> rows) const;
 
     /// Calls visit(row, cells) for every row from `begin` to `end` (at most size()), in order.
@@ -77,7 +78,6 @@ public:
     /// Walks the rows in order; dereferencing makes a record of the row.
     class const_iterator : public ForwardIterator<const_iterator, RowObjectProxyData> {
     public:
-
         const_iterator() noexcept = default;
         RowObjectProxyData operator*() const noexcept;
         CellsView Cells() const noexcept;
@@ -118,6 +118,8 @@ private:
                                     : m_places[run.slot + k];
     }
     void ReleaseRuns() noexcept;
+    /// Pick, on the calling thread.
+    RowStore PickInTurn(std::span<const int> rows) const;
 
     std::vector<Run, Memory::SMAlloc<Run>> m_runs;
     std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>> m_places;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <plovdex/no/ind/Table_NumberReader.hpp>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Table {
 
@@ -159,21 +161,50 @@ ColumnIndex* TableObjectProxyData::FindColumnIndex(const UString& name) {
     return &found->second;
 }
 
-template <class Visit>
-bool TableObjectProxyData::ForEachColumnEntry(const UString& name, Visit visit) {
+namespace {
+// The fewest rows of a column worth a part of their own: fewer are walked faster than a thread
+// is woken.
+constexpr std::size_t kSmallestPart = std::size_t{1} << 14;
+}  // namespace
+
+std::size_t TableObjectProxyData::RowsPerPart() const noexcept {
+    return System::Parallel::RangeSize(m_rows.size(), kSmallestPart);
+}
+
+std::size_t TableObjectProxyData::ColumnParts(const UString& name) const {
     const auto found = m_columnData.find(name);
-    if (found == m_columnData.end()) return false;
-    if (const std::size_t* pending = PendingPosition(m_columns, m_pendingColumns, found->first)) {
-        const std::size_t c = *pending;
-        m_rows.ForEachCells(0, m_rows.size(), [&](std::size_t row, const CellsView& cells) {
-            std::string_view cell;
-            if (cells.Find(c, cell)) visit(UString::TrimmedView(cell), static_cast<int>(row));
+    if (found == m_columnData.end()) return 0;
+    // A filled index is walked whole on one thread: its entries come in no row order.
+    if (PendingPosition(m_columns, m_pendingColumns, found->first) == nullptr) return 1;
+    return std::max<std::size_t>(1, (m_rows.size() + RowsPerPart() - 1) / RowsPerPart());
+}
+
+template <class Visit>
+void TableObjectProxyData::ForEachColumnEntryInParts(const UString& name, Visit visit) {
+    const auto found = m_columnData.find(name);
+    if (found == m_columnData.end()) return;
+    const std::size_t* pending = PendingPosition(m_columns, m_pendingColumns, found->first);
+    if (pending == nullptr) {
+        found->second.for_each_unordered([&visit](const auto& entry) {
+            visit(std::size_t{0}, entry.first.view(), entry.second);
         });
-    } else {
-        found->second.for_each_unordered(
-            [&visit](const auto& entry) { visit(entry.first.view(), entry.second); });
+        return;
     }
-    return true;
+    const std::size_t c = *pending;
+    const std::size_t size = RowsPerPart();
+    System::Parallel::For(ColumnParts(name), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t part = begin; part < end; ++part) {
+            const std::size_t first = part * size;
+            m_rows.ForEachCells(first, std::min(m_rows.size(), first + size),
+                                [&](std::size_t row, const CellsView& cells) {
+                                    std::string_view cell;
+                                    if (cells.Find(c, cell)) {
+                                        visit(part, UString::TrimmedView(cell),
+                                              static_cast<int>(row));
+                                    }
+                                });
+        }
+    });
 }
 
 void TableObjectProxyData::FillIndexes(const ColumnPositions& columns) {
@@ -270,6 +301,23 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
     return GetRowsOnLexicographicCompare(rowCount, name, op, value, selection);
 }
 
+namespace {
+
+// The rows each part of a column found, joined in part order: ascending when each part's are.
+RowIndexes Joined(std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>>& parts) {
+    std::size_t count = 0;
+    for (const RowIndexes& part : parts) count += part.size();
+    RowIndexes rows;
+    rows.reserve(count);
+    for (RowIndexes& part : parts) {
+        rows.insert(rows.end(), part.begin(), part.end());
+        part = RowIndexes();
+    }
+    return rows;
+}
+
+}  // namespace
+
 bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& name,
                                                    const UString& op, double value,
                                                    RowIndexes& selection) {
@@ -277,28 +325,37 @@ bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& 
     const bool known = OperatorSelection::OperatorNamed(op, which);
     const NumberReader reader;
     const std::less<double> less;
-    RowIndexes taken;
-    bool allNumbers = true;
-    std::string_view previousKey;
-    double previousNumber = 0.0;
-    bool havePrevious = false;
-    ForEachColumnEntry(name, [&](std::string_view key, int row) {
-        if (!allNumbers) return;
-        // A text equal to the one read just before is not read again.
-        if (!havePrevious || previousKey != key) {
-            if (!reader.Read(key, previousNumber)) {
-                allNumbers = false;
+    // Each part remembers the text it read last: a text equal to it is not read again.
+    struct Part {
+        RowIndexes taken;
+        std::string_view previousKey;
+        double previousNumber = 0.0;
+        bool havePrevious = false;
+    };
+    std::vector<Part, Memory::SMAlloc<Part>> parts(ColumnParts(name));
+    std::atomic<bool> allNumbers{true};
+    ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
+        if (!allNumbers.load(std::memory_order_relaxed)) return;
+        Part& part = parts[p];
+        if (!part.havePrevious || part.previousKey != key) {
+            if (!reader.Read(key, part.previousNumber)) {
+                allNumbers.store(false, std::memory_order_relaxed);
                 return;
             }
-            previousKey = key;
-            havePrevious = true;
+            part.previousKey = key;
+            part.havePrevious = true;
         }
-        if (known && OperatorSelection::Takes(which, less, previousNumber, value)) {
-            taken.push_back(row);
+        if (known && OperatorSelection::Takes(which, less, part.previousNumber, value)) {
+            part.taken.push_back(row);
         }
     });
     if (!allNumbers) return false;
-    if (known) selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
+    if (known) {
+        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> taken;
+        taken.reserve(parts.size());
+        for (Part& part : parts) taken.push_back(std::move(part.taken));
+        selection = OperatorSelection::Selected(which, rowCount, Joined(taken));
+    }
     return true;
 }
 
@@ -316,9 +373,11 @@ bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const USt
     } else {
         const NoCaseLess less;
         const std::string_view text = value.view();
-        ForEachColumnEntry(name, [&](std::string_view key, int row) {
-            if (OperatorSelection::Takes(which, less, key, text)) taken.push_back(row);
+        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> parts(ColumnParts(name));
+        ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
+            if (OperatorSelection::Takes(which, less, key, text)) parts[p].push_back(row);
         });
+        taken = Joined(parts);
     }
     if (which == Operator::Equal && taken.empty()) return false;
     selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
@@ -327,6 +386,8 @@ bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const USt
 
 bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& groups,
                                                   UStringVector& values) {
+    const std::size_t partCount = ColumnParts(column);
+    if (partCount == 0) return false;
     // A grouped column has few distinct texts, so one pass gathering the entries under their
     // text costs less than putting the whole index in text order. The texts are the cells'
     // own bytes, which stay put while the record is unchanged.
@@ -337,25 +398,29 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
     };
     using GroupsByText = std::map<std::string_view, Group, NoCaseLess,
                                   Memory::SMAlloc<std::pair<const std::string_view, Group>>>;
-    GroupsByText byText;
     // Most rows repeat a text some row before them had byte for byte; a hash lookup finds its
     // group faster than the ordered, case-ignoring search. Only the first texts are kept there,
     // so a column of mostly distinct texts does not pay for a second map of them all.
     constexpr std::size_t kRememberedTexts = 4096;
-    std::unordered_map<std::string_view, GroupsByText::iterator, std::hash<std::string_view>,
-                       std::equal_to<>,
-                       Memory::SMAlloc<std::pair<const std::string_view, GroupsByText::iterator>>>
-        seen;
-    const bool found = ForEachColumnEntry(column, [&](std::string_view text, int row) {
+    using SeenTexts = std::unordered_map<
+        std::string_view, GroupsByText::iterator, std::hash<std::string_view>, std::equal_to<>,
+        Memory::SMAlloc<std::pair<const std::string_view, GroupsByText::iterator>>>;
+    struct Part {
+        GroupsByText byText;
+        SeenTexts seen;
+    };
+    std::vector<Part, Memory::SMAlloc<Part>> parts(partCount);
+    ForEachColumnEntryInParts(column, [&](std::size_t p, std::string_view text, int row) {
+        Part& part = parts[p];
         GroupsByText::iterator at;
-        if (const auto known = seen.find(text); known != seen.end()) {
+        if (const auto known = part.seen.find(text); known != part.seen.end()) {
             at = known->second;
         } else {
-            at = byText.lower_bound(text);
-            if (at == byText.end() || byText.key_comp()(text, at->first)) {
-                at = byText.emplace_hint(at, text, Group{text, row, {}});
+            at = part.byText.lower_bound(text);
+            if (at == part.byText.end() || part.byText.key_comp()(text, at->first)) {
+                at = part.byText.emplace_hint(at, text, Group{text, row, {}});
             }
-            if (seen.size() < kRememberedTexts) seen.emplace(text, at);
+            if (part.seen.size() < kRememberedTexts) part.seen.emplace(text, at);
         }
         if (row < at->second.lowestRow) {
             at->second.text = text;
@@ -363,8 +428,21 @@ bool TableObjectProxyData::GroupTableRowsByColumn(UString column, RowGroups& gro
         }
         at->second.rows.push_back(row);
     });
-    if (!found) return false;
-    for (auto& [text, group] : byText) {
+    // The parts stand in row order: a group's rows in a later part follow those in earlier
+    // ones, and its text is that of the earliest part that has the group.
+    GroupsByText merged = std::move(parts.front().byText);
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+        for (auto& [text, group] : parts[p].byText) {
+            const auto at = merged.lower_bound(text);
+            if (at == merged.end() || merged.key_comp()(text, at->first)) {
+                merged.emplace_hint(at, text, std::move(group));
+            } else {
+                at->second.rows.insert(at->second.rows.end(), group.rows.begin(), group.rows.end());
+            }
+        }
+        parts[p] = Part();
+    }
+    for (auto& [text, group] : merged) {
         if (!std::is_sorted(group.rows.begin(), group.rows.end())) {
             std::sort(group.rows.begin(), group.rows.end());
         }

@@ -119,13 +119,22 @@ private:
     /// The index of the named column (the name looked up as given), filled first if it is
     /// still pending; null when the cache is not built or has no such column.
     ColumnIndex* FindColumnIndex(const UString& name);
-    /// Calls visit(text, row) with the trimmed text (as bytes) and row index of every entry of
-    /// the named column's index (the name looked up as given), in no particular order: read
-    /// straight from the rows while the index is pending, which is what it would be filled
-    /// from, so a single lookup does not pay for filling it. The texts stay valid while the
-    /// record is unchanged. False when the cache is not built or has no such column.
+    /// The rows of a part of a column walk.
+    std::size_t RowsPerPart() const noexcept;
+    /// The parts ForEachColumnEntryInParts divides the named column's entries into (the name
+    /// looked up as given): 0 when the cache is not built or has no such column.
+    std::size_t ColumnParts(const UString& name) const;
+    /// Calls visit(part, text, row) with the trimmed text (as bytes) and row index of every
+    /// entry of the named column's index (the name looked up as given). While the index is
+    /// pending the entries are read straight from the rows, which is what it would be filled
+    /// from, so a single lookup does not pay for filling it; they come in ColumnParts(name)
+    /// parts visited at once on the host's threads, each part's entries in row order on one
+    /// thread, and part p's rows all below part p + 1's, so joining the parts' findings in part
+    /// order gives them in row order. A filled index is one part, in no particular order. A
+    /// visit touches only what belongs to its part; the texts stay valid while the record is
+    /// unchanged.
     template <class Visit>
-    bool ForEachColumnEntry(const UString& name, Visit visit);
+    void ForEachColumnEntryInParts(const UString& name, Visit visit);
     /// Fills the pending indexes of the given column positions from the rows.
     void FillIndexes(const ColumnPositions& columns);
     /// Fills every pending index, so that a built cache keeps answering from the columns and

@@ -1,3 +1,4 @@
+#include <plovdex/no/ind/Table_LineFormatting.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
 #include <plovdex/no/ind/Table_TableReading.hpp>
 #include <plovdex/no/ind/Table_WriteTableNodeLogic.hpp>
@@ -18,18 +19,6 @@ void ReportOnFilePort(const Rule::NodeSingularExecutionData& data, const char* k
                       const char* english, const char* context) {
     Helper(data).AddPortValidationError(WriteTableNodeTemplate::GetFileInputName(),
                                         Localized(kSource, key, english, context));
-}
-
-/// The texts joined by the separator into `line`, replacing what it held: nothing quoted,
-/// escaped or trimmed. One line is reused for every row, so a row costs no allocation.
-void JoinFields(const CellsView& fields, char separator, UString& line) {
-    line.clear();
-    bool first = true;
-    fields.ForEachBytes([&](std::string_view field) {
-        if (!first) line.append(separator);
-        line.append(field);
-        first = false;
-    });
 }
 
 /// The writer: the header line, then one line per row. Every failure but the empty name is
@@ -57,17 +46,16 @@ bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& 
         return false;
     }
 
-    // A failed line write marks the file failed, so the close below reports it; the previous
-    // file then stays as it was.
+    // The lines go to the file as bytes, many at a time, as the line writer would write them
+    // one by one. A failed write marks the file failed, so the close below reports it; the
+    // previous file then stays as it was.
     const char separator = type == CFI_FILE_TYPE_CSV ? ',' : '\t';
-    UString line;
-    JoinFields(table.ViewColumns(), separator, line);
-    CFI_write_line(handle, line);
-    const RowStore& rows = table.ViewRows();
-    rows.ForEachCells(0, rows.size(), [&](std::size_t, const CellsView& cells) {
-        JoinFields(cells, separator, line);
-        CFI_write_line(handle, line);
-    });
+    ByteBuffer header;
+    AppendLine(table.ViewColumns(), separator, header);
+    if (CFI_write_bytes(handle, header) == 0) {
+        FormatLines(table.ViewRows(), separator,
+                    [handle](std::string_view lines) { return CFI_write_bytes(handle, lines); });
+    }
 
     if (CFI_close_file(&handle, 0) != 0) {
         ReportOnFilePort(data, "Table::WriteTableNodeLogic::CalculateNodeOutputsCloseError",

@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <plovdex/no/ind/Table_LineFormatting.hpp>
+#include <vector>
+#include <zavrel/system/Parallel.hpp>
+
+namespace Zavrel::Table {
+namespace {
+
+// A piece of some hundred kilobytes at least, so that a write call costs nothing per line; a
+// batch of pieces at a time, for every thread a few, so that what waits to be written stays a
+// few megabytes.
+constexpr std::size_t kRowsPerPiece = 8192;
+constexpr std::size_t kPiecesPerThread = 2;
+
+}  // namespace
+
+void AppendLine(const CellsView& cells, char separator, ByteBuffer& out) {
+    std::string_view joined;
+    char read = 0;
+    if (cells.AsLine(joined, read)) {
+        // A line as read is its cells already joined; read with the other separator, each of
+        // its separators is an edge between cells.
+        const std::size_t at = out.size();
+        out.append(joined);
+        if (read != separator)
+            std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), read, separator);
+    } else {
+        bool first = true;
+        cells.ForEachBytes([&](std::string_view cell) {
+            if (!first) out.push_back(separator);
+            out.append(cell);
+            first = false;
+        });
+    }
+    out.push_back('\n');
+}
+
+int FormatLines(const RowStore& rows, char separator,
+                const std::function<int(std::string_view)>& write) {
+    const std::size_t rowsPerPiece = System::Parallel::SmallestRange(kRowsPerPiece);
+    const std::size_t pieces = (rows.size() + rowsPerPiece - 1) / rowsPerPiece;
+    const std::size_t batch = std::min(pieces, kPiecesPerThread * System::Parallel::Threads());
+    // The buffers are reused from batch to batch.
+    std::vector<ByteBuffer, Memory::SMAlloc<ByteBuffer>> buffers(batch);
+    for (std::size_t first = 0; first < pieces; first += batch) {
+        const std::size_t count = std::min(batch, pieces - first);
+        System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t row = (first + k) * rowsPerPiece;
+                ByteBuffer& buffer = buffers[k];
+                buffer.clear();
+                rows.ForEachCells(row, std::min(rows.size(), row + rowsPerPiece),
+                                  [&buffer, separator](std::size_t, const CellsView& cells) {
+                                      AppendLine(cells, separator, buffer);
+                                  });
+            }
+        });
+        for (std::size_t k = 0; k < count; ++k) {
+            if (const int error = write(buffers[k]); error != 0) return error;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Zavrel::Table
