@@ -238,20 +238,49 @@ TEST_P(GetCell, FindsTheCellOrOutputsNothingAndStillSucceeds) {
 
 constexpr const char* kGrid = "A,B\n1,2\n3,4";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GetCell,
-    ::testing::Values(GetCellCase{"FirstRowSecondColumn", kGrid, "B", 1, "2"},
-                      GetCellCase{"LastRow", kGrid, "A", 2, "3"},
-                      GetCellCase{"HeaderIsTrimmed", "A, B \n1,2", "B", 1, "2"},
-                      GetCellCase{"NameIsNotTrimmed", kGrid, " B", 1, nullptr},
-                      GetCellCase{"LetterCaseCounts", kGrid, "b", 1, nullptr},
-                      GetCellCase{"UnknownColumn", kGrid, "C", 1, nullptr},
-                      GetCellCase{"RowZero", kGrid, "A", 0, nullptr},
-                      GetCellCase{"NegativeRow", kGrid, "A", -1, nullptr},
-                      GetCellCase{"OnePastTheLastRow", kGrid, "A", 3, nullptr},
-                      // A row shorter than the header has the empty text at the missing cell.
-                      GetCellCase{"ShortRow", "A,B,C\n1\n1,2,3", "C", 1, ""}),
-    PlovdexTest::NameByName());
+const GetCellCase kGetCellCases[] = {
+    GetCellCase{"FirstRowSecondColumn", kGrid, "B", 1, "2"},
+    GetCellCase{"LastRow", kGrid, "A", 2, "3"},
+    GetCellCase{"HeaderIsTrimmed", "A, B \n1,2", "B", 1, "2"},
+    GetCellCase{"NameIsNotTrimmed", kGrid, " B", 1, nullptr},
+    GetCellCase{"LetterCaseCounts", kGrid, "b", 1, nullptr},
+    GetCellCase{"UnknownColumn", kGrid, "C", 1, nullptr},
+    GetCellCase{"RowZero", kGrid, "A", 0, nullptr},
+    GetCellCase{"NegativeRow", kGrid, "A", -1, nullptr},
+    GetCellCase{"OnePastTheLastRow", kGrid, "A", 3, nullptr},
+    // A row shorter than the header has the empty text at the missing cell.
+    GetCellCase{"ShortRow", "A,B,C\n1\n1,2,3", "C", 1, ""}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetCell, ::testing::ValuesIn(kGetCellCases),
+                         PlovdexTest::NameByName());
+
+// A Table object that answers from stored values (as one brought back from saved results does)
+// is read through its Rows list and Header; one that answers from its record is read from the
+// record. Both find the same cell.
+class GetCellFromStoredValues : public GetCell {};
+
+TEST_P(GetCellFromStoredValues, FindsWhatTheRecordGives) {
+    const GetCellCase& c = GetParam();
+    Rule::ObjectProxy* table = Table(c.table);
+    table->StoreString(TableObjectProxyTemplate::GetTitlePropertyAttributeName(), "");
+    const NodeOutcome outcome =
+        Run(GC::GetIdentifier(), {{GC::GetTableInputName(), table},
+                                  {GC::GetColumnInputName(), String(c.column)},
+                                  {GC::GetRowInputName(), Integer(c.row)}});
+    EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+    Rule::ObjectProxy* cell = outcome.Output(GC::GetCellOutputName());
+    if (c.cell == nullptr) {
+        EXPECT_EQ(cell, nullptr);
+    } else {
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetStringProperty(
+                      Rule::StringObjectProxyTemplate::GetValuePropertyAttributeName()),
+                  c.cell);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetCellFromStoredValues, ::testing::ValuesIn(kGetCellCases),
+                         PlovdexTest::NameByName());
 
 TEST_F(QueryNodesTest, GetCellFailureWritesNoLogLineAtCheckingLevelZero) {
     Diagnostics::CheckingLevelScope quiet(0);
@@ -277,6 +306,19 @@ TEST_F(QueryNodesTest, GetRowOutputsTheVeryRowObjectOfTheTable) {
     // the node's first input, the row number.
     EXPECT_EQ(row->GetContextTag(), table->GetTag());
     EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(QueryNodesTest, GetRowOfATableAnsweringFromStoredValuesIsTheRowOfItsList) {
+    Rule::ObjectProxy* table = Table(kGrid);
+    table->StoreString(TableObjectProxyTemplate::GetTitlePropertyAttributeName(), "");
+    const NodeOutcome outcome =
+        Run(GR::GetIdentifier(),
+            {{GR::GetTableInputName(), table}, {GR::GetRowNumberInputName(), Integer(1)}});
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    Rule::ObjectProxy* row = outcome.Output(GR::GetRowOutputName());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(RowObjectProxy::GetRow(row).GetCells(), Cells("1,2"));
+    EXPECT_EQ(row->GetContextTag(), table->GetTag());
 }
 
 class GetRowOutOfRange : public QueryNodesTest, public ::testing::WithParamInterface<int> {};

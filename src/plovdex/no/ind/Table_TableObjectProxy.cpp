@@ -47,6 +47,11 @@ TableObjectProxyData& TableObjectProxy::ReadTable(Rule::ObjectProxy* object,
     return made;
 }
 
+const TableObjectProxyData* TableObjectProxy::AnsweringRecord(Rule::ObjectProxy* object) {
+    const TableObjectProxy* table = OwnRecordHolder(object);
+    return table != nullptr ? &table->m_table : nullptr;
+}
+
 TableObjectProxyData TableObjectProxy::GetTable(Rule::ObjectProxy* object) {
     // Either way the cache is built afresh from the rows.
     if (const TableObjectProxy* table = OwnRecordHolder(object)) {

@@ -22,6 +22,10 @@ public:
     /// other object GetTable's record is put into `made` and that is returned. Callers only
     /// read the record (lookups included), while the object lives and `made` is in scope.
     static TableObjectProxyData& ReadTable(Rule::ObjectProxy* object, TableObjectProxyData& made);
+    /// The record a Table object answers its Title, Header and Rows from, or null when the
+    /// object answers otherwise (from stored values, or it is no Table object). Valid while the
+    /// object lives unchanged; its column cache is not built for this.
+    static const TableObjectProxyData* AnsweringRecord(Rule::ObjectProxy* object);
 
     /// "Table <title>", then the header and at most 500 rows in fields of 30 characters.
     bool PrintDetails(const Rule::ObjectProxy* object,
