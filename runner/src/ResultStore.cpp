@@ -332,10 +332,13 @@ bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphEx
     };
     try {
         return ReplaceFile(path, produce, error);
-    } catch (const nlohmann::json::type_error& e) {
+    } catch (const nlohmann::json::type_error&) {
         // A text that is not UTF-8 would not come back as it was: store nothing.
         error = Text("plovdex-run::CannotStore", "the results cannot be stored in %1: %2",
-                     {Quoted(path), e.what()});
+                     {Quoted(path), Text("plovdex-run::ReasonNotUtf8",
+                                         "a text in them is not UTF-8 (as a name from the "
+                                         "system can be), and would not come back as it was; "
+                                         "nothing there was changed")});
         return false;
     }
 }

@@ -312,7 +312,7 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
     }
     const std::string plugin_path = line->plugin.empty() ? DefaultPluginPath() : line->plugin;
     if (line->version) {
-        out.Write(VersionText(plugin_path));
+        out.Write(EscapeLines(VersionText(plugin_path)));  // the path is the user's
         return kExitClean;
     }
     if (line->kinds) {
