@@ -67,6 +67,16 @@ std::string NeedRoot() {
 std::string GiveToNobody(const fs::path& directory) {
     if (std::string why = NeedRoot(); !why.empty()) return why;
     if (::chown(directory.c_str(), kNobody, PlovdexTest::kNoGroup) != 0) return "chown failed";
+    const std::string runner = Zavrel::Runner::Testing::RunnerPath().string();
+    const int reached = PlovdexTest::RunAsNobody([&] {
+        return ::access(runner.c_str(), X_OK) == 0 && ::access(directory.c_str(), W_OK | X_OK) == 0
+                   ? 0
+                   : 1;
+    });
+    if (reached != 0) {
+        return "the unprivileged user cannot reach the runner or the test's folder in this "
+               "checkout (a private folder above it)";
+    }
     return std::string();
 }
 

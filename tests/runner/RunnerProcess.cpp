@@ -51,9 +51,11 @@ fs::path CopyExample(const std::string& name) {
     return directory;
 }
 
+fs::path RunnerPath() { return fs::path(PLOVDEX_BINARY_DIR) / "bin" / "plovdex-run"; }
+
 pid_t StartRunner(const std::vector<std::string>& arguments, const fs::path& directory,
                   const RunSetup& setup) {
-    const fs::path runner = fs::path(PLOVDEX_BINARY_DIR) / "bin" / "plovdex-run";
+    const fs::path runner = RunnerPath();
     const fs::path out_file = directory / ".runner-stdout";
     const fs::path err_file = directory / ".runner-stderr";
     std::vector<std::string> argv_strings{runner.string()};

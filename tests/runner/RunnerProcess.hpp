@@ -23,6 +23,9 @@ struct RunSetup {
     std::vector<std::pair<std::string, std::string>> environment;  // variables to set
 };
 
+/// The built plovdex-run.
+std::filesystem::path RunnerPath();
+
 /// Runs the built plovdex-run in `directory` with `arguments`, in English unless the arguments
 /// say otherwise, and collects what it printed.
 RunResult RunRunner(const std::vector<std::string>& arguments,

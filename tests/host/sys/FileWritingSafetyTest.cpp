@@ -176,6 +176,10 @@ TEST(WriterOwnerTest, AFileWhoseOwnerCannotStayLosesItsSetIdBits) {
     if (!PlovdexTest::MayActAsRoot(why)) GTEST_SKIP() << why;
     TempDirectory dir;
     ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+    if (PlovdexTest::RunAsNobody([&] { return ::access(dir.Root().c_str(), W_OK | X_OK); }) != 0) {
+        GTEST_SKIP() << "the unprivileged user cannot reach the temporary folder (a private "
+                        "TMPDIR)";
+    }
     const std::string target = dir.Path("tool");
     WriteBytes(target, "old\n");
     ASSERT_EQ(::chown(target.c_str(), 0, kNoGroup), 0);
