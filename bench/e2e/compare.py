@@ -530,9 +530,11 @@ def main():
     parser.add_argument("--work", default=str(REPO / "build" / "bench-e2e"),
                         help="where tables, graphs and outputs go (default build/bench-e2e)")
     parser.add_argument("--repeats", type=int, default=5, help="timed rounds (default 5)")
-    parser.add_argument("--rows", type=int, nargs="+", default=[1_000_000, 10_000_000])
+    parser.add_argument("--rows", type=int, nargs="+", default=[1_000_000, 10_000_000],
+                        help="table sizes (default 1000000 10000000; 100000 for a quick run)")
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 2, 4, cores],
-                        help=f"thread counts of the sweep (default 1 2 4 {cores}: all cores)")
+                        help=f"thread counts of the sweep, to which all cores are always added "
+                             f"(default 1 2 4 {cores}); XML runs at the fewest and at all")
     parser.add_argument("--workloads", nargs="+", default=[*TABLE_WORKLOADS, "XML"],
                         choices=[*TABLE_WORKLOADS, "XML"])
     parser.add_argument("--slow-peers-max-rows", type=int, default=1_000_000,
