@@ -1,6 +1,7 @@
 target_sources(plovdexrunner PRIVATE
     src/CommandLine.cpp
     src/FileReplacement.cpp
+    src/FilterOperators.cpp
     src/GraphError.cpp
     src/GraphExecutor.cpp
     src/GraphLoader.cpp
@@ -38,8 +39,23 @@ target_sources(plovdexrunner PRIVATE
     src/SignalHandling.cpp
     src/StatusText.cpp
     src/SystemReason.cpp
+    src/TableSize.cpp
     src/TextReport.cpp
     src/TimeText.cpp
     src/ValueShape.cpp
     src/VersionText.cpp
-    src/WriteTargets.cpp)
+    src/WriteTargets.cpp
+    src/notes/ComparisonNotes.cpp
+    src/notes/FileNameNotes.cpp
+    src/notes/FollowOrigins.cpp
+    src/notes/MissNotes.cpp
+    src/notes/NodeNotes.cpp
+    src/notes/NodeRun.cpp
+    src/notes/NumberText.cpp
+    src/notes/TableFacts.cpp
+    src/notes/TableFileScan.cpp
+    src/notes/TableOrigins.cpp
+    src/notes/TableReadNotes.cpp
+    src/notes/TableWriteNotes.cpp
+    src/notes/XmlNotes.cpp
+    src/notes/XmlText.cpp)

@@ -14,6 +14,7 @@
 #include "OutOfMemory.hpp"
 #include "RunnerText.hpp"
 #include "ScriptValue.hpp"
+#include "notes/NodeNotes.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -141,6 +142,7 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
             execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));
         }
     }
+    PrepareNotes(*execution, m_origins);
     {
         LogCapture capture(report.log_lines);
         Rule::ExecuteNode(*execution);
@@ -174,6 +176,9 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
             report.groups = SummarizeGroups(outputs);
         }
     }
+    // While the node's inputs are still there.
+    m_origins.BeginNode(index);
+    m_notes[m_reports.size() - 1] = MakeNotes(*execution, report.log_lines, m_origins);
     m_executions[index] = std::move(execution);
 }
 
@@ -193,10 +198,12 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         const std::size_t step = std::max(last_use[i], position[i]);
         if (step < released_after.size()) released_after[step].push_back(i);
     }
+    m_origins.SetThreads(options.threads);
     const bool tty = isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
     m_reports.clear();
     m_reports.reserve(m_order.size());
+    m_notes.assign(m_order.size(), NoteList());
     for (std::size_t p = 0; p < m_order.size(); ++p) {
         const std::size_t index = m_order[p];
         NodeReport& report = m_reports.emplace_back();
@@ -214,7 +221,10 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
-            if (!kept) m_executions[i].reset();
+            if (!kept) {
+                m_origins.ForgetNode(i);
+                m_executions[i].reset();
+            }
         }
 
         const double seconds =
@@ -224,6 +234,11 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
                          m_order.size(), report.id.c_str(), report.kind.c_str(),
                          StatusWord(report.status), seconds);
         }
+    }
+    // Notes that waited for files being read beside the run.
+    for (std::size_t p = 0; p < m_reports.size(); ++p) {
+        std::vector<Note> notes = m_notes[p].Finish();
+        m_reports[p].notes.insert(m_reports[p].notes.end(), notes.begin(), notes.end());
     }
 }
 

@@ -13,6 +13,8 @@
 #include "GraphModel.hpp"
 #include "NodeReport.hpp"
 #include "WriteTargets.hpp"
+#include "notes/NodeRun.hpp"
+#include "notes/TableOrigins.hpp"
 
 namespace Zavrel::Runner {
 
@@ -33,6 +35,8 @@ struct ExecutionOptions {
     /// its outputs are still held (Outputs gives them), so they can be shown without keeping
     /// them to the end.
     std::function<void(const NodeReport&)> after_node;
+    /// Threads the notes may read a large table file with.
+    unsigned threads = 1;
 };
 
 /// Runs a validated graph through the host, node by node in dependency order. A node's outputs
@@ -71,6 +75,8 @@ private:
     std::vector<NodeStatus> m_status;                                // by node index
     std::vector<NodeReport> m_reports;
     WriteTargets m_write_targets;
+    TableOrigins m_origins;         // what the notes learnt of tables read from files
+    std::vector<NoteList> m_notes;  // by report, until the run is over
 };
 
 }  // namespace Zavrel::Runner

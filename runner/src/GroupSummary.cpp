@@ -1,8 +1,5 @@
 #include "GroupSummary.hpp"
 
-#include <charconv>
-#include <optional>
-#include <string_view>
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
@@ -10,6 +7,7 @@
 #include <zavrel/text/ControlEscaping.hpp>
 
 #include "ObjectDescription.hpp"
+#include "TableSize.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -17,26 +15,8 @@ namespace {
 using Rule::CompositeObjectProxy;
 using Rule::ObjectProxy;
 
-// A table describes itself as "<rows> X <columns>", which the table keeps at hand; its Rows
-// list would be a new Row object per row, made only to be counted.
-std::optional<std::size_t> RowCountFromDescription(const ObjectProxy* table) {
-    const Rule::IObjectProxy* implementation = table->GetImplementation();
-    if (implementation == nullptr) return std::nullopt;
-    std::string description;
-    if (PresentSafely([&] { description = implementation->GetConciseDescription(table).str(); })) {
-        return std::nullopt;
-    }
-    std::size_t rows = 0;
-    const char* end = description.data() + description.size();
-    const auto [rest, error] = std::from_chars(description.data(), end, rows);
-    if (error != std::errc() || std::string_view(rest, end - rest).substr(0, 3) != " X ") {
-        return std::nullopt;
-    }
-    return rows;
-}
-
 std::size_t RowCount(const ObjectProxy* table) {
-    if (const auto rows = RowCountFromDescription(table)) return *rows;
+    if (const auto size = TableSizeOf(table)) return size->rows;
     // The Rows list is made anew on each request: reclaim it and its Row objects at once.
     Rule::ObjectScope temporaries;
     const ObjectProxy* rows =

@@ -40,6 +40,11 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
         }
         node["portErrors"] = std::move(errors);
         node["log"] = report.log_lines;
+        Json notes = Json::array();
+        for (const Note& note : report.notes) {
+            notes.push_back(Json{{"key", note.key}, {"text", note.text}});
+        }
+        node["notes"] = std::move(notes);
         Json outputs = Json::array();
         for (const OutputSummary& output : report.outputs) outputs.push_back(OutputJson(output));
         node["outputs"] = std::move(outputs);

@@ -1,5 +1,6 @@
 #include "RunnerApp.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>
@@ -192,6 +194,9 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
     options.keep_all = !line.save.empty();
     options.progress = true;
     if (line.json) options.script_rows = line.json_rows;
+    // Notes read large files beside the run, in parts; a few threads are enough for that.
+    options.threads = line.threads != 0 ? static_cast<unsigned>(line.threads)
+                                        : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 
     GraphExecutor executor(graph, validated.order, results.Objects());
     // The page lists each node's outputs as soon as it has run, so they need not be kept.
@@ -208,7 +213,7 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
 
     int status = kExitClean;
     for (const NodeReport& report : executor.Reports()) {
-        if (!report.Clean()) status = kExitReported;
+        if (!report.Clean() || (line.strict && !report.notes.empty())) status = kExitReported;
     }
 
     auto document = InfoWindow::GetDocument();

@@ -52,6 +52,7 @@ std::string OutputLine(const OutputSummary& output) {
 std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timings) {
     std::string text;
     double seconds = 0;
+    std::size_t notes = 0;
     for (const NodeReport& report : reports) {
         AppendLine(text, report.id + " (" + report.kind + "): " + StatusLine(report));
         if (timings) {
@@ -68,12 +69,22 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timing
         for (const std::string& line : report.log_lines) {
             AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
         }
+        for (const Note& note : report.notes) {
+            AppendDetail(text, Text("plovdex-run::NoteLine", "note: %1", {note.text}));
+        }
+        notes += report.notes.size();
         for (const OutputSummary& output : report.outputs) AppendLine(text, OutputLine(output));
         for (const GroupLine& group : report.groups) {
             text += FormatGroupLine(report.id, group) + "\n";
         }
     }
     AppendLine(text, SummaryLine(reports));
+    if (notes > 0) {
+        AppendLine(text, Text("plovdex-run::NotesSummary",
+                              "%1 note(s) on results that may not be what was meant (see \"note:\" "
+                              "above); --strict makes them end the run with exit status 1",
+                              {std::to_string(notes)}));
+    }
     if (timings) {
         AppendLine(text, Text("plovdex-run::TotalTime", "time of all nodes: %1",
                               {FormatSeconds(seconds)}));

@@ -117,6 +117,16 @@ bool CFI_is_file(const char* path) {
     return ::stat(FilePath::Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+namespace Zavrel::Files {
+
+ExpandedName ExpandName(std::string_view name) {
+    ExpandedName expanded;
+    expanded.name = NameExpansion::Expand(name, expanded.status, &expanded.reference);
+    return expanded;
+}
+
+}  // namespace Zavrel::Files
+
 char* ENV_expand_name(const char* name, int* status) {
     int ignored = 0;
     int& result = status != nullptr ? *status : ignored;

@@ -11,9 +11,7 @@
 namespace Zavrel::Files {
 namespace {
 
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 const char* HomeDirectory() {
@@ -29,13 +27,15 @@ const char* HomeDirectory() {
     return found->pw_dir;
 }
 
-void Note(int& status, int problem) {
-    if (status == NameExpansion::kExpanded) status = problem;
+void Note(int& status, int problem, std::string* reference, std::string_view written) {
+    if (status != NameExpansion::kExpanded) return;
+    status = problem;
+    if (reference != nullptr) reference->assign(written);
 }
 
 }  // namespace
 
-std::string NameExpansion::Expand(std::string_view raw, int& status) {
+std::string NameExpansion::Expand(std::string_view raw, int& status, std::string* reference) {
     status = kExpanded;
     const std::string name = FilePath::Native(raw);
     std::string out;
@@ -46,7 +46,7 @@ std::string NameExpansion::Expand(std::string_view raw, int& status) {
         if (const char* home = HomeDirectory(); home != nullptr) {
             out.append(home);
         } else {
-            Note(status, kNoHomeDirectory);
+            Note(status, kNoHomeDirectory, reference, "~");
             out.push_back('~');
         }
         i = 1;
@@ -70,7 +70,7 @@ std::string NameExpansion::Expand(std::string_view raw, int& status) {
             for (const char v : variable) valid = valid && IsNameChar(v);
             if (!valid) {
                 // Keep the text as written, and go on after the "${".
-                Note(status, kBrokenSyntax);
+                Note(status, kBrokenSyntax, reference, "${");
                 out.append("${");
                 i += 2;
                 continue;
@@ -91,7 +91,7 @@ std::string NameExpansion::Expand(std::string_view raw, int& status) {
         if (const char* value = std::getenv(key.c_str()); value != nullptr) {
             out.append(value);
         } else {
-            Note(status, kUndefinedVariable);
+            Note(status, kUndefinedVariable, reference, std::string_view(name).substr(i, next - i));
             out.append(name, i, next - i);
         }
         i = next;

@@ -22,8 +22,9 @@ public:
         kNoHomeDirectory = 3,
     };
 
-    /// The expanded name; `status` gets the first problem met, or kExpanded.
-    static std::string Expand(std::string_view name, int& status);
+    /// The expanded name; `status` gets the first problem met, or kExpanded, and `reference`
+    /// (when given) the reference it was met at, as written: "$PARTS", "${", "~".
+    static std::string Expand(std::string_view name, int& status, std::string* reference = nullptr);
 };
 
 }  // namespace Zavrel::Files

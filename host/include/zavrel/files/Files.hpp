@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <zavrel/HostApi.hpp>
 #include <zavrel/text/UString.hpp>
@@ -59,3 +60,16 @@ ZAVREL_HOST_API bool CFI_is_file(const char* path);
 /// undefined or the syntax is broken (that reference is then kept as written, so the name
 /// still shows what was asked for instead of naming another file).
 ZAVREL_HOST_API char* ENV_expand_name(const char* name, int* status);
+
+namespace Zavrel::Files {
+
+/// A file name expanded as ENV_expand_name expands it, with what stopped a reference.
+struct ExpandedName {
+    std::string name;
+    int status = 0;         // ENV_expand_name's status: 0 when every reference was expanded
+    std::string reference;  // the first reference that was not, as written: "$PARTS", "${", "~"
+};
+
+ZAVREL_HOST_API ExpandedName ExpandName(std::string_view name);
+
+}  // namespace Zavrel::Files

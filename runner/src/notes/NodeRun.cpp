@@ -1,0 +1,116 @@
+#include "notes/NodeRun.hpp"
+
+#include <exception>
+#include <zavrel/rule/CompositeObjectProxy.hpp>
+
+#include "ObjectDescription.hpp"
+#include "RunnerText.hpp"
+
+namespace Zavrel::Runner {
+
+using Rule::ObjectProxy;
+
+NodeRun::NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins,
+                 const std::vector<std::string>& log_lines)
+    : m_execution(execution),
+      m_index(index),
+      m_origins(origins),
+      m_log_lines(log_lines),
+      m_inputs(execution.GetInputs()) {
+    // The engine runs a node once per element of the lists on its single-value ports.
+    if (execution.GetRuns().size() < 2) return;
+    for (auto& [port, object] : m_inputs) {
+        const Rule::PortTemplate* declared = Kind().FindPort(port);
+        const Rule::CompositeObjectProxy* list = AsList(object);
+        if (declared == nullptr || declared->IsList() || list == nullptr) continue;
+        object = index < list->Count() ? list->At(index) : nullptr;
+    }
+}
+
+bool NodeRun::IsKind(const Rule::Identifier& kind) const noexcept {
+    return Kind().identifier == kind;
+}
+
+ObjectProxy* NodeRun::Input(const UString& port) const {
+    const auto found = m_inputs.find(port);
+    return found == m_inputs.end() ? nullptr : found->second;
+}
+
+ObjectProxy* NodeRun::Output(const UString& port) const {
+    const auto found = Result().outputs.find(port);
+    return found == Result().outputs.end() ? nullptr : found->second;
+}
+
+std::optional<std::string> NodeRun::String(const UString& port) const {
+    const ObjectProxy* object = Input(port);
+    if (object == nullptr || object->GetValueKind() != ObjectProxy::ValueKind::String) {
+        return std::nullopt;
+    }
+    return object->GetHostString().str();
+}
+
+std::optional<int> NodeRun::Integer(const UString& port) const {
+    const ObjectProxy* object = Input(port);
+    if (object == nullptr || object->GetValueKind() != ObjectProxy::ValueKind::Integer) {
+        return std::nullopt;
+    }
+    return object->GetHostInteger();
+}
+
+std::vector<std::string> NodeRun::Strings(const UString& port) const {
+    std::vector<std::string> texts;
+    for (const ObjectProxy* object : Objects(port)) {
+        if (object->GetValueKind() == ObjectProxy::ValueKind::String) {
+            texts.push_back(object->GetHostString().str());
+        }
+    }
+    return texts;
+}
+
+std::vector<ObjectProxy*> NodeRun::Objects(const UString& port) const {
+    std::vector<ObjectProxy*> objects;
+    ObjectProxy* object = Input(port);
+    if (object == nullptr) return objects;
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        for (ObjectProxy* element : list->Elements()) {
+            if (element != nullptr && !element->IsNull()) objects.push_back(element);
+        }
+    } else if (!object->IsNull()) {
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+void NoteList::Add(const char* key, const char* english, std::initializer_list<std::string> args) {
+    std::string text = Runner::Text(key, english, args);
+    if (m_runs > 1) {
+        text = Runner::Text("plovdex-run::NoteInRun", "run %1 of %2: %3",
+                            {std::to_string(m_run + 1), std::to_string(m_runs), text});
+    }
+    m_notes.push_back(Note{key, std::move(text)});
+}
+
+}  // namespace Zavrel::Runner
+
+namespace Zavrel::Runner {
+
+void NoteList::Later(std::function<void(NoteList&)> make) {
+    m_later.emplace_back(m_run, std::move(make));
+}
+
+std::vector<Note> NoteList::Finish() {
+    std::vector<std::pair<std::size_t, std::function<void(NoteList&)>>> later;
+    later.swap(m_later);
+    for (auto& [run, make] : later) {
+        SetRun(run);
+        try {
+            make(*this);
+        } catch (const std::exception& e) {
+            Add("plovdex-run::NoteFailed", "the runner could not look over this node's results: %1",
+                {e.what()});
+        }
+    }
+    return std::move(m_notes);
+}
+
+}  // namespace Zavrel::Runner

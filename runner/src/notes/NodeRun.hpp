@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+#include <zavrel/rule/NodeExecution.hpp>
+
+#include "NodeReport.hpp"
+
+namespace Zavrel::Runner {
+
+class TableOrigins;
+
+/// One run of a node, as the notes see it: the inputs that run was given (a list on a
+/// single-value port gives each run its own element, as the engine does) and what it gave.
+class NodeRun {
+public:
+    NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins,
+            const std::vector<std::string>& log_lines);
+
+    const Rule::NodeTemplate& Kind() const noexcept { return m_execution.GetTemplate(); }
+    bool IsKind(const Rule::Identifier& kind) const noexcept;
+    const Rule::NodeExecution::Run& Result() const noexcept {
+        return m_execution.GetRuns()[m_index];
+    }
+    TableOrigins& Origins() const noexcept { return m_origins; }
+    /// The node's log lines (of all its runs).
+    const std::vector<std::string>& LogLines() const noexcept { return m_log_lines; }
+
+    /// The object on an input port of this run, or null.
+    Rule::ObjectProxy* Input(const UString& port) const;
+    /// The object on an output port of this run, or null.
+    Rule::ObjectProxy* Output(const UString& port) const;
+
+    /// The text on a single-text input: nothing when the port holds no text object.
+    std::optional<std::string> String(const UString& port) const;
+    std::optional<int> Integer(const UString& port) const;
+    /// The texts of a list-of-texts input (one text is a list of one); none when absent.
+    std::vector<std::string> Strings(const UString& port) const;
+    /// The objects of a list input, null-flagged ones left out as the nodes leave them out.
+    std::vector<Rule::ObjectProxy*> Objects(const UString& port) const;
+
+private:
+    const Rule::NodeExecution& m_execution;
+    std::size_t m_index;
+    TableOrigins& m_origins;
+    const std::vector<std::string>& m_log_lines;
+    Rule::ObjectProxyMap m_inputs;
+};
+
+/// The notes of one node: each note family adds to it while looking at one run.
+class NoteList {
+public:
+    explicit NoteList(std::size_t runs = 0) : m_runs(runs) {}
+
+    /// Looking at run `index` from now on (notes of a node run once per element say which run).
+    void SetRun(std::size_t index) noexcept { m_run = index; }
+    /// Adds the note whose English text is `english` ("%1"... replaced by `args`).
+    void Add(const char* key, const char* english, std::initializer_list<std::string> args = {});
+    /// Adds this run's notes that need what is still being read beside the nodes that run next:
+    /// `make` runs when the node's notes are finished, and may wait. It must not touch host
+    /// objects, which may be gone by then.
+    void Later(std::function<void(NoteList&)> make);
+
+    /// Every note: those added, then those made later, made now.
+    std::vector<Note> Finish();
+
+private:
+    std::size_t m_runs;
+    std::size_t m_run = 0;
+    std::vector<Note> m_notes;
+    std::vector<std::pair<std::size_t, std::function<void(NoteList&)>>> m_later;
+};
+
+}  // namespace Zavrel::Runner

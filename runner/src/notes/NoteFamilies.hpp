@@ -1,0 +1,35 @@
+#pragma once
+
+// The families of notes, one file each. Every family looks at one run of a node and adds what
+// it finds; each knows the node kinds it is about and leaves the others alone.
+
+#include <zavrel/rule/NodeExecution.hpp>
+
+namespace Zavrel::Runner {
+
+class NodeRun;
+class NoteList;
+class TableOrigins;
+
+/// An empty or absent file name (Read Table, Write Table, Read XML).
+void FileNameNotes(const NodeRun& run, NoteList& notes);
+/// A table read from a file: ragged rows, quoted fields split at the separator, a file of
+/// another separator, lines that are not UTF-8.
+void TableReadNotes(const NodeRun& run, NoteList& notes);
+/// A table written to a file that will not read back as the same table.
+void TableWriteNotes(const NodeRun& run, NoteList& notes);
+/// A column name or a row number that finds nothing (Get Cell, Get Row, Group By, Apply
+/// Filter).
+void MissNotes(const NodeRun& run, NoteList& notes);
+/// A filter that compared as text where numbers were likely meant; an operator outside the six.
+void ComparisonNotes(const NodeRun& run, NoteList& notes);
+/// Starts reading the columns of table files that the filters of an Apply Filter about to run
+/// compare.
+void PrepareComparisonNotes(const Rule::NodeExecution& execution, TableOrigins& origins);
+/// XML: a selection that misses because of a default namespace, entities never loaded.
+void XmlNotes(const NodeRun& run, NoteList& notes);
+/// Tables picked out of a file's table stay known as rows of that file (Apply Filter, Group
+/// By).
+void FollowOrigins(const NodeRun& run);
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,182 @@
+#include "notes/TableFacts.hpp"
+
+#include <zavrel/files/Files.hpp>
+#include <zavrel/rule/CompositeObjectProxy.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/UString.hpp>
+
+#include "NameHints.hpp"
+#include "ObjectDescription.hpp"
+#include "RunnerText.hpp"
+#include "TableSize.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+using Rule::ObjectProxy;
+
+bool SameIgnoringCase(const UString& a, const UString& b) {
+    return UString::BytewiseComparatorNoCase::Compare(a, b) == 0;
+}
+
+UString Trimmed(const std::string& text) { return UString(std::string_view(text)).trim(); }
+
+std::string RuleOf(ColumnLookup lookup) {
+    switch (lookup) {
+        case ColumnLookup::Exact:
+            return Text("plovdex-run::LookupExact",
+                        "Get Cell matches a column name exactly: letter case and blanks count, "
+                        "though the header's names are trimmed");
+        case ColumnLookup::IgnoringCase:
+            return Text("plovdex-run::LookupIgnoringCase",
+                        "Group By ignores letter case, but not blanks around the name");
+        case ColumnLookup::IgnoringCaseTrimmed:
+            return Text("plovdex-run::LookupIgnoringCaseTrimmed",
+                        "Apply Filter ignores letter case and blanks around the name");
+    }
+    return std::string();
+}
+
+// The header name a miss most likely meant, and how it differs.
+std::string NearMatch(const std::vector<std::string>& header, const std::string& name,
+                      ColumnLookup lookup) {
+    const UString wanted(std::string_view{name});
+    const UString wanted_trimmed = wanted.trim();
+    for (const std::string& column : header) {
+        const UString trimmed = Trimmed(column);
+        if (lookup == ColumnLookup::Exact && SameIgnoringCase(trimmed, wanted) &&
+            !(trimmed == wanted)) {
+            return Text("plovdex-run::NearByCase",
+                        "; the column %1 differs from it only in letter case",
+                        {Quoted(Shown(column))});
+        }
+    }
+    for (const std::string& column : header) {
+        const UString trimmed = Trimmed(column);
+        const bool same = lookup == ColumnLookup::Exact ? trimmed == wanted_trimmed
+                                                        : SameIgnoringCase(trimmed, wanted_trimmed);
+        if (same && !(wanted == wanted_trimmed)) {
+            return Text("plovdex-run::NearByBlanks",
+                        "; without the blanks around it, it is the name of the column %1",
+                        {Quoted(Shown(column))});
+        }
+    }
+    for (const std::string& column : header) {
+        const UString trimmed_column = Trimmed(column);
+        const std::string_view trimmed = trimmed_column.view();
+        if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' &&
+            SameIgnoringCase(UString(trimmed.substr(1, trimmed.size() - 2)).trim(),
+                             wanted_trimmed)) {
+            return Text("plovdex-run::NearByQuotes",
+                        "; the column %1 holds quote characters, which the table reader keeps",
+                        {Quoted(Shown(column))});
+        }
+    }
+    const std::string closest = ClosestName(name, header);
+    return closest.empty()
+               ? std::string()
+               : Text("plovdex-run::NearByLetters", "; did you mean %1?", {Quoted(Shown(closest))});
+}
+
+}  // namespace
+
+std::optional<TableFacts> TableFacts::Of(const ObjectProxy* table) {
+    const std::optional<TableSize> size = TableSizeOf(table);
+    if (!size) return std::nullopt;
+    TableFacts facts;
+    facts.rows = size->rows;
+    for (const UString& name : table->GetStringProperties(
+             Table::TableObjectProxyTemplate::GetHeaderPropertyAttributeName())) {
+        facts.header.push_back(name.str());
+    }
+    return facts;
+}
+
+std::optional<std::size_t> TableFacts::Find(const std::string& name, ColumnLookup lookup) const {
+    const UString given(std::string_view{name});
+    const UString wanted = lookup == ColumnLookup::IgnoringCaseTrimmed ? given.trim() : given;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const UString trimmed = Trimmed(header[i]);
+        const bool same =
+            lookup == ColumnLookup::Exact ? trimmed == wanted : SameIgnoringCase(trimmed, wanted);
+        if (same) return i;
+    }
+    return std::nullopt;
+}
+
+std::string TableFacts::Miss(const std::string& name, ColumnLookup lookup) const {
+    if (header.empty()) {
+        return Text("plovdex-run::NoColumns", "no column is named %1: the table has no columns",
+                    {Quoted(Shown(name))});
+    }
+    return Text(
+        "plovdex-run::ColumnMiss", "no column is named %1; %2%3; the table's columns are: %4",
+        {Quoted(Shown(name)), RuleOf(lookup), NearMatch(header, name, lookup), SomeNames(header)});
+}
+
+std::vector<std::vector<std::string>> TableCells(const ObjectProxy* table) {
+    std::vector<std::vector<std::string>> rows;
+    // The Rows list is made anew on each request: reclaim it and its Row objects at once.
+    Rule::ObjectScope temporaries;
+    const Rule::CompositeObjectProxy* list = AsList(table->GetChildObjectProxy(
+        Table::TableObjectProxyTemplate::GetRowsPropertyAttributeName()));
+    if (list == nullptr) return rows;
+    rows.reserve(list->Count());
+    for (const ObjectProxy* row : list->Elements()) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        if (row == nullptr) continue;
+        for (const UString& cell : row->GetStringProperties(
+                 Table::RowObjectProxyTemplate::GetCellsPropertyAttributeName())) {
+            cells.push_back(cell.str());
+        }
+    }
+    return rows;
+}
+
+std::string SomeNames(const std::vector<std::string>& names, std::size_t limit) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < limit; ++i) {
+        text += (i == 0 ? "" : ", ") + Quoted(Shown(names[i]));
+    }
+    if (names.size() > limit) {
+        text += Text("plovdex-run::AndMoreNames", " and %1 more",
+                     {std::to_string(names.size() - limit)});
+    }
+    return names.empty() ? Text("plovdex-run::None", "none") : text;
+}
+
+}  // namespace Zavrel::Runner
+
+namespace Zavrel::Runner {
+
+std::optional<char> SeparatorOf(const std::string& name) {
+    int type = 0;
+    if (CFI_get_file_type(name.c_str(), &type) != 0) return std::nullopt;
+    if (type == CFI_FILE_TYPE_CSV) return ',';
+    if (type == CFI_FILE_TYPE_TSV) return '\t';
+    return std::nullopt;
+}
+
+std::string Shown(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\n':
+                shown += "\\n";
+                break;
+            case '\r':
+                shown += "\\r";
+                break;
+            case '\t':
+                shown += "\\t";
+                break;
+            default:
+                shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace Zavrel::Runner

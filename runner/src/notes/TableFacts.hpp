@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zavrel/rule/ObjectProxy.hpp>
+
+namespace Zavrel::Runner {
+
+/// How a node finds a column by its name.
+enum class ColumnLookup {
+    Exact,         // Get Cell: the name as given, against trimmed header names, letter case counts
+    IgnoringCase,  // Group By: the name as given, letter case ignored
+    IgnoringCaseTrimmed  // Apply Filter: the name trimmed, letter case ignored
+};
+
+/// What the notes read of a Table object cheaply: its header and its size.
+struct TableFacts {
+    std::vector<std::string> header;
+    std::size_t rows = 0;
+
+    /// Nothing when the object is not a table (or a null one).
+    static std::optional<TableFacts> Of(const Rule::ObjectProxy* table);
+
+    /// The position of the column a node finds by `name`, as that node finds it (among header
+    /// names equal ignoring case, the leftmost), or nothing.
+    std::optional<std::size_t> Find(const std::string& name, ColumnLookup lookup) const;
+
+    /// Why a name found no column, for a note: the lookup's rule, the near match if one is
+    /// near enough, and the table's columns.
+    std::string Miss(const std::string& name, ColumnLookup lookup) const;
+};
+
+/// The cells of a table's rows, through its Rows list (a Row object per row: for tables that
+/// no file holds, or when a file cannot tell).
+std::vector<std::vector<std::string>> TableCells(const Rule::ObjectProxy* table);
+
+/// The separator of a table file by its name, as the host classifies it (',' for .csv, a tab for
+/// .tsv and .tab), or nothing for another name.
+std::optional<char> SeparatorOf(const std::string& name);
+
+/// A text for a note, its line breaks and tabs written as \n, \r and \t so that the note
+/// stays on its line.
+std::string Shown(std::string_view text);
+
+/// Up to `limit` of the names, quoted and joined by ", ", with "and N more" after them.
+std::string SomeNames(const std::vector<std::string>& names, std::size_t limit = 20);
+
+}  // namespace Zavrel::Runner

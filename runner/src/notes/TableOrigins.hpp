@@ -1,0 +1,80 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <zavrel/rule/ObjectProxy.hpp>
+
+#include "notes/TableFileScan.hpp"
+
+namespace Zavrel::Runner {
+
+/// A table file as Read Table read it. Reading it again for notes goes on beside the nodes
+/// that run next; what it finds is waited for only where a note needs it.
+struct TableFile {
+    std::string path;  // as the runner opens it
+    char separator = ',';
+    std::uint64_t rows = 0;   // of the table Read Table made of it
+    struct stat identity {};  // to tell that the file is still the one that was read
+    std::shared_future<TableFileScan> scan;
+    std::map<std::size_t, std::shared_future<ColumnNumbers>> columns;  // by position
+};
+
+/// Where the rows of a table come from, when a table file holds them.
+struct TableOrigin {
+    std::shared_ptr<TableFile> file;
+    bool whole = true;  // the file's own table, rows numbered as in the file; else some of them
+};
+
+/// The tables of a run that hold rows of a table file (read by Read Table, or picked out of
+/// such a table by Apply Filter or Group By), so that notes on a large table can read the file
+/// instead of asking the table for a Row object per row.
+class TableOrigins {
+public:
+    /// Threads that read table files for notes; with one, files are read when a note asks.
+    void SetThreads(unsigned threads) noexcept { m_threads = threads == 0 ? 1 : threads; }
+    unsigned Threads() const noexcept { return m_threads; }
+
+    /// The node whose outputs are remembered from now on.
+    void BeginNode(std::size_t node) noexcept { m_node = node; }
+    void Remember(const Rule::ObjectProxy* table, TableOrigin origin);
+    /// The origin of a table whose file is still as it was read, or null.
+    const TableOrigin* Find(const Rule::ObjectProxy* table) const;
+    /// The node's outputs are gone: forget them before their objects' places are reused.
+    void ForgetNode(std::size_t node);
+
+    /// Starts reading the file for what TableFileScan tells.
+    void StartScan(TableFile& file, bool check_utf8) const;
+    /// Starts reading one column of the file, unless that is under way or done.
+    void StartColumn(TableFile& file, std::size_t column) const;
+    /// The numbers of one column of the file (read once per run).
+    const ColumnNumbers& Numbers(TableFile& file, std::size_t column) const;
+
+    /// The file's identity now, or nothing when it cannot be looked at.
+    static std::optional<struct stat> IdentityOf(const std::string& path);
+
+private:
+    template <class Work>
+    auto Launch(Work&& work) const {
+        return std::async(m_threads > 1 ? std::launch::async : std::launch::deferred,
+                          std::forward<Work>(work))
+            .share();
+    }
+
+    struct Entry {
+        std::size_t node;
+        TableOrigin origin;
+    };
+    std::unordered_map<const Rule::ObjectProxy*, Entry> m_tables;
+    std::size_t m_node = 0;
+    unsigned m_threads = 1;
+};
+
+}  // namespace Zavrel::Runner

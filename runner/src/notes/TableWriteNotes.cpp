@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <set>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/UString.hpp>
+
+#include "RunnerText.hpp"
+#include "notes/NodeRun.hpp"
+#include "notes/NoteFamilies.hpp"
+#include "notes/TableFacts.hpp"
+#include "notes/TableOrigins.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+constexpr std::size_t kExamples = 3;
+
+bool HoldsBreak(const std::string& text) { return text.find('\n') != std::string::npos; }
+
+std::string SeparatorName(char separator) {
+    return separator == ',' ? Text("plovdex-run::TheComma", "a comma")
+                            : Text("plovdex-run::TheTab", "a tab");
+}
+
+// Header names the table reader refuses or changes: it would not read the file back at all.
+void HeaderNotes(const TableFacts& facts, char separator, NoteList& notes) {
+    std::vector<std::string> problems;
+    std::set<UString, UString::CollatingComparator> seen;
+    std::set<std::string> repeated;
+    for (const std::string& name : facts.header) {
+        if (!seen.insert(UString(std::string_view(name))).second) repeated.insert(name);
+    }
+    for (const std::string& name : repeated) {
+        problems.push_back(Text("plovdex-run::HeaderRepeated",
+                                "%1 is there twice (names are compared as the reader compares "
+                                "them, so names differing only in letter case or accents count "
+                                "as one)",
+                                {Quoted(Shown(name))}));
+    }
+    if (std::find(facts.header.begin(), facts.header.end(), std::string()) != facts.header.end()) {
+        problems.push_back(Text("plovdex-run::HeaderEmpty", "a name is empty"));
+    }
+    for (const std::string& name : facts.header) {
+        if (name.find(separator) != std::string::npos || HoldsBreak(name)) {
+            problems.push_back(Text("plovdex-run::HeaderSplit",
+                                    "%1 holds %2 or a line break, so it reads back as more names",
+                                    {Quoted(Shown(name)), SeparatorName(separator)}));
+        }
+    }
+    if (!facts.header.empty() && facts.header.back() == " ") {
+        problems.push_back(Text("plovdex-run::HeaderLastBlank",
+                                "the last name is one blank, which the reader drops"));
+    }
+    if (problems.empty()) return;
+    std::string text;
+    for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+    notes.Add("plovdex-run::NoteWrittenHeader",
+              "the file will not read back as this table, since Read Table refuses or changes its "
+              "header: %1",
+              {text});
+}
+
+// Whether the table's cells may hold what splits a line or a field of the file: not when they
+// came from a file of the same separator, whose lines and fields they were.
+bool CellsMayHoldSeparators(const TableOrigin* origin, char separator) {
+    if (origin == nullptr) return true;
+    const TableFile& file = *origin->file;
+    if (file.separator == separator) return false;
+    const TableFileScan& scan = file.scan.get();
+    return !scan.read || scan.rows != file.rows || scan.other_separator;
+}
+
+// The written file read as the reader reads it: fewer or more rows or cells than the table
+// has tell that some cell holds the separator or a line break.
+bool FileMatchesTable(const std::string& path, char separator, const TableFacts& facts,
+                      unsigned threads) {
+    const TableFileScan written = ScanTableFile(path, separator, false, threads);
+    return written.read && written.rows == facts.rows && written.ragged_rows == 0 &&
+           written.header_cells == facts.header.size();
+}
+
+void CellNotes(const Rule::ObjectProxy* table, const TableFacts& facts, char separator,
+               NoteList& notes) {
+    std::uint64_t split = 0, broken = 0;
+    std::string split_examples, broken_examples;
+    auto example = [&](std::string& examples, std::uint64_t count, std::size_t row,
+                       std::size_t column, const std::string& cell) {
+        if (count > kExamples) return;
+        if (!examples.empty()) examples += "; ";
+        const std::string name = column < facts.header.size() ? facts.header[column] : "";
+        examples += Text("plovdex-run::CellAt", "row %1, column %2: %3",
+                         {std::to_string(row), Quoted(Shown(name)), Quoted(Shown(cell))});
+    };
+    const std::vector<std::vector<std::string>> rows = TableCells(table);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& cell = rows[r][c];
+            if (HoldsBreak(cell)) {
+                example(broken_examples, ++broken, r + 1, c, cell);
+            } else if (cell.find(separator) != std::string::npos) {
+                example(split_examples, ++split, r + 1, c, cell);
+            }
+        }
+    }
+    if (split > 0) {
+        notes.Add("plovdex-run::NoteWrittenSeparators",
+                  "cells holding %1, the file's separator: %2 (%3); the file will not read back "
+                  "as this table, since each of them reads back as more cells",
+                  {SeparatorName(separator), std::to_string(split), split_examples});
+    }
+    if (broken > 0) {
+        notes.Add("plovdex-run::NoteWrittenLineBreaks",
+                  "cells holding a line break: %1 (%2); the file will not read back as this table, "
+                  "since each break starts a new row",
+                  {std::to_string(broken), broken_examples});
+    }
+}
+
+}  // namespace
+
+void TableWriteNotes(const NodeRun& run, NoteList& notes) {
+    // A write that failed said why on its port, or wrote nothing for an empty name.
+    if (!run.IsKind(Table::WriteTableNodeTemplate::GetIdentifier()) || !run.Result().output_added) {
+        return;
+    }
+    const std::optional<std::string> name =
+        run.String(Table::WriteTableNodeTemplate::GetFileInputName());
+    const Rule::ObjectProxy* table = run.Input(Table::WriteTableNodeTemplate::GetTableInputName());
+    const std::optional<TableFacts> facts = TableFacts::Of(table);
+    const std::optional<char> separator = name ? SeparatorOf(*name) : std::nullopt;
+    if (!facts || !separator) return;
+    HeaderNotes(*facts, *separator, notes);
+    if (!CellsMayHoldSeparators(run.Origins().Find(table), *separator)) return;
+    // The writer opens the name as it is given, "\" and "/" alike.
+    std::string path = *name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (FileMatchesTable(path, *separator, *facts, run.Origins().Threads())) return;
+    CellNotes(table, *facts, *separator, notes);
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,81 @@
+#include <cctype>
+#include <string_view>
+#include <zavrel/rule/Templates.hpp>
+
+#include "RunnerText.hpp"
+#include "notes/NodeRun.hpp"
+#include "notes/NoteFamilies.hpp"
+#include "notes/TableFacts.hpp"
+#include "notes/XmlText.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+using namespace Table;
+using Rule::ObjectProxy;
+
+// The XML text of an XML Document or XML Node object, or nothing.
+std::optional<std::string> XmlOf(const ObjectProxy* object) {
+    if (object == nullptr || object->IsNull()) return std::nullopt;
+    if (object->GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
+        return object
+            ->GetStringProperty(
+                XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName())
+            .str();
+    }
+    if (object->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
+        return object
+            ->GetStringProperty(XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName())
+            .str();
+    }
+    return std::nullopt;
+}
+
+void ReadXmlNotes(const NodeRun& run, NoteList& notes) {
+    if (!run.Result().result) return;
+    const std::optional<std::string> xml =
+        XmlOf(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()));
+    if (!xml) return;
+    for (const ExternalEntity& entity : ExternalEntities(*xml)) {
+        notes.Add("plovdex-run::NoteExternalEntity",
+                  "the document declares the entity %1 as the outside file %2, which is never "
+                  "loaded: each &%3; stays as written and adds no text to the values",
+                  {Quoted(Shown(entity.name)), Quoted(Shown(entity.system)), Shown(entity.name)});
+    }
+}
+
+void GetXmlNodesNotes(const NodeRun& run, NoteList& notes) {
+    if (run.Result().result) return;
+    const std::optional<std::string> identifier =
+        run.String(GetXmlNodesNodeTemplate::GetIdentifierInputName());
+    if (!identifier || identifier->empty()) {
+        notes.Add("plovdex-run::NoteNoIdentifier",
+                  "the Identifier is empty, so nothing was selected; give an XPath expression such "
+                  "as //item");
+        return;
+    }
+    const std::optional<std::string> xml =
+        XmlOf(run.Input(GetXmlNodesNodeTemplate::GetXmlInputName()));
+    if (!xml) return;
+    const std::optional<std::string> space = DefaultNamespace(*xml);
+    if (!space) return;
+    const std::string local = WithLocalNames(*identifier);
+    if (local == *identifier) return;  // no name in it that the namespace could hide
+    notes.Add("plovdex-run::NoteDefaultNamespace",
+              "the document puts its elements in the namespace %1 (xmlns=\"...\"), and a name "
+              "without a prefix in XPath names an element of no namespace, so %2 selects nothing; "
+              "select by the local name instead: %3",
+              {Quoted(Shown(*space)), Shown(*identifier), Shown(local)});
+}
+
+}  // namespace
+
+void XmlNotes(const NodeRun& run, NoteList& notes) {
+    if (run.IsKind(ReadXmlNodeTemplate::GetIdentifier())) {
+        ReadXmlNotes(run, notes);
+    } else if (run.IsKind(GetXmlNodesNodeTemplate::GetIdentifier())) {
+        GetXmlNodesNotes(run, notes);
+    }
+}
+
+}  // namespace Zavrel::Runner

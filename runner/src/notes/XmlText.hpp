@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zavrel::Runner {
+
+/// An entity a document declares as an outside file (<!ENTITY name SYSTEM "file">).
+struct ExternalEntity {
+    std::string name;
+    std::string system;  // the file it names
+};
+
+/// The external entities a document's type declaration declares, in order.
+std::vector<ExternalEntity> ExternalEntities(std::string_view xml);
+
+/// The first default namespace a document declares (xmlns="..." on any element), or nothing.
+std::optional<std::string> DefaultNamespace(std::string_view xml);
+
+/// An XPath expression with each element name without a prefix written as
+/// *[local-name()='name'], which selects the element whatever its namespace:
+/// "//item/price" becomes "//*[local-name()='item']/*[local-name()='price']". Attributes,
+/// functions, axes, prefixed names and literals stay as they are.
+std::string WithLocalNames(std::string_view xpath);
+
+}  // namespace Zavrel::Runner

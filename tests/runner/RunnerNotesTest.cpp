@@ -1,0 +1,197 @@
+// The runner's notes: what it says, under the node, about results that may not be what the user
+// meant. The real runner and plug-in on small files that each show one such situation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/TextHelpers.hpp>
+#include <string>
+#include <vector>
+
+#include "RunnerProcess.hpp"
+
+namespace Zavrel::Runner::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using PlovdexTest::Contains;
+
+const fs::path kNotes = fs::path(PLOVDEX_TEST_DATA_DIR) / "runner" / "notes";
+
+fs::path CopyNotes() {
+    const fs::path dir = FreshDirectory("notes");
+    fs::copy(kNotes, dir, fs::copy_options::recursive);
+    return dir;
+}
+
+// Each node's notes, by node id, from one --json run of the graph.
+std::map<std::string, nlohmann::json> NotesByNode(const RunResult& run) {
+    std::map<std::string, nlohmann::json> notes;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    for (const nlohmann::json& node : result["nodes"]) notes[node["id"]] = node["notes"];
+    return notes;
+}
+
+struct NoteCase {
+    const char* node;
+    const char* key;
+    std::vector<const char*> fragments;  // parts of the note's text
+};
+
+std::string Describe(const nlohmann::json& notes) { return notes.dump(1); }
+
+class NoteTest : public testing::TestWithParam<NoteCase> {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path dir = CopyNotes();
+        s_run = RunRunner({"--json", "notes.json"}, dir);
+        s_notes = NotesByNode(s_run);
+    }
+    static RunResult s_run;
+    static std::map<std::string, nlohmann::json> s_notes;
+};
+
+RunResult NoteTest::s_run;
+std::map<std::string, nlohmann::json> NoteTest::s_notes;
+
+TEST_P(NoteTest, IsMadeUnderItsNode) {
+    const NoteCase& c = GetParam();
+    ASSERT_EQ(s_run.status, 1) << s_run.err;
+    const nlohmann::json& notes = s_notes[c.node];
+    const nlohmann::json* found = nullptr;
+    for (const nlohmann::json& note : notes) {
+        if (note["key"] == c.key) found = &note;
+    }
+    ASSERT_NE(found, nullptr) << c.node << " has no note " << c.key << ": " << Describe(notes);
+    const std::string text = (*found)["text"];
+    for (const char* fragment : c.fragments) {
+        EXPECT_TRUE(Contains(text, fragment)) << fragment << "\n--- in: " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, NoteTest,
+    testing::Values(
+        // Tables read.
+        NoteCase{"quoted",
+                 "plovdex-run::NoteRaggedRows",
+                 {"than the header's 4: 1 of 3", "row 2 (5 cells)"}},
+        NoteCase{"quoted",
+                 "plovdex-run::NoteSplitQuotes",
+                 {"row 2: \"Screws, wood 4x40\" became 2 cells", "quotes are not read specially"}},
+        NoteCase{"semicolon",
+                 "plovdex-run::NoteSemicolonFile",
+                 {"one column, named 'Part;Name;Price'", "follows the file's name"}},
+        NoteCase{"tabs", "plovdex-run::NoteTabsInCsv", {"'Part\\tName'", "name the file .tsv"}},
+        NoteCase{"latin1", "plovdex-run::NoteLatin1Lines", {"ISO-8859-1: 1 (line 2)"}},
+        // File names.
+        NoteCase{"empty-name", "plovdex-run::NoteEmptyFileName", {"is empty, so no file was read"}},
+        NoteCase{"no-name", "plovdex-run::NoteNoFileName", {"no file name is given"}},
+        NoteCase{"write-no-name", "plovdex-run::NoteEmptyFileNameWrite", {"nothing was written"}},
+        // Misses.
+        NoteCase{"cell-case",
+                 "plovdex-run::NoteCellNoColumn",
+                 {"no column is named 'qty'", "matches a column name exactly",
+                  "'Qty' differs from it only in letter case",
+                  "columns are: 'Part', 'Name', 'Qty', 'Supplier'"}},
+        NoteCase{"cell-row",
+                 "plovdex-run::NoteCellRowOutOfRange",
+                 {"row 4 is out of range", "has 3 rows, numbered from 1"}},
+        NoteCase{"row-range", "plovdex-run::NoteRowOutOfRange", {"row 0", "has 3 rows"}},
+        NoteCase{"group-blanks",
+                 "plovdex-run::NoteGroupNoColumn",
+                 {"'Supplier '", "not blanks around the name",
+                  "without the blanks around it, it is the name of the column 'Supplier'"}},
+        NoteCase{"filter-column",
+                 "plovdex-run::NoteFilterNoColumn",
+                 {"filter 1 (Quantity = 5) selects no row", "no column is named 'Quantity'"}},
+        NoteCase{"filter-column", "plovdex-run::NoteCellsNoColumn", {"nothing of 'Price'"}},
+        // Comparisons.
+        NoteCase{"text-cell",
+                 "plovdex-run::NoteComparedAsTextCell",
+                 {"filter 1 (Qty > 9) compared its cells as texts", "row 2 is 'n/a'"}},
+        NoteCase{"text-value",
+                 "plovdex-run::NoteComparedAsTextValue",
+                 {"its value 'ten' is not a number", "every cell of its column is one"}},
+        NoteCase{"operator-from-data",
+                 "plovdex-run::NoteUnknownOperator",
+                 {"the operator 'n/a' is none of Equal, NotEqual"}},
+        // Tables written.
+        NoteCase{"write-odd",
+                 "plovdex-run::NoteWrittenHeader",
+                 {"'Y,Z' holds a comma", "the last name is one blank"}},
+        NoteCase{
+            "write-odd", "plovdex-run::NoteWrittenSeparators", {"1 (row 1, column 'X': 'a,b')"}},
+        NoteCase{"write-odd",
+                 "plovdex-run::NoteWrittenLineBreaks",
+                 {"1 (row 1, column 'Y,Z': 'two\\nlines')"}},
+        // XML.
+        NoteCase{"items",
+                 "plovdex-run::NoteDefaultNamespace",
+                 {"namespace 'urn:parts'", "//*[local-name()='item']/*[local-name()='name']"}},
+        NoteCase{"entity",
+                 "plovdex-run::NoteExternalEntity",
+                 {"the entity 'secret' as the outside file 'secret.txt'", "each &secret; stays"}}),
+    [](const testing::TestParamInfo<NoteCase>& info) {
+        return PlovdexTest::CaseNameOf(std::string(info.param.node) + " " +
+                                       std::string(info.param.key).substr(17));
+    });
+
+TEST(RunnerNotes, ResultsThatLookRightMakeNoNotes) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"--json", "--strict", "parts/parts.json"}, dir);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    for (const auto& [node, notes] : NotesByNode(run)) EXPECT_TRUE(notes.empty()) << node << notes;
+}
+
+TEST(RunnerNotes, StandUnderTheirNodeInTheTextReportAndLeaveItsStatus) {
+    const fs::path dir = CopyNotes();
+    fs::copy(kNotes / "quoted-only.json", dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 0) << run.out;  // notes alone do not make the run fail
+    EXPECT_TRUE(Contains(run.out,
+                         "quoted (ReadTable): succeeded\n"
+                         "  note: rows with another number of cells than the header's 4: 1 of 3"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n2 note(s) on results that may not be what was meant"))
+        << run.out;
+}
+
+TEST(RunnerNotes, StrictEndsARunThatGaveANoteWithStatusOne) {
+    const fs::path dir = CopyNotes();
+    fs::copy(kNotes / "quoted-only.json", dir / "graph.json");
+    const RunResult strict = RunRunner({"--strict", "--json", "graph.json"}, dir);
+    EXPECT_EQ(strict.status, 1);
+    const nlohmann::json result = nlohmann::json::parse(strict.out);
+    EXPECT_EQ(result["exitStatus"], 1);
+    EXPECT_EQ(result["nodes"][0]["status"], "succeeded");
+    EXPECT_EQ(result["nodes"][0]["notes"].size(), 2u);
+}
+
+TEST(RunnerNotes, AreShownInGerman) {
+    const fs::path dir = CopyNotes();
+    const RunResult run = RunRunner({"--lang", "de", "notes.json"}, dir);
+    EXPECT_EQ(run.status, 1);
+    for (const char* expected :
+         {"  Hinweis: Zeilen mit einer anderen Zahl von Zellen als der Kopf (4): 1 von 3",
+          "  Hinweis: keine Zelle ausgegeben: Zeile 4 liegt außerhalb, denn die Tabelle hat 3 "
+          "Zeilen, gezählt ab 1",
+          "Hinweis(e) zu Ergebnissen"}) {
+        EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;
+    }
+}
+
+TEST(RunnerNotes, AListOnASingleValuePortGivesEachRunsNotesItsNumber) {
+    const fs::path dir = CopyNotes();
+    fs::copy(kNotes / "per-run.json", dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_TRUE(
+        Contains(run.out, "  note: run 2 of 2: no cell was given out: row 9 is out of range"))
+        << run.out;
+    EXPECT_FALSE(Contains(run.out, "run 1 of 2")) << run.out;
+}
+
+}  // namespace
+}  // namespace Zavrel::Runner::Testing
