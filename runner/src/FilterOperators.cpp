@@ -25,8 +25,7 @@ std::string SelectedBy(const FilterOperator& op) {
     const std::string_view name = op.name;
     if (name == "Equal") {
         return Text("plovdex-run::SelectsEqual",
-                    "the rows whose cell equals the value (letter case ignored; as numbers "
-                    "when the value and every cell of the column are numbers)");
+                    "the rows whose cell equals the value, letter case ignored");
     }
     if (name == "NotEqual") {
         return Text("plovdex-run::SelectsNotEqual",

@@ -178,7 +178,7 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
     }
     // While the node's inputs are still there.
     m_origins.BeginNode(index);
-    m_notes[m_reports.size() - 1] = MakeNotes(*execution, report.log_lines, m_origins);
+    m_notes[m_reports.size() - 1] = MakeNotes(*execution, m_origins);
     m_executions[index] = std::move(execution);
 }
 

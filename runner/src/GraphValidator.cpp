@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <zavrel/files/Files.hpp>
 
+#include "FilterOperators.hpp"
+#include "InputBuilder.hpp"
 #include "NameHints.hpp"
 #include "RunnerText.hpp"
 #include "Schedule.hpp"
@@ -92,6 +95,8 @@ private:
             return;
         }
         m_templates[index] = kind;
+        CheckOperators(index, *kind, node);
+        CheckFileNames(index, node);
         const std::vector<std::string> inputs = PortNames(*kind, PortDirection::Input);
         for (const NodeInput& input : node.inputs) {
             if (!FindPort(*kind, input.port, PortDirection::Input)) {
@@ -118,6 +123,64 @@ private:
                     Text("plovdex-run::MissingInput",
                          "the required input is missing; give %1 or link another node's output",
                          {ValueShape::OfPort(port).Describe()}));
+            }
+        }
+    }
+
+    // A filter's operator is one of six exact names; any other selects nothing when it runs.
+    void CheckOperators(std::size_t index, const NodeTemplate& kind, const NodeSpec& node) {
+        if (!(kind.identifier == Table::ConstructFilterNodeTemplate::GetIdentifier())) return;
+        std::vector<std::string> names;
+        for (const FilterOperator& op : FilterOperators()) names.emplace_back(op.name);
+        for (const NodeInput& input : node.inputs) {
+            if (input.port != Table::ConstructFilterNodeTemplate::GetOperatorInputName().view()) {
+                continue;
+            }
+            for (const InputElement& element : input.value.elements) {
+                const std::string* text = std::get_if<std::string>(&element);
+                if (text == nullptr || FindFilterOperator(*text) != nullptr) continue;
+                Add(index, input.port,
+                    Text("plovdex-run::UnknownOperator",
+                         "%1 is not an operator%2; the operators are: %3 (letter case counts; "
+                         "plovdex-run --kinds says what each selects)",
+                         {Quoted(*text), DidYouMean(*text, names), JoinNames(names)}));
+            }
+        }
+    }
+
+    // File names are expanded before any node runs: a reference that cannot be is an error now.
+    void CheckFileNames(std::size_t index, const NodeSpec& node) {
+        for (const NodeInput& input : node.inputs) {
+            if (!InputBuilder::IsFilePort(input.port)) continue;
+            for (const InputElement& element : input.value.elements) {
+                const std::string* name = std::get_if<std::string>(&element);
+                if (name == nullptr) continue;
+                const Files::ExpandedName expanded = Files::ExpandName(*name);
+                switch (expanded.problem) {
+                    case Files::NameProblem::None:
+                        break;
+                    case Files::NameProblem::UndefinedVariable:
+                        Add(index, input.port,
+                            Text("plovdex-run::FileVariableUnset",
+                                 "the file name %1 names the variable %2, which is not set; set "
+                                 "it before the run, or write the name without it",
+                                 {Quoted(*name), expanded.reference}));
+                        break;
+                    case Files::NameProblem::BrokenSyntax:
+                        Add(index, input.port,
+                            Text("plovdex-run::FileVariableBroken",
+                                 "the file name %1 has a %2 that names no variable; write $NAME or "
+                                 "${NAME}, a name of letters, digits and underscores",
+                                 {Quoted(*name), expanded.reference}));
+                        break;
+                    case Files::NameProblem::NoHomeDirectory:
+                        Add(index, input.port,
+                            Text("plovdex-run::FileNoHome",
+                                 "the file name %1 starts with ~, but there is no home directory "
+                                 "(HOME is not set); write the folder instead",
+                                 {Quoted(*name)}));
+                        break;
+                }
             }
         }
     }

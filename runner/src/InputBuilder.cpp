@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
@@ -10,10 +11,6 @@
 
 namespace Zavrel::Runner {
 namespace {
-
-bool IsFilePort(const std::string& port) {
-    return port == Table::ReadTableNodeTemplate::GetFileInputName().view();
-}
 
 template <class T>
 bool AllAre(const std::vector<InputElement>& elements) {
@@ -25,11 +22,23 @@ bool AllAre(const std::vector<InputElement>& elements) {
 
 }  // namespace
 
+bool InputBuilder::IsFilePort(const std::string& port) {
+    return port == Table::ReadTableNodeTemplate::GetFileInputName().view();
+}
+
 std::string InputBuilder::ResolveFileName(const std::string& name) const {
     if (name.empty() || name[0] == '$' || name[0] == '~') return name;
     const std::filesystem::path path(name);
     if (path.is_absolute() || m_graph.directory.empty()) return name;
     return (m_graph.directory / path).lexically_normal().string();
+}
+
+std::string InputBuilder::ResolveLiteralFileName(const std::string& written) const {
+    // Expanded here rather than by the node: Write Table hands its name on as it is, so a
+    // reference would otherwise name a file of that very name.
+    const Files::ExpandedName expanded = Files::ExpandName(written);
+    if (expanded.problem != Files::NameProblem::None) return written;
+    return ResolveFileName(expanded.name);
 }
 
 Rule::ObjectProxy* InputBuilder::ResolveFileObject(Rule::ObjectProxy* object) const {
@@ -59,7 +68,7 @@ Rule::ObjectProxy* InputBuilder::ResolveFileObject(Rule::ObjectProxy* object) co
 Rule::ObjectProxy* InputBuilder::BuildElement(const std::string& port,
                                               const InputElement& element) const {
     if (const std::string* text = std::get_if<std::string>(&element)) {
-        const std::string value = IsFilePort(port) ? ResolveFileName(*text) : *text;
+        const std::string value = IsFilePort(port) ? ResolveLiteralFileName(*text) : *text;
         return Rule::StringObjectProxy::CreateObjectProxy(0, UString(std::string_view(value)));
     }
     if (const int* number = std::get_if<int>(&element)) {
@@ -91,7 +100,7 @@ Rule::ObjectProxy* InputBuilder::Build(const NodeInput& input) const {
         for (const InputElement& e : elements) {
             const std::string& text = std::get<std::string>(e);
             values.emplace_back(
-                std::string_view(IsFilePort(input.port) ? ResolveFileName(text) : text));
+                std::string_view(IsFilePort(input.port) ? ResolveLiteralFileName(text) : text));
         }
         return Rule::StringObjectProxy::CreateObjectProxy(0, values);
     }

@@ -14,7 +14,8 @@ using LinkResolver = std::function<Rule::ObjectProxy*(const Link&)>;
 /// Makes the host object that stands on an input port: literals become host string and integer
 /// objects (or lists of them), links give the linked output, entities the declared entity.
 /// Texts on a "File" port, literal or made by another node while running (Format Text), are
-/// taken relative to the graph file's directory.
+/// taken relative to the graph file's directory; in literal ones, $VAR, ${VAR} and ~ are
+/// expanded first.
 class InputBuilder {
 public:
     InputBuilder(const Graph& graph, LinkResolver resolve)
@@ -22,9 +23,17 @@ public:
 
     Rule::ObjectProxy* Build(const NodeInput& input) const;
 
-    /// A file name as the graph means it: relative names against the graph's directory; names
-    /// the host expands ($VAR, ~) and absolute names as written.
+    /// A file name made while running, as the graph means it: relative names against the
+    /// graph's directory; names the host expands ($VAR, ~) and absolute names as written.
     std::string ResolveFileName(const std::string& name) const;
+    /// A file name written in the graph: $VAR, ${VAR} and a leading ~ expanded (the graph was
+    /// checked for variables that are not set), then resolved as above. A name made from data
+    /// is not expanded: what a cell holds must not reach into the environment.
+    std::string ResolveLiteralFileName(const std::string& written) const;
+
+    /// Whether texts on this input port are file names (Read Table, Write Table and Read XML
+    /// call theirs "File").
+    static bool IsFilePort(const std::string& port);
 
 private:
     /// A linked text (or list of texts) on a File port, its names resolved as literal ones are;

@@ -16,6 +16,7 @@ Json OutputJson(const OutputSummary& output) {
         json["elements"] = output.elements;
     } else {
         json["description"] = output.description;
+        if (!output.preview.empty()) json["preview"] = output.preview;
     }
     if (output.value) json["value"] = *output.value;
     return json;

@@ -4,6 +4,7 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/text/DisplayWidth.hpp>
 
+#include "FilterOperators.hpp"
 #include "RunnerText.hpp"
 #include "ValueShape.hpp"
 
@@ -31,6 +32,19 @@ std::string FormatKinds() {
             text += line + "\n";
         }
     }
+    text += Text("plovdex-run::OperatorsHeading",
+                 "Operators of a filter (the Operator of ConstructFilter, letter case counting):") +
+            "\n";
+    std::size_t width = 0;
+    for (const FilterOperator& op : FilterOperators()) width = std::max(width, op.name.size());
+    for (const FilterOperator& op : FilterOperators()) {
+        text.append("  ").append(op.name).append(width - op.name.size() + 2, ' ');
+        text.append(op.symbol).append(3 - op.symbol.size(), ' ').append(SelectedBy(op)).append("\n");
+    }
+    text += Text("plovdex-run::OperatorsCompare",
+                 "  (cells and value compare as numbers when the value and every cell of the "
+                 "column are numbers, else as texts, where 10 comes before 9)") +
+            "\n";
     text += Text("plovdex-run::TypesHeading", "Object types:") + "\n";
     for (const Rule::ObjectTypeTemplate& type : Rule::Templates::ObjectTypes()) {
         std::string properties;

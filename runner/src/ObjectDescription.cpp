@@ -59,7 +59,62 @@ std::string DescribeObject(const ObjectProxy* object) {
             return *failure;
         }
     }
-    return text.empty() ? object->GetName().str() : text;
+    return text;
+}
+
+std::string PreviewObject(const ObjectProxy* object) {
+    using namespace Table;
+    if (object == nullptr || object->IsNull() || AsList(object)) return std::string();
+    std::string xml;
+    if (object->GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
+        xml = object
+                  ->GetStringProperty(
+                      XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName())
+                  .str();
+    } else if (object->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
+        xml =
+            object->GetStringProperty(XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName())
+                .str();
+    } else {
+        return std::string();
+    }
+    constexpr std::size_t kCodePoints = 60;
+    std::size_t start = 0;
+    if (xml.rfind("<?xml", 0) == 0) {
+        const std::size_t end = xml.find("?>");
+        if (end != std::string::npos) start = end + 2;
+    }
+    std::string preview;
+    std::size_t shown = 0;
+    bool blank = false;
+    for (std::size_t i = start; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = !preview.empty();
+            continue;
+        }
+        const bool starts_code_point = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        // A blank between two tags is layout, not text.
+        if (blank && c == '<' && preview.back() == '>') blank = false;
+        if (starts_code_point) {
+            if (shown + (blank ? 1 : 0) >= kCodePoints) return preview + "...";
+            if (blank) {
+                preview += ' ';
+                ++shown;
+            }
+            ++shown;
+            blank = false;
+        }
+        preview += c;
+    }
+    return preview;
+}
+
+std::string DescribeWithPreview(const ObjectProxy* object) {
+    const std::string description = DescribeObject(object);
+    const std::string preview = PreviewObject(object);
+    if (preview.empty()) return description;
+    return description.empty() ? preview : description + " " + preview;
 }
 
 OutputSummary SummarizeOutput(const std::string& port, const ObjectProxy* object,
@@ -72,10 +127,11 @@ OutputSummary SummarizeOutput(const std::string& port, const ObjectProxy* object
         summary.is_list = true;
         summary.count = list->Count();
         for (std::size_t i = 0; i < list->Count() && i < max_elements; ++i) {
-            summary.elements.push_back(DescribeObject(list->At(i)));
+            summary.elements.push_back(DescribeWithPreview(list->At(i)));
         }
     } else {
         summary.description = DescribeObject(object);
+        summary.preview = PreviewObject(object);
     }
     return summary;
 }

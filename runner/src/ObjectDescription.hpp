@@ -24,8 +24,17 @@ std::string TypeName(const Rule::ObjectProxy* object);
 std::optional<std::string> PresentSafely(const std::function<void()>& present);
 
 /// One line about one object, as the application would show it: a text in quotes, an integer,
-/// an entity's name, or the object type's concise description.
+/// an entity's name, or the object type's concise description exactly as the type gives it
+/// (an empty Row describes itself as the empty text, and so it is shown).
 std::string DescribeObject(const Rule::ObjectProxy* object);
+
+/// The start of an XML Document's or XML Node's XML text, on one line (its XML declaration
+/// left out, white space runs as one blank, cut after some 60 characters with "..."); "" for
+/// other objects. The XML types have no description of their own: this is what shows them.
+std::string PreviewObject(const Rule::ObjectProxy* object);
+
+/// The description, and the preview after it when there is one.
+std::string DescribeWithPreview(const Rule::ObjectProxy* object);
 
 /// What a summary shows of one output.
 struct OutputSummary {
@@ -35,6 +44,7 @@ struct OutputSummary {
     bool is_list = false;
     std::size_t count = 0;                        // elements of a list
     std::string description;                      // of a single object
+    std::string preview;                          // of a single XML object
     std::vector<std::string> elements;            // descriptions of the first elements of a list
     std::optional<nlohmann::ordered_json> value;  // the whole value for scripts, when asked for
 };

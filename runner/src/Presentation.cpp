@@ -248,7 +248,7 @@ std::string DescribeOutput(const ObjectProxy* object) {
     if (const Rule::CompositeObjectProxy* list = AsList(object)) {
         return Text("plovdex-run::ListOf", "list of %1", {std::to_string(list->Count())});
     }
-    return DescribeObject(object);
+    return DescribeWithPreview(object);
 }
 
 std::string PrintOut(const ObjectProxy* object) {

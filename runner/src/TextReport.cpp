@@ -31,7 +31,13 @@ void AppendDetail(std::string& text, const std::string& detail) { AppendLine(tex
 
 std::string OutputLine(const OutputSummary& output) {
     std::string line = "  -> " + output.port + ": ";
-    if (!output.is_list) return line + output.description;
+    if (!output.is_list) {
+        line += output.description;
+        if (!output.preview.empty()) {
+            line += (output.description.empty() ? "" : " ") + output.preview;
+        }
+        return line;
+    }
     line += Text("plovdex-run::ListOf", "list of %1", {std::to_string(output.count)});
     if (!output.type.empty()) line += " " + output.type;
     if (!output.elements.empty()) {

@@ -67,6 +67,9 @@ const BadGraph kBadGraphs[] = {
     {"duplicate-id.json", "read", "", "used by an earlier node"},
     {"unknown-key.json", "read", "", "unknown key 'input'"},
     {"not-a-value.json", "read", "File", "the value true is not a text"},
+    {"unknown-operator.json", "small", "Operator",
+     "'LessThanOrEqual' is not an operator (did you mean 'LessThanorEqual'?); the operators are: "
+     "Equal, NotEqual, LessThan, LessThanorEqual, GreaterThan, GreaterThanorEqual"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BadGraphTest, testing::ValuesIn(kBadGraphs),
@@ -86,6 +89,22 @@ TEST(GraphValidation, ReportsEveryProblemAtOnce) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find(path + ": node 'write': unknown kind 'WriteTabel'"), std::string::npos)
+        << text;
+}
+
+TEST(GraphValidation, EveryOperatorOutsideTheSixIsAnError) {
+    const std::string path = kData + "bad/unknown-operator.json";
+    const GraphErrors errors = LoadAndValidate(path);
+    std::vector<std::string> wrong;
+    for (const GraphError& e : errors) wrong.push_back(e.node + "." + e.port);
+    EXPECT_EQ(wrong, (std::vector<std::string>{"small.Operator", "named.Operator", "each.Operator"}))
+        << AllErrors(errors);
+    const std::string text = AllErrors(errors);
+    // Nothing near "Contains" to suggest; an element of a list is checked like a single value.
+    EXPECT_NE(text.find("'Contains' is not an operator; the operators are: Equal"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("'equal' is not an operator (did you mean 'Equal'?)"), std::string::npos)
         << text;
 }
 

@@ -323,11 +323,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A filter with an operator outside the vocabulary cannot describe itself while checking is on:
 // the runner shows that in its place, in the report, the listing and the print-out, and goes on
-// (the failed assertion is logged, so the run ends with messages).
+// (the failed assertion is logged, so the run ends with messages). A literal operator outside
+// the vocabulary is a graph error, so this one comes from the data.
 TEST(RunnerOutput, AnObjectThatCannotBeShownDoesNotEndTheRun) {
     const fs::path dir = FreshDirectory("cannot_be_shown");
-    std::ofstream(dir / "graph.json") << R"({"nodes": [{"id": "f", "kind": "ConstructFilter",
-        "inputs": {"Column": "Qty", "Operator": "equal", "Value": "0"}}]})";
+    std::ofstream(dir / "graph.json") << R"({"nodes": [
+        {"id": "row", "kind": "ConstructRow", "inputs": {"Cells": ["equal"]}},
+        {"id": "table", "kind": "ConstructTable", "inputs": {"Header": ["Op"], "Rows": [{"link": "row.Row"}]}},
+        {"id": "op", "kind": "GetCell", "inputs": {"Table": {"link": "table.Table"}, "Column": "Op", "Row": 1}},
+        {"id": "f", "kind": "ConstructFilter",
+         "inputs": {"Column": "Qty", "Operator": {"link": "op.Cell"}, "Value": "0"}}]})";
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{}, {"--list", "f"}, {"--print", "f"}, {"--json"}}) {
         std::vector<std::string> arguments = options;

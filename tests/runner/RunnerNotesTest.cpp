@@ -30,7 +30,7 @@ fs::path CopyNotes() {
 std::map<std::string, nlohmann::json> NotesByNode(const RunResult& run) {
     std::map<std::string, nlohmann::json> notes;
     const nlohmann::json result = nlohmann::json::parse(run.out);
-    for (const nlohmann::json& node : result["nodes"]) notes[node["id"]] = node["notes"];
+    for (const nlohmann::json& node : result["nodes"]) notes[node["id"].get<std::string>()] = node["notes"];
     return notes;
 }
 
@@ -191,6 +191,62 @@ TEST(RunnerNotes, AListOnASingleValuePortGivesEachRunsNotesItsNumber) {
         Contains(run.out, "  note: run 2 of 2: no cell was given out: row 9 is out of range"))
         << run.out;
     EXPECT_FALSE(Contains(run.out, "run 1 of 2")) << run.out;
+}
+
+// An object is shown by its own description, empty or not: an empty row is not "Row 2".
+TEST(RunnerDescriptions, AreShownAsTheObjectGivesThemAndXmlByItsStart) {
+    const fs::path dir = CopyNotes();
+    const RunResult run = RunRunner({"--json", "descriptions.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::string> described;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    for (const nlohmann::json& node : result["nodes"]) {
+        described[node["id"].get<std::string>()] = node["outputs"][0]["description"].get<std::string>();
+    }
+    EXPECT_EQ(described["empty-row"], "");
+    EXPECT_EQ(described["row-12"], "Row 12");
+    EXPECT_EQ(described["no-header"], "");
+
+    const fs::path xml = CopyExample("xml");
+    const RunResult text = RunRunner({"xml/catalogue.json"}, xml);
+    EXPECT_TRUE(
+        Contains(text.out, "  -> Xml: <catalogue supplier=\"Brankov\"><part id=\"P-1004\">"))
+        << text.out;
+    EXPECT_TRUE(Contains(text.out, "-> Nodes: list of 3 XmlNode: <name>Bearing 6204-2RS</name>; "))
+        << text.out;
+    const nlohmann::json json =
+        nlohmann::json::parse(RunRunner({"--json", "xml/catalogue.json"}, xml).out);
+    const nlohmann::json& document = json["nodes"][0]["outputs"][0];
+    EXPECT_EQ(document["description"], "");
+    const std::string preview = document["preview"];
+    EXPECT_EQ(preview.rfind("<catalogue supplier=\"Brankov\">", 0), 0u) << preview;
+    EXPECT_EQ(preview.substr(preview.size() - 3), "...");
+}
+
+// Not a note but a graph error: a literal operator outside the six never reaches a node.
+TEST(RunnerOperators, ALiteralOperatorOutsideTheSixStopsTheGraphWithTheClosestName) {
+    const fs::path dir = FreshDirectory("operator");
+    fs::copy(fs::path(PLOVDEX_TEST_DATA_DIR) / "runner" / "bad" / "unknown-operator.json",
+             dir / "graph.json");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err,
+                         "graph.json: node 'small', port 'Operator': 'LessThanOrEqual' is not an "
+                         "operator (did you mean 'LessThanorEqual'?); the operators are: Equal, "
+                         "NotEqual, LessThan, LessThanorEqual, GreaterThan, GreaterThanorEqual"))
+        << run.err;
+    const RunResult german = RunRunner({"--lang", "de", "graph.json"}, dir);
+    EXPECT_TRUE(Contains(german.err,
+                         "'LessThanOrEqual' ist kein Operator (meintest du "
+                         "'LessThanorEqual'?)"))
+        << german.err;
+
+    const RunResult kinds = RunRunner({"--kinds"}, dir);
+    EXPECT_TRUE(Contains(kinds.out,
+                         "  LessThanorEqual     <= the rows whose cell is less than or "
+                         "equal to the value\n"))
+        << kinds.out;
 }
 
 }  // namespace

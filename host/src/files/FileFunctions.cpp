@@ -119,9 +119,16 @@ bool CFI_is_file(const char* path) {
 
 namespace Zavrel::Files {
 
+static_assert(static_cast<int>(NameProblem::UndefinedVariable) ==
+                  NameExpansion::kUndefinedVariable &&
+              static_cast<int>(NameProblem::BrokenSyntax) == NameExpansion::kBrokenSyntax &&
+              static_cast<int>(NameProblem::NoHomeDirectory) == NameExpansion::kNoHomeDirectory);
+
 ExpandedName ExpandName(std::string_view name) {
     ExpandedName expanded;
-    expanded.name = NameExpansion::Expand(name, expanded.status, &expanded.reference);
+    int status = 0;
+    expanded.name = NameExpansion::Expand(name, status, &expanded.reference);
+    expanded.problem = static_cast<NameProblem>(status);
     return expanded;
 }
 

@@ -10,8 +10,22 @@ void Cell::SetStyle(const UString& style) { m_style = style; }
 void Grid::AddGridColumn(const UString& caption) { m_columns.push_back(caption); }
 
 bool Grid::CountCell() noexcept {
-    const std::size_t row = m_cells_given++ / Width();
+    std::size_t row = m_row;
+    if (m_rows_started) {
+        ++m_cells_in_row;
+    } else {
+        row = m_cells_given / Width();
+    }
+    ++m_cells_given;
     return m_row_limit == 0 || row < m_row_limit;
+}
+
+void Grid::StartRow() {
+    if (m_rows_started && m_cells_in_row == 0) return;  // nothing added since the last start
+    m_row = GetRowCount();
+    m_rows_started = true;
+    m_cells_in_row = 0;
+    if (m_row_limit == 0 || m_row < m_row_limit) m_row_starts.push_back(m_cells.size());
 }
 
 std::shared_ptr<Cell> Grid::Dropped() {
@@ -31,11 +45,19 @@ std::shared_ptr<Cell> Grid::AddTextCell(const UString& text) {
     return m_cells.back();
 }
 
-std::size_t Grid::GetRowCount() const noexcept { return (m_cells_given + Width() - 1) / Width(); }
+std::size_t Grid::GetRowCount() const noexcept {
+    if (m_rows_started) return m_row + (m_cells_in_row > 0 ? 1 : 0);
+    return (m_cells_given + Width() - 1) / Width();
+}
 
 std::size_t Grid::GetDroppedRowCount() const noexcept {
     const std::size_t rows = GetRowCount();
     return m_row_limit != 0 && rows > m_row_limit ? rows - m_row_limit : 0;
+}
+
+std::shared_ptr<Grid> Section::GetGrid() const {
+    if (!m_grid->GetColumns().empty()) m_grid->StartRow();
+    return m_grid;
 }
 
 Section::Section(UString key, UString caption)

@@ -135,7 +135,7 @@ void AppendSection(const Section& section, int heading_level, std::string& out) 
         out.append("</span>");
     }
     out.append("</").append(heading).append(">\n");
-    AppendGrid(*section.GetGrid(), out);
+    AppendGrid(section.Contents(), out);
     out.append("</section>\n");
 }
 

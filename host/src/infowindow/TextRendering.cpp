@@ -69,7 +69,7 @@ std::string RenderText(const Document& document) {
     for (const std::shared_ptr<Section>& section : document.GetSections()) {
         if (!out.empty()) out.push_back('\n');
         out.append(OneLine(section->GetCaption().view())).push_back('\n');
-        AppendGrid(*section->GetGrid(), out);
+        AppendGrid(section->Contents(), out);
     }
     return out;
 }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <zavrel/diag/Diagnostics.hpp>
 
 #include "../files/FilePath.hpp"
+#include "../l10n/HostText.hpp"
 #include "XmlEntities.hpp"
 #include "XmlHandles.hpp"
 #include "XmlSilence.hpp"
@@ -51,13 +53,69 @@ void DropDocument(QELXML_context_s& context) {
     context.document = nullptr;
 }
 
-int Outcome(QELXML_context_s& context, xmlDocPtr document, std::size_t input_bytes) {
+// The first error the parser met in the read under way on this thread: the one that says why,
+// where the last one often says only that the document ended badly.
+struct FirstError {
+    bool met = false;
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+thread_local FirstError t_first_error;
+
+void RecordFirstError(void* /*data*/, xmlErrorPtr error) {
+    if (t_first_error.met || error == nullptr || error->level < XML_ERR_ERROR) return;
+    t_first_error.met = true;
+    t_first_error.line = error->line;
+    t_first_error.column = error->int2;
+    std::string& message = t_first_error.message;
+    message = error->message != nullptr ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+        message.pop_back();
+    }
+}
+
+// Errors are kept for the log instead of printed.
+void RecordErrors(xmlParserCtxtPtr parser) {
+    t_first_error = FirstError();
+    parser->sax->serror = RecordFirstError;
+}
+
+// The facility answers only by its results; why a document was refused goes to the log, in the
+// parser's own words, so that the user learns which line to look at.
+const char* Named(const char* path) {
+    return path != nullptr ? path : System::L10N::HostText("rulehost::XmlText", "the XML text");
+}
+
+void LogRefusal(const char* path) {
+    if (!t_first_error.met) {
+        ERROR_lprintf(
+            System::L10N::HostText("rulehost::XmlRefused", "QELXML: '%s' was refused as XML\n"),
+            Named(path));
+        return;
+    }
+    // The parser's own words stay as it wrote them.
+    ERROR_lprintf(System::L10N::HostText("rulehost::XmlRefusedAt",
+                                         "QELXML: '%s' was refused as XML at line %d, column %d: "
+                                         "%s\n"),
+                  Named(path), t_first_error.line, t_first_error.column,
+                  t_first_error.message.c_str());
+}
+
+int Outcome(QELXML_context_s& context, xmlDocPtr document, std::size_t input_bytes,
+            const char* path) {
     if (document != nullptr && !ExpandInternalEntities(document, input_bytes)) {
         xmlFreeDoc(document);
+        ERROR_lprintf(System::L10N::HostText(
+                          "rulehost::XmlEntitiesTooLarge",
+                          "QELXML: '%s' was refused as XML: its references to its own entities "
+                          "expand to more than ten times its size and a megabyte\n"),
+                      Named(path));
         return -1;
     }
     context.document = document;
     if (document != nullptr) return 0;
+    LogRefusal(path);
     return context.parser->errNo != 0 ? context.parser->errNo : -1;
 }
 
@@ -125,21 +183,23 @@ int ReadFile(QELXML_context_t context, const char* path, const char* encoding, i
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
     if (file == nullptr) return -1;
     InputFile input{file.get()};
+    RecordErrors(context->parser);
     xmlDocPtr document =
         xmlCtxtReadIO(context->parser, ReadChunk, nullptr, &input, path,
                       ParserEncoding(encoding, *context), SafeParseOptions(options));
     RecordUtf8(document);
-    return Outcome(*context, document, input.bytes);
+    return Outcome(*context, document, input.bytes, path);
 }
 
 int ReadMemory(QELXML_context_t context, const char* text, int length, const char* encoding,
                int options) {
     if (context == nullptr || text == nullptr || length < 0) return -1;
     DropDocument(*context);
+    RecordErrors(context->parser);
     xmlDocPtr document =
         xmlCtxtReadMemory(context->parser, text, length, nullptr,
                           ParserEncoding(encoding, *context), SafeParseOptions(options));
-    return Outcome(*context, document, static_cast<std::size_t>(length));
+    return Outcome(*context, document, static_cast<std::size_t>(length), nullptr);
 }
 
 QELXML_document_t ContextDocument(QELXML_context_t context) {

@@ -124,12 +124,12 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
                        : Text("plovdex-run::RowOfRowsLeft",
                               "row %1 of the rows the filters before it left",
                               {std::to_string(cells.text_row)});
-            notes.Add("plovdex-run::NoteComparedAsTextCell",
+            notes.Say("plovdex-run::NoteComparedAsTextCell",
                       "filter %1 (%2) compared its cells as texts, not as numbers, since the cell "
                       "of %3 is %4, which is not a number: as texts, 10 and 100 come before 9",
                       {which, filter, where, Quoted(Shown(cells.text))});
         } else if (!value_is_number && cells.all_numbers) {
-            notes.Add("plovdex-run::NoteComparedAsTextValue",
+            notes.Say("plovdex-run::NoteComparedAsTextValue",
                       "filter %1 (%2) compared its cells as texts, not as numbers, since its value "
                       "%3 is not a number, though every cell of its column is one",
                       {which, filter, Quoted(Shown(value))});
@@ -145,7 +145,7 @@ void ConstructFilterNotes(const NodeRun& run, NoteList& notes) {
     if (!op || FindFilterOperator(*op) != nullptr) return;
     std::vector<std::string> names;
     for (const FilterOperator& known : FilterOperators()) names.emplace_back(known.name);
-    notes.Add("plovdex-run::NoteUnknownOperator",
+    notes.Say("plovdex-run::NoteUnknownOperator",
               "the operator %1 is none of %2%3, so Apply Filter selects no row with this filter",
               {Quoted(Shown(*op)), JoinNames(names), DidYouMean(*op, names)});
 }

@@ -14,18 +14,18 @@ void FileNameNotes(const NodeRun& run, NoteList& notes) {
     // The three nodes name their file port alike.
     const UString& port = Table::ReadTableNodeTemplate::GetFileInputName();
     if (run.Input(port) == nullptr) {
-        notes.Add("plovdex-run::NoteNoFileName",
+        notes.Say("plovdex-run::NoteNoFileName",
                   "no file name is given on the File port, so no file was read");
         return;
     }
     const std::optional<std::string> name = run.String(port);
     if (!name || !name->empty()) return;
     if (writes) {
-        notes.Add("plovdex-run::NoteEmptyFileNameWrite",
+        notes.Say("plovdex-run::NoteEmptyFileNameWrite",
                   "the file name on the File port is empty, so nothing was written (Write Table "
                   "says so only by its log line)");
     } else {
-        notes.Add("plovdex-run::NoteEmptyFileName",
+        notes.Say("plovdex-run::NoteEmptyFileName",
                   "the file name on the File port is empty, so no file was read");
     }
 }

@@ -30,11 +30,11 @@ void GetCellNotes(const NodeRun& run, NoteList& notes) {
     const std::optional<int> row = run.Integer(GetCellNodeTemplate::GetRowInputName());
     if (!facts || !column || !row) return;
     if (OutOfRange(*facts, *row)) {
-        notes.Add("plovdex-run::NoteCellRowOutOfRange",
+        notes.Say("plovdex-run::NoteCellRowOutOfRange",
                   "no cell was given out: row %1 is out of range, since %2",
                   {std::to_string(*row), RowCount(*facts)});
     } else if (!facts->Find(*column, ColumnLookup::Exact)) {
-        notes.Add("plovdex-run::NoteCellNoColumn", "no cell was given out: %1",
+        notes.Say("plovdex-run::NoteCellNoColumn", "no cell was given out: %1",
                   {facts->Miss(*column, ColumnLookup::Exact)});
     }
 }
@@ -45,7 +45,7 @@ void GetRowNotes(const NodeRun& run, NoteList& notes) {
         TableFacts::Of(run.Input(GetRowNodeTemplate::GetTableInputName()));
     const std::optional<int> row = run.Integer(GetRowNodeTemplate::GetRowNumberInputName());
     if (facts && row && OutOfRange(*facts, *row)) {
-        notes.Add("plovdex-run::NoteRowOutOfRange", "row %1 is out of range, since %2",
+        notes.Say("plovdex-run::NoteRowOutOfRange", "row %1 is out of range, since %2",
                   {std::to_string(*row), RowCount(*facts)});
     }
 }
@@ -55,7 +55,7 @@ void GroupByNotes(const NodeRun& run, NoteList& notes) {
         TableFacts::Of(run.Input(GroupByNodeTemplate::GetTableInputName()));
     const std::optional<std::string> column = run.String(GroupByNodeTemplate::GetColumnInputName());
     if (facts && column && !facts->Find(*column, ColumnLookup::IgnoringCase)) {
-        notes.Add("plovdex-run::NoteGroupNoColumn", "no groups were made: %1",
+        notes.Say("plovdex-run::NoteGroupNoColumn", "no groups were made: %1",
                   {facts->Miss(*column, ColumnLookup::IgnoringCase)});
     }
 }
@@ -64,7 +64,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
     const std::vector<Rule::ObjectProxy*> filters =
         run.Objects(ApplyFilterNodeTemplate::GetFilterInputName());
     if (filters.empty()) {
-        notes.Add("plovdex-run::NoteNoFilter",
+        notes.Say("plovdex-run::NoteNoFilter",
                   "the Filter list holds no filter, so no filtered table was made");
         return;
     }
@@ -78,14 +78,14 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
                     TableFilterObjectProxyTemplate::GetColumnPropertyAttributeName())
                 .str();
         if (facts->Find(column, ColumnLookup::IgnoringCaseTrimmed)) continue;
-        notes.Add("plovdex-run::NoteFilterNoColumn",
+        notes.Say("plovdex-run::NoteFilterNoColumn",
                   "filter %1 (%2) selects no row, so neither does the node: %3",
                   {std::to_string(i + 1), DescribeObject(filters[i]),
                    facts->Miss(column, ColumnLookup::IgnoringCaseTrimmed)});
     }
     for (const std::string& column : run.Strings(ApplyFilterNodeTemplate::GetColumnInputName())) {
         if (facts->Find(column, ColumnLookup::IgnoringCaseTrimmed)) continue;
-        notes.Add("plovdex-run::NoteCellsNoColumn", "the Cells output has nothing of %1: %2",
+        notes.Say("plovdex-run::NoteCellsNoColumn", "the Cells output has nothing of %1: %2",
                   {Quoted(Shown(column)), facts->Miss(column, ColumnLookup::IgnoringCaseTrimmed)});
     }
 }

@@ -35,8 +35,7 @@ void PrepareNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
     }
 }
 
-NoteList MakeNotes(const Rule::NodeExecution& execution, const std::vector<std::string>& log_lines,
-                   TableOrigins& origins) {
+NoteList MakeNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
     const std::size_t runs = execution.GetRuns().size();
     NoteList notes(runs);
     QuietLog quiet;
@@ -45,7 +44,7 @@ NoteList MakeNotes(const Rule::NodeExecution& execution, const std::vector<std::
         try {
             // Properties and lists read here are temporaries of this scope.
             Rule::ObjectScope temporaries;
-            const NodeRun run(execution, i, origins, log_lines);
+            const NodeRun run(execution, i, origins);
             FileNameNotes(run, notes);
             TableReadNotes(run, notes);
             TableWriteNotes(run, notes);
@@ -54,7 +53,7 @@ NoteList MakeNotes(const Rule::NodeExecution& execution, const std::vector<std::
             XmlNotes(run, notes);
             FollowOrigins(run);
         } catch (const std::exception& e) {
-            notes.Add("plovdex-run::NoteFailed",
+            notes.Say("plovdex-run::NoteFailed",
                       "the runner could not look over this node's results: %1", {e.what()});
         }
     }

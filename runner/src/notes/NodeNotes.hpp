@@ -18,7 +18,6 @@ void PrepareNotes(const Rule::NodeExecution& execution, TableOrigins& origins);
 /// user meant. Made while its inputs are still there; `origins` carries what earlier nodes'
 /// notes learnt about the files their tables came from. Nothing here changes what the node
 /// gave or said. Notes that wait for a file being read are finished by NoteList::Finish.
-NoteList MakeNotes(const Rule::NodeExecution& execution, const std::vector<std::string>& log_lines,
-                   TableOrigins& origins);
+NoteList MakeNotes(const Rule::NodeExecution& execution, TableOrigins& origins);
 
 }  // namespace Zavrel::Runner

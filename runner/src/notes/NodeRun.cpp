@@ -10,13 +10,8 @@ namespace Zavrel::Runner {
 
 using Rule::ObjectProxy;
 
-NodeRun::NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins,
-                 const std::vector<std::string>& log_lines)
-    : m_execution(execution),
-      m_index(index),
-      m_origins(origins),
-      m_log_lines(log_lines),
-      m_inputs(execution.GetInputs()) {
+NodeRun::NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins)
+    : m_execution(execution), m_index(index), m_origins(origins), m_inputs(execution.GetInputs()) {
     // The engine runs a node once per element of the lists on its single-value ports.
     if (execution.GetRuns().size() < 2) return;
     for (auto& [port, object] : m_inputs) {
@@ -81,7 +76,7 @@ std::vector<ObjectProxy*> NodeRun::Objects(const UString& port) const {
     return objects;
 }
 
-void NoteList::Add(const char* key, const char* english, std::initializer_list<std::string> args) {
+void NoteList::Say(const char* key, const char* english, std::initializer_list<std::string> args) {
     std::string text = Runner::Text(key, english, args);
     if (m_runs > 1) {
         text = Runner::Text("plovdex-run::NoteInRun", "run %1 of %2: %3",
@@ -106,7 +101,7 @@ std::vector<Note> NoteList::Finish() {
         try {
             make(*this);
         } catch (const std::exception& e) {
-            Add("plovdex-run::NoteFailed", "the runner could not look over this node's results: %1",
+            Say("plovdex-run::NoteFailed", "the runner could not look over this node's results: %1",
                 {e.what()});
         }
     }

@@ -19,8 +19,7 @@ class TableOrigins;
 /// single-value port gives each run its own element, as the engine does) and what it gave.
 class NodeRun {
 public:
-    NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins,
-            const std::vector<std::string>& log_lines);
+    NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins);
 
     const Rule::NodeTemplate& Kind() const noexcept { return m_execution.GetTemplate(); }
     bool IsKind(const Rule::Identifier& kind) const noexcept;
@@ -28,8 +27,6 @@ public:
         return m_execution.GetRuns()[m_index];
     }
     TableOrigins& Origins() const noexcept { return m_origins; }
-    /// The node's log lines (of all its runs).
-    const std::vector<std::string>& LogLines() const noexcept { return m_log_lines; }
 
     /// The object on an input port of this run, or null.
     Rule::ObjectProxy* Input(const UString& port) const;
@@ -48,7 +45,6 @@ private:
     const Rule::NodeExecution& m_execution;
     std::size_t m_index;
     TableOrigins& m_origins;
-    const std::vector<std::string>& m_log_lines;
     Rule::ObjectProxyMap m_inputs;
 };
 
@@ -59,8 +55,9 @@ public:
 
     /// Looking at run `index` from now on (notes of a node run once per element say which run).
     void SetRun(std::size_t index) noexcept { m_run = index; }
-    /// Adds the note whose English text is `english` ("%1"... replaced by `args`).
-    void Add(const char* key, const char* english, std::initializer_list<std::string> args = {});
+    /// Adds the note whose English text is `english` ("%1"... replaced by `args`); its key and
+    /// text are literals, which the message catalogue is made from.
+    void Say(const char* key, const char* english, std::initializer_list<std::string> args = {});
     /// Adds this run's notes that need what is still being read beside the nodes that run next:
     /// `make` runs when the node's notes are finished, and may wait. It must not touch host
     /// objects, which may be gone by then.

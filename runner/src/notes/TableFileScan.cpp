@@ -15,6 +15,7 @@
 #include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/text/UString.hpp>
+#include <zavrel/text/Utf8Validation.hpp>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -548,9 +549,7 @@ private:
     }
 
     static bool IsUtf8(std::string_view text) {
-        bool was_utf8 = true;
-        (void)UString::FromBytes(text, &was_utf8);
-        return was_utf8;
+        return Text::FindInvalidUtf8(text) == std::string_view::npos;
     }
 
     char m_separator;

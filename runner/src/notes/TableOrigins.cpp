@@ -30,11 +30,10 @@ void TableOrigins::ForgetNode(std::size_t node) {
     std::erase_if(m_tables, [node](const auto& entry) { return entry.second.node == node; });
 }
 
-void TableOrigins::StartScan(TableFile& file, bool check_utf8) const {
-    file.scan =
-        Launch([path = file.path, separator = file.separator, check_utf8, threads = m_threads] {
-            return ScanTableFile(path, separator, check_utf8, threads);
-        });
+void TableOrigins::StartScan(TableFile& file) const {
+    file.scan = Launch([path = file.path, separator = file.separator, threads = m_threads] {
+        return ScanTableFile(path, separator, true, threads);
+    });
 }
 
 void TableOrigins::StartColumn(TableFile& file, std::size_t column) const {

@@ -51,7 +51,7 @@ public:
     void ForgetNode(std::size_t node);
 
     /// Starts reading the file for what TableFileScan tells.
-    void StartScan(TableFile& file, bool check_utf8) const;
+    void StartScan(TableFile& file) const;
     /// Starts reading one column of the file, unless that is under way or done.
     void StartColumn(TableFile& file, std::size_t column) const;
     /// The numbers of one column of the file (read once per run).

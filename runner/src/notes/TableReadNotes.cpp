@@ -34,19 +34,19 @@ void OtherSeparator(const TableFacts& facts, char separator, NoteList& notes) {
     if (facts.header.size() != 1) return;
     const std::string& name = facts.header.front();
     if (name.find(';') != std::string::npos) {
-        notes.Add("plovdex-run::NoteSemicolonFile",
+        notes.Say("plovdex-run::NoteSemicolonFile",
                   "the table has one column, named %1: its lines hold ';' between their fields, "
                   "but the separator follows the file's name (a comma for .csv, a tab for .tsv and "
                   ".tab), so they were not split; save the file with commas, or with tabs under a "
                   ".tsv name (a decimal comma then stays in its cell)",
                   {Quoted(Shown(name))});
     } else if (separator == ',' && name.find('\t') != std::string::npos) {
-        notes.Add("plovdex-run::NoteTabsInCsv",
+        notes.Say("plovdex-run::NoteTabsInCsv",
                   "the table has one column, named %1: its lines hold tabs between their fields, "
                   "but a .csv file is read with commas; name the file .tsv or .tab",
                   {Quoted(Shown(name))});
     } else if (separator == '\t' && name.find(',') != std::string::npos) {
-        notes.Add("plovdex-run::NoteCommasInTsv",
+        notes.Say("plovdex-run::NoteCommasInTsv",
                   "the table has one column, named %1: its lines hold commas between their "
                   "fields, but a .tsv or .tab file is read with tabs; name the file .csv",
                   {Quoted(Shown(name))});
@@ -58,7 +58,7 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
     // A file that changed since it was read no longer tells about the table.
     if (!scan.read || scan.rows != file.rows) return;
     if (scan.ragged_rows > 0) {
-        notes.Add("plovdex-run::NoteRaggedRows",
+        notes.Say("plovdex-run::NoteRaggedRows",
                   "rows with another number of cells than the header's %3: %1 of %2, %4; a row "
                   "has more cells when a text holds the separator, fewer when its line ends early",
                   {Count(scan.ragged_rows), Count(scan.rows), Count(scan.header_cells),
@@ -68,7 +68,7 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
                    })});
     }
     if (scan.split_quote_rows > 0) {
-        notes.Add(
+        notes.Say(
             "plovdex-run::NoteSplitQuotes",
             "rows with a field that opens with a quote and holds the separator: %1 (%2); "
             "quotes are not read specially, so every separator splits a field, inside quotes "
@@ -80,7 +80,7 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
              })});
     }
     if (scan.latin1_lines > 0) {
-        notes.Add("plovdex-run::NoteLatin1Lines",
+        notes.Say("plovdex-run::NoteLatin1Lines",
                   "lines that are not UTF-8 and were read as ISO-8859-1: %1 (%2); if the file is "
                   "in another encoding, save it as UTF-8",
                   {Count(scan.latin1_lines),
@@ -88,12 +88,6 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
                        return Text("plovdex-run::LineNumber", "line %1", {Count(line)});
                    })});
     }
-}
-
-bool HostReadLatin1(const std::vector<std::string>& log_lines) {
-    return std::any_of(log_lines.begin(), log_lines.end(), [](const std::string& line) {
-        return line.find("is not valid UTF-8") != std::string::npos;
-    });
 }
 
 }  // namespace
@@ -115,7 +109,7 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
     const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
     if (!identity || !S_ISREG(identity->st_mode)) return;  // a pipe cannot be read again
     file->identity = *identity;
-    run.Origins().StartScan(*file, HostReadLatin1(run.LogLines()));
+    run.Origins().StartScan(*file);
     run.Origins().Remember(table, TableOrigin{file, true});
     notes.Later([file](NoteList& later) { ScanNotes(*file, later); });
 }

@@ -54,7 +54,7 @@ void HeaderNotes(const TableFacts& facts, char separator, NoteList& notes) {
     if (problems.empty()) return;
     std::string text;
     for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
-    notes.Add("plovdex-run::NoteWrittenHeader",
+    notes.Say("plovdex-run::NoteWrittenHeader",
               "the file will not read back as this table, since Read Table refuses or changes its "
               "header: %1",
               {text});
@@ -103,13 +103,13 @@ void CellNotes(const Rule::ObjectProxy* table, const TableFacts& facts, char sep
         }
     }
     if (split > 0) {
-        notes.Add("plovdex-run::NoteWrittenSeparators",
+        notes.Say("plovdex-run::NoteWrittenSeparators",
                   "cells holding %1, the file's separator: %2 (%3); the file will not read back "
                   "as this table, since each of them reads back as more cells",
                   {SeparatorName(separator), std::to_string(split), split_examples});
     }
     if (broken > 0) {
-        notes.Add("plovdex-run::NoteWrittenLineBreaks",
+        notes.Say("plovdex-run::NoteWrittenLineBreaks",
                   "cells holding a line break: %1 (%2); the file will not read back as this table, "
                   "since each break starts a new row",
                   {std::to_string(broken), broken_examples});

@@ -37,7 +37,7 @@ void ReadXmlNotes(const NodeRun& run, NoteList& notes) {
         XmlOf(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()));
     if (!xml) return;
     for (const ExternalEntity& entity : ExternalEntities(*xml)) {
-        notes.Add("plovdex-run::NoteExternalEntity",
+        notes.Say("plovdex-run::NoteExternalEntity",
                   "the document declares the entity %1 as the outside file %2, which is never "
                   "loaded: each &%3; stays as written and adds no text to the values",
                   {Quoted(Shown(entity.name)), Quoted(Shown(entity.system)), Shown(entity.name)});
@@ -49,7 +49,7 @@ void GetXmlNodesNotes(const NodeRun& run, NoteList& notes) {
     const std::optional<std::string> identifier =
         run.String(GetXmlNodesNodeTemplate::GetIdentifierInputName());
     if (!identifier || identifier->empty()) {
-        notes.Add("plovdex-run::NoteNoIdentifier",
+        notes.Say("plovdex-run::NoteNoIdentifier",
                   "the Identifier is empty, so nothing was selected; give an XPath expression such "
                   "as //item");
         return;
@@ -61,7 +61,7 @@ void GetXmlNodesNotes(const NodeRun& run, NoteList& notes) {
     if (!space) return;
     const std::string local = WithLocalNames(*identifier);
     if (local == *identifier) return;  // no name in it that the namespace could hide
-    notes.Add("plovdex-run::NoteDefaultNamespace",
+    notes.Say("plovdex-run::NoteDefaultNamespace",
               "the document puts its elements in the namespace %1 (xmlns=\"...\"), and a name "
               "without a prefix in XPath names an element of no namespace, so %2 selects nothing; "
               "select by the local name instead: %3",

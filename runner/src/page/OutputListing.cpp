@@ -46,7 +46,8 @@ void AppendOutput(const Graph& graph, const GraphExecutor& executor, const Selec
     out.append("</h3>\n<p class=\"description\">");
     const OutputSummary summary = SummarizeOutput(output.port, output.object, 0);
     AppendHtmlEscaped(
-        summary.is_list ? DescribeOutput(output.object) + " " + summary.type : summary.description,
+        summary.is_list ? DescribeOutput(output.object) + " " + summary.type
+                        : DescribeOutput(output.object),
         out);
     out.append(" <span class=\"object-name\">(");
     AppendHtmlEscaped(summary.name, out);

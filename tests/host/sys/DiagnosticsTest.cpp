@@ -89,7 +89,8 @@ TEST(AssertionTest, AFailedAssertionIsLoggedAndRaisedToTheCaller) {
         EXPECT_NE(std::string(failure.what()).find("zero == 1"), std::string::npos);
     }
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("assertion failed: zero == 1"), std::string::npos);
+    // The condition and the file's base name: no folder of the machine it was built on.
+    EXPECT_EQ(log.Lines()[0], "assertion failed: zero == 1 (DiagnosticsTest.cpp)\n");
     ZAVREL_ASSERT(zero == 0);
     EXPECT_EQ(log.Lines().size(), 1u);
 }

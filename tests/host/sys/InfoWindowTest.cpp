@@ -101,6 +101,47 @@ TEST(InfoWindowTextTest, ShortLastRowIsKept) {
     EXPECT_EQ(RenderText(document), "Filter\nColumn  Operator\nPrice   >=\nExtra\n");
 }
 
+// A table listing fetches the grid anew for each row: a row shorter or longer than the header
+// stays one row, and the rows after it keep their places.
+Document RaggedListing() {
+    Document document;
+    auto section = document.AddSection("Table 4", "Parts");
+    section->GetGrid()->AddGridColumn("No.");
+    section->GetGrid()->AddGridColumn("Part");
+    section->GetGrid()->AddGridColumn("Qty");
+    const std::vector<std::vector<const char*>> rows = {
+        {"A-1", "10"}, {"A-3", "Screws", "200"}, {}, {"A-4", "5"}};
+    int number = 1;
+    for (const auto& row : rows) {
+        auto grid = section->GetGrid();
+        grid->AddIntegerCell(number++)->SetStyle("non_bold");
+        for (const char* cell : row) grid->AddTextCell(cell);
+    }
+    return document;
+}
+
+TEST(InfoWindowTextTest, EveryRowOfAListingStartsALineWhateverItsLength) {
+    EXPECT_EQ(RenderText(RaggedListing()),
+              "Parts\n"
+              "No.  Part  Qty\n"
+              "  1  A-1   10\n"
+              "  2  A-3   Screws  200\n"
+              "  3\n"
+              "  4  A-4   5\n");
+}
+
+TEST(InfoWindowHtmlTest, EveryRowOfAListingIsARowOfThePage) {
+    const std::string html = RenderHtml(RaggedListing(), "Listing");
+    for (const char* row :
+         {"<tr><td class=\"integer non_bold\">1</td><td>A-1</td><td>10</td></tr>",
+          "<tr><td class=\"integer non_bold\">2</td><td>A-3</td><td>Screws</td>"
+          "<td class=\"number\">200</td></tr>",
+          "<tr><td class=\"integer non_bold\">3</td></tr>",
+          "<tr><td class=\"integer non_bold\">4</td><td>A-4</td><td>5</td></tr>"}) {
+        EXPECT_NE(html.find(row), std::string::npos) << row << "\n" << html;
+    }
+}
+
 TEST(InfoWindowHtmlTest, CaptionsAreHeaderCellsAndStylesBecomeClasses) {
     const std::string html = RenderHtml(PeopleListing(), "Listing");
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <ostream>
 #include <plovdex_test/FileBytes.hpp>
+#include <plovdex_test/LogCapture.hpp>
 #include <plovdex_test/TempDirectory.hpp>
+#include <plovdex_test/TextHelpers.hpp>
 #include <string>
 
 #include "XmlFacilityTestSupport.hpp"
@@ -36,6 +38,42 @@ TEST(XmlFacilityReading, FaultyInputGivesNoDocument) {
     }
 }
 
+// What the facility does not read, the log says why: the parser's first complaint, where.
+TEST(XmlFacilityReading, ARefusedDocumentLogsTheParsersReason) {
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"<parts>\n  <part></parts>", "'the XML text' was refused as XML at line 2, column"},
+        {"<parts>\n  <part></parts>", "Opening and ending tag mismatch: part"},
+        {"<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>" +
+             PlovdexTest::Repeated("&big;", 2000) + "</r>",
+         "its references to its own entities expand to more than"},
+    };
+    for (const Case& c : cases) {
+        PlovdexTest::LogCapture log;
+        EXPECT_NE(ParseText(c.text).result, 0);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.reason;
+        EXPECT_THAT(log.Lines()[0], HasSubstr(c.reason));
+    }
+    PlovdexTest::LogCapture log;
+    EXPECT_EQ(ParseText("<fine/>").result, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// Well-formed, but with a text longer than the parser takes: the log says that, not "malformed".
+TEST(XmlFacilityReading, AHugeTextNodeIsNamedAsTheReason) {
+    PlovdexTest::TempDirectory dir;
+    const std::string path = dir.Path("huge.xml");
+    PlovdexTest::WriteBytes(path, "<t>" + std::string(11 << 20, 'x') + "</t>");
+    PlovdexTest::LogCapture log;
+    EXPECT_NE(ParseFile(path).result, 0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], HasSubstr("huge.xml' was refused as XML at line 1, column"));
+    EXPECT_THAT(log.Lines()[0], HasSubstr("huge text node"));
+}
+
 TEST(XmlFacilityReading, MissingFileAndDirectoryAreNotRead) {
     EXPECT_NE(ParseFile(DataPath("no-such-file.xml")).result, 0);
     EXPECT_NE(ParseFile(DataPath("")).result, 0);
@@ -48,7 +86,9 @@ TEST(XmlFacilityReading, FileNamesMayUseBackslashes) {
     EXPECT_EQ(ParseFile(path).result, 0);
 }
 
+// libxml2 prints nothing itself: what the host has to say goes to its log.
 TEST(XmlFacilityReading, ProblemsPrintNothing) {
+    PlovdexTest::LogCapture log;
     testing::internal::CaptureStderr();
     ParseText("<a><b></a>");
     ParseFile(DataPath("no-such-file.xml"));

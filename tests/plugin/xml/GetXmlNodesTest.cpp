@@ -9,6 +9,7 @@ namespace Zavrel::Table::Testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Testing::PrintTo;
 using Texts = std::vector<std::string>;
 
@@ -169,7 +170,13 @@ TEST_P(GetXmlNodesNothing, WarnsOnceAndOutputsNothing) {
     EXPECT_TRUE(outcome.failure.empty()) << outcome.failure;
     EXPECT_FALSE(outcome.output_added);
     EXPECT_THAT(outcome.warnings, ElementsAre(kNotFoundWarning));
-    EXPECT_TRUE(LogLines().empty());
+    // The node writes no log line; a text the facility refused has the host's line with the
+    // parser's reason.
+    if (std::string(c.name) == "Unparsable") {
+        EXPECT_THAT(LogLines(), ElementsAre(HasSubstr("'the XML text' was refused as XML")));
+    } else {
+        EXPECT_TRUE(LogLines().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,7 +61,14 @@ TEST_P(ReadXmlFailure, WarnsAfterTheLogLineAndOutputsNothing) {
     EXPECT_FALSE(outcome.output_added);
     EXPECT_TRUE(outcome.outputs.empty());
     EXPECT_THAT(outcome.warnings, ElementsAre(c.warning));
-    EXPECT_THAT(LogLines(), ElementsAre(FailureLine("Read XML", "ReadXml")));
+    // The node's failure line is its only line; before it, for a document the facility refused,
+    // stands the host's own line with the parser's reason.
+    if (std::string(c.warning) == kFormatWarning) {
+        EXPECT_THAT(LogLines(), ElementsAre(HasSubstr("was refused as XML"),
+                                            FailureLine("Read XML", "ReadXml")));
+    } else {
+        EXPECT_THAT(LogLines(), ElementsAre(FailureLine("Read XML", "ReadXml")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

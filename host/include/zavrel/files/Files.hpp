@@ -63,11 +63,19 @@ ZAVREL_HOST_API char* ENV_expand_name(const char* name, int* status);
 
 namespace Zavrel::Files {
 
+/// Why a reference of a file name was not expanded (ENV_expand_name's status codes).
+enum class NameProblem : int {
+    None = 0,
+    UndefinedVariable = 1,  // $NAME or ${NAME} of a variable that is not set
+    BrokenSyntax = 2,       // a "${" without its "}", or an empty or ill-formed name in it
+    NoHomeDirectory = 3,    // a leading ~, and no home directory
+};
+
 /// A file name expanded as ENV_expand_name expands it, with what stopped a reference.
 struct ExpandedName {
-    std::string name;
-    int status = 0;         // ENV_expand_name's status: 0 when every reference was expanded
-    std::string reference;  // the first reference that was not, as written: "$PARTS", "${", "~"
+    std::string name;  // references that could not be expanded stay as written
+    NameProblem problem = NameProblem::None;  // the first one met
+    std::string reference;                    // that reference, as written: "$PARTS", "${", "~"
 };
 
 ZAVREL_HOST_API ExpandedName ExpandName(std::string_view name);

@@ -26,8 +26,11 @@ private:
     UString m_style;
 };
 
-/// Captioned columns and the cells that fill them, row by row, left to right. A grid without
-/// columns is a plain sequence of cells.
+/// Captioned columns and the cells that fill them, left to right. A listing that fetches the
+/// grid of its section anew for each row (once the grid has its columns) starts a row with each
+/// fetch: that row holds every cell added until the next, however many, so a row shorter or
+/// longer than the captions never shifts the rows after it. Cells added without such a fetch
+/// fill the columns row by row. A grid without columns is a plain sequence of cells.
 ///
 /// A grid may keep only its first rows: the cells of later rows are counted, not kept, so a
 /// listing of millions of rows costs the memory of the rows shown. The cell handed back for a
@@ -37,6 +40,8 @@ public:
     void AddGridColumn(const UString& caption);
     std::shared_ptr<Cell> AddIntegerCell(int value);
     std::shared_ptr<Cell> AddTextCell(const UString& text);
+    /// The next cell starts a row (what a fetch of the section's grid does).
+    void StartRow();
 
     /// Keeps the cells of the first `rows` rows only; 0 keeps every row (the default). Rows are
     /// counted as the columns lay them out, so the columns are added first.
@@ -49,6 +54,8 @@ public:
     std::size_t GetRowCount() const noexcept;
     /// The rows past the limit, whose cells were not kept.
     std::size_t GetDroppedRowCount() const noexcept;
+    /// The kept cells that start a row, by index, ascending.
+    const std::vector<std::size_t>& GetRowStarts() const noexcept { return m_row_starts; }
 
 private:
     std::size_t Width() const noexcept { return m_columns.empty() ? 1 : m_columns.size(); }
@@ -60,12 +67,20 @@ private:
     std::size_t m_row_limit = 0;
     std::size_t m_cells_given = 0;
     std::shared_ptr<Cell> m_dropped;
+    // Once a row was started: the row cells go to now, and how many it has.
+    bool m_rows_started = false;
+    std::size_t m_row = 0;
+    std::size_t m_cells_in_row = 0;
+    std::vector<std::size_t> m_row_starts;
 };
 
 class ZAVREL_HOST_API Section {
 public:
     Section(UString key, UString caption);
-    std::shared_ptr<Grid> GetGrid() const noexcept { return m_grid; }
+    /// The section's grid; fetched again once the grid has its columns, it starts a row.
+    std::shared_ptr<Grid> GetGrid() const;
+    /// The grid, to read it (renderings).
+    const Grid& Contents() const noexcept { return *m_grid; }
     const UString& GetKey() const noexcept { return m_key; }
     const UString& GetCaption() const noexcept { return m_caption; }
     /// A text the window shows beside the caption, set by whoever asked for the listing (the
