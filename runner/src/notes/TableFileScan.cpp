@@ -201,7 +201,7 @@ public:
     bool Next(const char*& data, std::size_t& size, bool& last) {
         while (!m_done) {
             if (m_skip) {
-                const void* feed = std::memchr(At(m_begin), '\n', m_end - m_begin);
+                const void* feed = FindFeed(m_begin, m_end);
                 if (feed != nullptr) {
                     m_begin = Offset(feed) + 1;
                     m_skip = false;
@@ -219,7 +219,7 @@ public:
             if (stop_at < m_buffer_at + m_end) {
                 const std::size_t from = std::max<std::size_t>(
                     m_begin, stop_at > m_buffer_at ? stop_at - m_buffer_at : 0);
-                if (const void* feed = std::memchr(At(from), '\n', m_end - from)) {
+                if (const void* feed = FindFeed(from, m_end)) {
                     return Hand(Offset(feed) + 1, false, data, size, last, true);
                 }
             }
@@ -236,6 +236,10 @@ public:
 
 private:
     const char* At(std::size_t i) const noexcept { return m_buffer.get() + i; }
+    // The first line feed in [from, to) of the buffer, or null (also before anything was read).
+    const void* FindFeed(std::size_t from, std::size_t to) const noexcept {
+        return from < to ? std::memchr(At(from), '\n', to - from) : nullptr;
+    }
     std::size_t Offset(const void* p) const noexcept {
         return static_cast<std::size_t>(static_cast<const char*>(p) - m_buffer.get());
     }
