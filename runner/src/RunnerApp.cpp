@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>
@@ -194,9 +193,10 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
     options.keep_all = !line.save.empty();
     options.progress = true;
     if (line.json) options.script_rows = line.json_rows;
-    // Notes read large files beside the run, in parts; a few threads are enough for that.
-    options.threads = line.threads != 0 ? static_cast<unsigned>(line.threads)
-                                        : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // Notes read large files beside the run, on threads of their own so as not to hold up the
+    // host's (with one thread, they read when a note asks). Two keep up with the nodes that
+    // run meanwhile; more only take processors from them.
+    options.threads = static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2));
 
     GraphExecutor executor(graph, validated.order, results.Objects());
     // The page lists each node's outputs as soon as it has run, so they need not be kept.

@@ -1,5 +1,6 @@
 #include "SignalHandling.hpp"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <initializer_list>
@@ -32,6 +33,13 @@ void InstallSignalHandling() {
     }
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void KeepEndingSignalsFromThisThread() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 }
 
 }  // namespace Zavrel::Runner

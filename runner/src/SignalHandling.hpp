@@ -10,4 +10,9 @@ namespace Zavrel::Runner {
 ///   fail, which the runner handles, instead of ending the process part way through.
 void InstallSignalHandling();
 
+/// Keeps SIGINT, SIGTERM and SIGHUP from the calling thread, for a thread of the runner's own
+/// beside the main one: those signals then reach the main thread, whose writes block them
+/// while a temporary file is made and recorded, so none is left behind.
+void KeepEndingSignalsFromThisThread();
+
 }  // namespace Zavrel::Runner

@@ -4,6 +4,7 @@
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/ControlEscaping.hpp>
 #include <zavrel/text/UString.hpp>
 
 #include "NameHints.hpp"
@@ -158,25 +159,6 @@ std::optional<char> SeparatorOf(const std::string& name) {
     return std::nullopt;
 }
 
-std::string Shown(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\n':
-                shown += "\\n";
-                break;
-            case '\r':
-                shown += "\\r";
-                break;
-            case '\t':
-                shown += "\\t";
-                break;
-            default:
-                shown += c;
-        }
-    }
-    return shown;
-}
+std::string Shown(std::string_view text) { return Zavrel::Text::EscapeControls(text); }
 
 }  // namespace Zavrel::Runner

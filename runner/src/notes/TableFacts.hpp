@@ -41,8 +41,8 @@ std::vector<std::vector<std::string>> TableCells(const Rule::ObjectProxy* table)
 /// .tsv and .tab), or nothing for another name.
 std::optional<char> SeparatorOf(const std::string& name);
 
-/// A text for a note, its line breaks and tabs written as \n, \r and \t so that the note
-/// stays on its line.
+/// A text for a note, its control characters written out visibly (\n, \t, \xNN) so that the
+/// note stays on its line wherever it is shown.
 std::string Shown(std::string_view text);
 
 /// Up to `limit` of the names, quoted and joined by ", ", with "and N more" after them.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <zavrel/rule/ObjectProxy.hpp>
 
+#include "SignalHandling.hpp"
 #include "notes/TableFileScan.hpp"
 
 namespace Zavrel::Runner {
@@ -61,10 +62,16 @@ public:
     static std::optional<struct stat> IdentityOf(const std::string& path);
 
 private:
+    // Work beside the run, on a thread that leaves the ending signals to the main thread; or,
+    // with one thread, on the main thread when its result is asked for.
     template <class Work>
-    auto Launch(Work&& work) const {
-        return std::async(m_threads > 1 ? std::launch::async : std::launch::deferred,
-                          std::forward<Work>(work))
+    auto Launch(Work work) const {
+        if (m_threads <= 1) return std::async(std::launch::deferred, std::move(work)).share();
+        return std::async(std::launch::async,
+                          [work = std::move(work)] {
+                              KeepEndingSignalsFromThisThread();
+                              return work();
+                          })
             .share();
     }
 
