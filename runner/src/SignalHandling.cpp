@@ -35,11 +35,13 @@ void InstallSignalHandling() {
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
-void KeepEndingSignalsFromThisThread() {
+EndingSignalsKept::EndingSignalsKept() {
     sigset_t ending;
     sigemptyset(&ending);
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
-    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
 }
+
+EndingSignalsKept::~EndingSignalsKept() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
 }  // namespace Zavrel::Runner

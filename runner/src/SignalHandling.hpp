@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace Zavrel::Runner {
 
 /// How the runner meets signals, set once at its start:
@@ -10,9 +12,19 @@ namespace Zavrel::Runner {
 ///   fail, which the runner handles, instead of ending the process part way through.
 void InstallSignalHandling();
 
-/// Keeps SIGINT, SIGTERM and SIGHUP from the calling thread, for a thread of the runner's own
-/// beside the main one: those signals then reach the main thread, whose writes block them
-/// while a temporary file is made and recorded, so none is left behind.
-void KeepEndingSignalsFromThisThread();
+/// While it lives, SIGINT, SIGTERM and SIGHUP are blocked on the calling thread, and so on
+/// every thread it starts meanwhile, which keeps them blocked: made around the start of a
+/// thread of the runner's own beside the main one, it leaves those signals to the main thread,
+/// whose writes block them while a temporary file is made and recorded, so none is left behind.
+class EndingSignalsKept {
+public:
+    EndingSignalsKept();
+    ~EndingSignalsKept();
+    EndingSignalsKept(const EndingSignalsKept&) = delete;
+    EndingSignalsKept& operator=(const EndingSignalsKept&) = delete;
+
+private:
+    sigset_t m_previous;
+};
 
 }  // namespace Zavrel::Runner

@@ -2,6 +2,8 @@
 // meant. The real runner and plug-in on small files that each show one such situation.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -45,7 +47,9 @@ std::string Describe(const nlohmann::json& notes) { return notes.dump(1); }
 class NoteTest : public testing::TestWithParam<NoteCase> {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = CopyNotes();
+        // Each case runs in a process of its own, all at once: each its own folder.
+        const fs::path dir = FreshDirectory("notes-" + std::to_string(::getpid()));
+        fs::copy(kNotes, dir, fs::copy_options::recursive);
         s_run = RunRunner({"--json", "notes.json"}, dir);
         s_notes = NotesByNode(s_run);
     }

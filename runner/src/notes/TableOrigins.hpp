@@ -67,12 +67,8 @@ private:
     template <class Work>
     auto Launch(Work work) const {
         if (m_threads <= 1) return std::async(std::launch::deferred, std::move(work)).share();
-        return std::async(std::launch::async,
-                          [work = std::move(work)] {
-                              KeepEndingSignalsFromThisThread();
-                              return work();
-                          })
-            .share();
+        const EndingSignalsKept kept;  // the new thread starts with them blocked
+        return std::async(std::launch::async, std::move(work)).share();
     }
 
     struct Entry {
