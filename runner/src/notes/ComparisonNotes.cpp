@@ -30,24 +30,23 @@ struct ComparedCells {
     std::string text;
 };
 
-void Compare(const std::vector<std::vector<std::string>>& rows, std::size_t column,
-             ComparedCells& cells) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (column >= rows[r].size()) continue;
+void Compare(const ObjectProxy* table, std::size_t column, ComparedCells& cells) {
+    ForEachRow(table, [&](std::size_t row, const UStringVector& texts) {
+        if (column >= texts.size()) return;
         cells.any = true;
-        if (cells.all_numbers && !CellReadsAsNumber(rows[r][column])) {
+        if (cells.all_numbers && !CellReadsAsNumber(texts[column].view())) {
             cells.all_numbers = false;
-            cells.text_row = r + 1;
-            cells.text = rows[r][column];
+            cells.text_row = row;
+            cells.text = texts[column].str();
         }
-    }
+    });
 }
 
 // Applies the filters before the one looked at, as the node did, to see the rows it was given.
 void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, std::size_t column,
                   ComparedCells& cells) {
     if (before.empty()) {
-        Compare(TableCells(table), column, cells);
+        Compare(table, column, cells);
         return;
     }
     Rule::NodeExecution again(ApplyFilterNodeTemplate::GetIdentifier());
@@ -60,7 +59,7 @@ void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, s
     const auto kept =
         again.GetOutputs().find(ApplyFilterNodeTemplate::GetFilteredTableOutputName());
     if (kept != again.GetOutputs().end() && kept->second != nullptr) {
-        Compare(TableCells(kept->second), column, cells);
+        Compare(kept->second, column, cells);
     }
 }
 

@@ -116,23 +116,23 @@ std::string TableFacts::Miss(const std::string& name, ColumnLookup lookup) const
         {Quoted(Shown(name)), RuleOf(lookup), NearMatch(header, name, lookup), SomeNames(header)});
 }
 
-std::vector<std::vector<std::string>> TableCells(const ObjectProxy* table) {
-    std::vector<std::vector<std::string>> rows;
+void ForEachRow(const ObjectProxy* table,
+                const std::function<void(std::size_t, const UStringVector&)>& visit) {
     // The Rows list is made anew on each request: reclaim it and its Row objects at once.
     Rule::ObjectScope temporaries;
     const Rule::CompositeObjectProxy* list = AsList(table->GetChildObjectProxy(
         Table::TableObjectProxyTemplate::GetRowsPropertyAttributeName()));
-    if (list == nullptr) return rows;
-    rows.reserve(list->Count());
-    for (const ObjectProxy* row : list->Elements()) {
-        std::vector<std::string>& cells = rows.emplace_back();
-        if (row == nullptr) continue;
-        for (const UString& cell : row->GetStringProperties(
-                 Table::RowObjectProxyTemplate::GetCellsPropertyAttributeName())) {
-            cells.push_back(cell.str());
+    if (list == nullptr) return;
+    const UStringVector none;
+    for (std::size_t r = 0; r < list->Count(); ++r) {
+        const ObjectProxy* row = list->At(r);
+        if (row == nullptr) {
+            visit(r + 1, none);
+            continue;
         }
+        visit(r + 1, row->GetStringProperties(
+                         Table::RowObjectProxyTemplate::GetCellsPropertyAttributeName()));
     }
-    return rows;
 }
 
 std::string SomeNames(const std::vector<std::string>& names, std::size_t limit) {

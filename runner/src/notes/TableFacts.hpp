@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <zavrel/rule/ObjectProxy.hpp>
+#include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Runner {
 
@@ -33,9 +35,11 @@ struct TableFacts {
     std::string Miss(const std::string& name, ColumnLookup lookup) const;
 };
 
-/// The cells of a table's rows, through its Rows list (a Row object per row: for tables that
-/// no file holds, or when a file cannot tell).
-std::vector<std::vector<std::string>> TableCells(const Rule::ObjectProxy* table);
+/// Calls visit(row number, cells) for each row of a table, through its Rows list (a Row object
+/// per row: for tables that no file holds, or when a file cannot tell). One row's cells are
+/// held at a time.
+void ForEachRow(const Rule::ObjectProxy* table,
+                const std::function<void(std::size_t, const UStringVector&)>& visit);
 
 /// The separator of a table file by its name, as the host classifies it (',' for .csv, a tab for
 /// .tsv and .tab), or nothing for another name.

@@ -91,17 +91,16 @@ void CellNotes(const Rule::ObjectProxy* table, const TableFacts& facts, char sep
         examples += Text("plovdex-run::CellAt", "row %1, column %2: %3",
                          {std::to_string(row), Quoted(Shown(name)), Quoted(Shown(cell))});
     };
-    const std::vector<std::vector<std::string>> rows = TableCells(table);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const std::string& cell = rows[r][c];
-            if (HoldsBreak(cell)) {
-                example(broken_examples, ++broken, r + 1, c, cell);
-            } else if (cell.find(separator) != std::string::npos) {
-                example(split_examples, ++split, r + 1, c, cell);
+    ForEachRow(table, [&](std::size_t row, const UStringVector& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string_view cell = cells[c].view();
+            if (cell.find('\n') != std::string_view::npos) {
+                example(broken_examples, ++broken, row, c, std::string(cell));
+            } else if (cell.find(separator) != std::string_view::npos) {
+                example(split_examples, ++split, row, c, std::string(cell));
             }
         }
-    }
+    });
     if (split > 0) {
         notes.Say("plovdex-run::NoteWrittenSeparators",
                   "cells holding %1, the file's separator: %2 (%3); the file will not read back "
