@@ -29,6 +29,7 @@ void PrepareNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
     QuietLog quiet;
     try {
         Rule::ObjectScope temporaries;
+        PrepareTableReadNotes(execution, origins);
         PrepareComparisonNotes(execution, origins);
     } catch (const std::exception&) {
         // Nothing was started: the notes will read what they need themselves.

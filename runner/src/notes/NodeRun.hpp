@@ -22,6 +22,7 @@ public:
     NodeRun(const Rule::NodeExecution& execution, std::size_t index, TableOrigins& origins);
 
     const Rule::NodeTemplate& Kind() const noexcept { return m_execution.GetTemplate(); }
+    const Rule::NodeExecution& Execution() const noexcept { return m_execution; }
     bool IsKind(const Rule::Identifier& kind) const noexcept;
     const Rule::NodeExecution::Run& Result() const noexcept {
         return m_execution.GetRuns()[m_index];

@@ -16,6 +16,8 @@ void FileNameNotes(const NodeRun& run, NoteList& notes);
 /// A table read from a file: ragged rows, quoted fields split at the separator, a file of
 /// another separator, lines that are not UTF-8.
 void TableReadNotes(const NodeRun& run, NoteList& notes);
+/// Starts reading the file of a Read Table about to run.
+void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& origins);
 /// A table written to a file that will not read back as the same table.
 void TableWriteNotes(const NodeRun& run, NoteList& notes);
 /// A column name or a row number that finds nothing (Get Cell, Get Row, Group By, Apply

@@ -3,14 +3,22 @@
 #include <vector>
 
 namespace Zavrel::Runner {
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) {
+bool TableOrigins::SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-}  // namespace
+void TableOrigins::Prepare(const void* execution, std::shared_ptr<TableFile> file) {
+    m_prepared[execution] = std::move(file);
+}
+
+std::shared_ptr<TableFile> TableOrigins::TakePrepared(const void* execution) {
+    const auto found = m_prepared.find(execution);
+    if (found == m_prepared.end()) return nullptr;
+    std::shared_ptr<TableFile> file = std::move(found->second);
+    m_prepared.erase(found);
+    return file;
+}
 
 void TableOrigins::Remember(const Rule::ObjectProxy* table, TableOrigin origin) {
     if (table == nullptr || !origin.file) return;

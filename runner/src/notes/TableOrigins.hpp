@@ -51,6 +51,10 @@ public:
     /// The node's outputs are gone: forget them before their objects' places are reused.
     void ForgetNode(std::size_t node);
 
+    /// A file whose reading started before the node of `execution` ran, for its notes to take.
+    void Prepare(const void* execution, std::shared_ptr<TableFile> file);
+    std::shared_ptr<TableFile> TakePrepared(const void* execution);
+
     /// Starts reading the file for what TableFileScan tells.
     void StartScan(TableFile& file) const;
     /// Starts reading one column of the file, unless that is under way or done.
@@ -60,6 +64,7 @@ public:
 
     /// The file's identity now, or nothing when it cannot be looked at.
     static std::optional<struct stat> IdentityOf(const std::string& path);
+    static bool SameFile(const struct stat& a, const struct stat& b);
 
 private:
     // Work beside the run, on a thread that leaves the ending signals to the main thread; or,
@@ -76,6 +81,7 @@ private:
         TableOrigin origin;
     };
     std::unordered_map<const Rule::ObjectProxy*, Entry> m_tables;
+    std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
     std::size_t m_node = 0;
     unsigned m_threads = 1;
 };

@@ -92,8 +92,44 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
 
 }  // namespace
 
+namespace {
+
+// The file a Read Table reads, its scan started; null for a name that is no table file's, or
+// no regular file (a pipe cannot be read again).
+std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins) {
+    const std::optional<char> separator = SeparatorOf(name);
+    if (!separator) return nullptr;
+    auto file = std::make_shared<TableFile>();
+    file->path = Files::ExpandName(name).name;
+    file->separator = *separator;
+    const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
+    if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
+    file->identity = *identity;
+    origins.StartScan(*file);
+    return file;
+}
+
+}  // namespace
+
+void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
+    if (!(execution.GetTemplate().identifier == Table::ReadTableNodeTemplate::GetIdentifier())) {
+        return;
+    }
+    // Started before the node runs, the scan goes on beside the node's own reading.
+    const auto input = execution.GetInputs().find(Table::ReadTableNodeTemplate::GetFileInputName());
+    if (input == execution.GetInputs().end() || input->second == nullptr ||
+        input->second->GetValueKind() != Rule::ObjectProxy::ValueKind::String) {
+        return;
+    }
+    if (auto file = StartReading(input->second->GetHostString().str(), origins)) {
+        origins.Prepare(&execution, std::move(file));
+    }
+}
+
 void TableReadNotes(const NodeRun& run, NoteList& notes) {
-    if (!run.IsKind(Table::ReadTableNodeTemplate::GetIdentifier()) || !run.Result().result) return;
+    if (!run.IsKind(Table::ReadTableNodeTemplate::GetIdentifier())) return;
+    std::shared_ptr<TableFile> file = run.Origins().TakePrepared(&run.Execution());
+    if (!run.Result().result) return;
     const std::optional<std::string> name =
         run.String(Table::ReadTableNodeTemplate::GetFileInputName());
     const Rule::ObjectProxy* table = run.Output(Table::ReadTableNodeTemplate::GetTableOutputName());
@@ -102,14 +138,13 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
     if (!facts || !separator) return;
     OtherSeparator(*facts, *separator, notes);
 
-    auto file = std::make_shared<TableFile>();
-    file->path = Files::ExpandName(*name).name;
-    file->separator = *separator;
+    if (!file || file->path != Files::ExpandName(*name).name)
+        file = StartReading(*name, run.Origins());
+    if (!file) return;
+    // The file must be the one the node read (a scan of it tells only then).
+    const std::optional<struct stat> now = TableOrigins::IdentityOf(file->path);
+    if (!now || !TableOrigins::SameFile(*now, file->identity)) return;
     file->rows = facts->rows;
-    const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
-    if (!identity || !S_ISREG(identity->st_mode)) return;  // a pipe cannot be read again
-    file->identity = *identity;
-    run.Origins().StartScan(*file);
     run.Origins().Remember(table, TableOrigin{file, true});
     notes.Later([file](NoteList& later) { ScanNotes(*file, later); });
 }
