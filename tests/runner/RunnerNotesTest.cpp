@@ -187,7 +187,7 @@ TEST(RunnerNotes, AreShownInGerman) {
     }
 }
 
-TEST(RunnerNotes, AListOnASingleValuePortGivesEachRunsNotesItsNumber) {
+TEST(RunnerNotes, ANodeRunOncePerElementSaysWhichRunsGaveANote) {
     const fs::path dir = CopyNotes();
     fs::copy(kNotes / "per-run.json", dir / "graph.json");
     const RunResult run = RunRunner({"graph.json"}, dir);

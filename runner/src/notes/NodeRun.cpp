@@ -78,11 +78,13 @@ std::vector<ObjectProxy*> NodeRun::Objects(const UString& port) const {
 
 void NoteList::Say(const char* key, const char* english, std::initializer_list<std::string> args) {
     std::string text = Runner::Text(key, english, args);
-    if (m_runs > 1) {
-        text = Runner::Text("plovdex-run::NoteInRun", "run %1 of %2: %3",
-                            {std::to_string(m_run + 1), std::to_string(m_runs), text});
+    for (Said& said : m_notes) {
+        if (said.key == key && said.text == text) {
+            if (said.runs.back() != m_run) said.runs.push_back(m_run);
+            return;
+        }
     }
-    m_notes.push_back(Note{key, std::move(text)});
+    m_notes.push_back(Said{key, std::move(text), {m_run}});
 }
 
 }  // namespace Zavrel::Runner
@@ -105,7 +107,30 @@ std::vector<Note> NoteList::Finish() {
                 {e.what()});
         }
     }
-    return std::move(m_notes);
+    constexpr std::size_t kRunsShown = 5;
+    std::vector<Note> notes;
+    for (Said& said : m_notes) {
+        if (m_runs <= 1) {
+            notes.push_back(Note{said.key, std::move(said.text)});
+            continue;
+        }
+        std::string runs;
+        for (std::size_t i = 0; i < said.runs.size() && i < kRunsShown; ++i) {
+            runs += (i == 0 ? "" : ", ") + std::to_string(said.runs[i] + 1);
+        }
+        if (said.runs.size() > kRunsShown) {
+            runs += Runner::Text("plovdex-run::AndMoreRuns", " and %1 more",
+                                 {std::to_string(said.runs.size() - kRunsShown)});
+        }
+        const std::string text = said.runs.size() == 1
+                                     ? Runner::Text("plovdex-run::NoteInRun", "run %1 of %2: %3",
+                                                    {runs, std::to_string(m_runs), said.text})
+                                     : Runner::Text("plovdex-run::NoteInRuns", "runs %1 of %2: %3",
+                                                    {runs, std::to_string(m_runs), said.text});
+        notes.push_back(Note{said.key, text});
+    }
+    m_notes.clear();
+    return notes;
 }
 
 }  // namespace Zavrel::Runner

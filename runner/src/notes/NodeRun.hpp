@@ -64,13 +64,19 @@ public:
     /// objects, which may be gone by then.
     void Later(std::function<void(NoteList&)> make);
 
-    /// Every note: those added, then those made later, made now.
+    /// Every note: those added, then those made later, made now. A note that several runs gave
+    /// alike stands once, with the numbers of those runs.
     std::vector<Note> Finish();
 
 private:
+    struct Said {
+        std::string key;
+        std::string text;
+        std::vector<std::size_t> runs;  // counted from 0
+    };
     std::size_t m_runs;
     std::size_t m_run = 0;
-    std::vector<Note> m_notes;
+    std::vector<Said> m_notes;
     std::vector<std::pair<std::size_t, std::function<void(NoteList&)>>> m_later;
 };
 
