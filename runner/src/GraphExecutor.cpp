@@ -14,6 +14,7 @@
 #include "OutOfMemory.hpp"
 #include "RunnerText.hpp"
 #include "ScriptValue.hpp"
+#include "notes/FilteredColumns.hpp"
 #include "notes/NodeNotes.hpp"
 
 namespace Zavrel::Runner {
@@ -142,6 +143,7 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
             execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));
         }
     }
+    m_origins.BeginNode(index);
     PrepareNotes(*execution, m_origins);
     {
         LogCapture capture(report.log_lines);
@@ -199,6 +201,7 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         if (step < released_after.size()) released_after[step].push_back(i);
     }
     m_origins.SetThreads(options.threads);
+    m_origins.SetFilteredColumns(FilteredColumns(m_graph));
     const bool tty = isatty(STDERR_FILENO) != 0;
     const auto start = std::chrono::steady_clock::now();
     m_reports.clear();

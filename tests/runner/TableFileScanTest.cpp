@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/TempDirectory.hpp>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "GraphLoader.hpp"
+#include "notes/FilteredColumns.hpp"
 #include "notes/TableFileScan.hpp"
 
 namespace Zavrel::Runner {
@@ -151,7 +155,33 @@ TEST(ScanParts, ManyPartsFindWhatOnePartFinds) {
         ASSERT_TRUE(qty.text_row.has_value()) << threads;
         EXPECT_EQ(*qty.text_row, first_text) << threads;
         EXPECT_EQ(qty.rows, lines.size() - 1) << threads;
+        // Read in the same pass as the rows, by the first name a filter gives that it has.
+        const TableFileScan both =
+            ScanTableFile(file.string(), ',', false, threads, {"weight", " QTY"});
+        ASSERT_EQ(both.column, std::optional<std::size_t>(2)) << threads;
+        EXPECT_EQ(both.column_numbers.cells, cells) << threads;
+        EXPECT_EQ(both.column_numbers.text_row, qty.text_row) << threads;
+        EXPECT_EQ(both.column_numbers.rows, qty.rows) << threads;
+        EXPECT_EQ(both.ragged_rows, ScanTableFile(file.string(), ',', false, threads).ragged_rows);
     }
+    EXPECT_FALSE(ScanTableFile(file.string(), ',', false, 3, {"weight"}).column.has_value());
+}
+
+// Which columns ordering filters written in the graph compare in a Read Table's table.
+TEST(ScanPlanning, TheColumnsOfOrderingFiltersOnAReadTableAreKnownBeforeItRuns) {
+    const LoadedGraph loaded = LoadGraphText(R"({"nodes": [
+        {"id": "read", "kind": "ReadTable", "inputs": {"File": "parts.csv"}},
+        {"id": "many", "kind": "ConstructFilter", "inputs": {"Column": "qty", "Operator": "GreaterThan", "Value": "5"}},
+        {"id": "named", "kind": "ConstructFilter", "inputs": {"Column": "status", "Operator": "Equal", "Value": "a"}},
+        {"id": "cheap", "kind": "ConstructFilter", "inputs": {"Column": "price", "Operator": "LessThan", "Value": "9"}},
+        {"id": "first", "kind": "ApplyFilter",
+         "inputs": {"Table": {"link": "read.Table"}, "Filter": [{"link": "many.Filter"}, {"link": "named.Filter"}]}},
+        {"id": "again", "kind": "ApplyFilter",
+         "inputs": {"Table": {"link": "first.FilteredTable"}, "Filter": [{"link": "cheap.Filter"}]}}]})",
+                                             "graph.json");
+    ASSERT_TRUE(loaded.errors.empty());
+    const auto columns = FilteredColumns(loaded.graph);
+    EXPECT_EQ(columns, (std::map<std::size_t, std::vector<std::string>>{{0, {"qty"}}}));
 }
 
 TEST(ScanQuotes, AQuotedFieldSplitAtTheSeparatorIsShownWhole) {

@@ -65,11 +65,12 @@ void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, s
 
 // What a filter compared, read from the table file when one holds the table's rows.
 ComparedCells CellsOfFilter(const NodeRun& run, ObjectProxy* table,
+                            const std::vector<std::string>& header,
                             const std::vector<ObjectProxy*>& filters, std::size_t index,
                             std::size_t column) {
     ComparedCells cells;
     if (const TableOrigin* origin = run.Origins().Find(table)) {
-        const ColumnNumbers& numbers = run.Origins().Numbers(*origin->file, column);
+        const ColumnNumbers& numbers = run.Origins().Numbers(*origin->file, column, header);
         const bool read = numbers.read && numbers.rows == origin->file->rows;
         if (read && !numbers.text_row) {
             // Every cell of the file is a number, so is every cell of any rows of it.
@@ -113,7 +114,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
         const std::string value =
             FilterText(filters[i], TableFilterObjectProxyTemplate::GetValuePropertyAttributeName());
         const bool value_is_number = ValueReadsAsNumber(value);
-        const ComparedCells cells = CellsOfFilter(run, table, filters, i, *column);
+        const ComparedCells cells = CellsOfFilter(run, table, facts->header, filters, i, *column);
         if (!cells.any) continue;
         const std::string which = std::to_string(i + 1);
         const std::string filter = DescribeObject(filters[i]);
@@ -168,7 +169,7 @@ void PrepareComparisonNotes(const Rule::NodeExecution& execution, TableOrigins& 
     for (const ObjectProxy* filter : list) {
         if (filter == nullptr || filter->IsNull()) continue;
         if (const std::optional<std::size_t> column = OrderedColumn(*facts, filter)) {
-            origins.StartColumn(*origin->file, *column);
+            origins.StartColumn(*origin->file, *column, facts->header);
         }
     }
 }

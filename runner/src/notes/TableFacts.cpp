@@ -95,6 +95,11 @@ std::optional<TableFacts> TableFacts::Of(const ObjectProxy* table) {
 }
 
 std::optional<std::size_t> TableFacts::Find(const std::string& name, ColumnLookup lookup) const {
+    return FindColumn(header, name, lookup);
+}
+
+std::optional<std::size_t> FindColumn(const std::vector<std::string>& header,
+                                      const std::string& name, ColumnLookup lookup) {
     const UString given(std::string_view{name});
     const UString wanted = lookup == ColumnLookup::IgnoringCaseTrimmed ? given.trim() : given;
     for (std::size_t i = 0; i < header.size(); ++i) {

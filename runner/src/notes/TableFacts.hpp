@@ -41,6 +41,10 @@ struct TableFacts {
 void ForEachRow(const Rule::ObjectProxy* table,
                 const std::function<void(std::size_t, const UStringVector&)>& visit);
 
+/// The position of the column a node finds by `name` among `header` (TableFacts::Find).
+std::optional<std::size_t> FindColumn(const std::vector<std::string>& header,
+                                      const std::string& name, ColumnLookup lookup);
+
 /// The separator of a table file by its name, as the host classifies it (',' for .csv, a tab for
 /// .tsv and .tab), or nothing for another name.
 std::optional<char> SeparatorOf(const std::string& name);

@@ -22,6 +22,7 @@
 #endif
 
 #include "notes/NumberText.hpp"
+#include "notes/TableFacts.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -585,39 +586,6 @@ bool ReadBody(int fd, std::uint64_t begin, std::uint64_t end, unsigned threads, 
     return std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; });
 }
 
-}  // namespace
-
-TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
-                            unsigned threads) {
-    TableFileScan scan;
-    const File file(path);
-    const std::optional<Layout> layout = LayoutOf(file.Descriptor());
-    // A pipe was read by the node, and cannot be read again.
-    if (!layout || !layout->regular) return scan;
-    LineChecks header(separator, check_utf8, scan);
-    if (layout->utf16) {
-        // One pass, the host decoding it.
-        scan.read = WalkUtf16<false>(path, separator, kNoColumn, header);
-        return scan;
-    }
-    const std::optional<std::uint64_t> body = HeaderEnd(file.Descriptor(), *layout);
-    if (!body || !WalkRange<false>(file.Descriptor(), layout->header, *body, true, separator,
-                                   kNoColumn, header)) {
-        return scan;
-    }
-    std::vector<TableFileScan> parts;
-    scan.read = ReadBody<false>(file.Descriptor(), *body, layout->size, threads, separator,
-                                kNoColumn, parts, [&](TableFileScan& part) {
-                                    LineChecks checks(separator, check_utf8, part);
-                                    checks.StartBody(scan.header_cells);
-                                    return checks;
-                                });
-    for (const TableFileScan& part : parts) Append(scan, part);
-    return scan;
-}
-
-namespace {
-
 // The cells of one column, and the first that is not a number.
 class ColumnChecks {
 public:
@@ -654,7 +622,110 @@ struct ColumnPart {
     std::uint64_t rows = 0;
 };
 
+// The parts' numbers of one column, in the file's order.
+ColumnNumbers JoinColumn(const std::vector<ColumnPart>& parts) {
+    ColumnNumbers numbers;
+    std::uint64_t before = 0;
+    for (const ColumnPart& part : parts) {
+        numbers.cells += part.numbers.cells;
+        if (!numbers.text_row && part.numbers.text_row) {
+            numbers.text_row = *part.numbers.text_row + before;
+            numbers.text = part.numbers.text;
+        }
+        before += part.rows;
+    }
+    numbers.rows = before;
+    return numbers;
+}
+
+// The header's names, as the reader splits them (for finding a column by its name).
+std::vector<std::string> HeaderNames(int fd, std::uint64_t begin, std::uint64_t end,
+                                     char separator) {
+    std::string line(static_cast<std::size_t>(end - begin), '\0');
+    const ssize_t got = ::pread(fd, line.data(), line.size(), static_cast<off_t>(begin));
+    line.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> names;
+    if (line.empty()) return names;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = line.find(separator, from);
+        names.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    if (names.back().empty() || names.back() == " ") names.pop_back();
+    return names;
+}
+
+// A row part's checks of the lines and of one column at once.
+struct LinesAndColumn {
+    TableFileScan scan;
+    ColumnPart column;
+};
+
 }  // namespace
+
+TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
+                            unsigned threads, const std::vector<std::string>& columns) {
+    TableFileScan scan;
+    const File file(path);
+    const std::optional<Layout> layout = LayoutOf(file.Descriptor());
+    // A pipe was read by the node, and cannot be read again.
+    if (!layout || !layout->regular) return scan;
+    LineChecks header(separator, check_utf8, scan);
+    if (layout->utf16) {
+        // One pass, the host decoding it.
+        scan.read = WalkUtf16<false>(path, separator, kNoColumn, header);
+        return scan;
+    }
+    const std::optional<std::uint64_t> body = HeaderEnd(file.Descriptor(), *layout);
+    if (!body || !WalkRange<false>(file.Descriptor(), layout->header, *body, true, separator,
+                                   kNoColumn, header)) {
+        return scan;
+    }
+    std::optional<std::size_t> column;
+    if (!columns.empty()) {
+        const std::vector<std::string> header =
+            HeaderNames(file.Descriptor(), layout->header, *body, separator);
+        for (const std::string& name : columns) {
+            if ((column = FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed))) break;
+        }
+    }
+    if (!column) {
+        std::vector<TableFileScan> parts;
+        scan.read = ReadBody<false>(file.Descriptor(), *body, layout->size, threads, separator,
+                                    kNoColumn, parts, [&](TableFileScan& part) {
+                                        LineChecks checks(separator, check_utf8, part);
+                                        checks.StartBody(scan.header_cells);
+                                        return checks;
+                                    });
+        for (const TableFileScan& part : parts) Append(scan, part);
+        return scan;
+    }
+    // The column that a filter will compare, read in the same pass.
+    std::vector<LinesAndColumn> parts;
+    scan.read =
+        ReadBody<true>(file.Descriptor(), *body, layout->size, threads, separator, *column, parts,
+                       [&](LinesAndColumn& part) {
+                           LineChecks lines(separator, check_utf8, part.scan);
+                           lines.StartBody(scan.header_cells);
+                           ColumnChecks cells(*column, part.column.numbers, part.column.rows);
+                           return [lines, cells](const Line& line) mutable {
+                               lines(line);
+                               cells(line);
+                           };
+                       });
+    std::vector<ColumnPart> column_parts;
+    for (LinesAndColumn& part : parts) {
+        Append(scan, part.scan);
+        column_parts.push_back(std::move(part.column));
+    }
+    scan.column = column;
+    scan.column_numbers = JoinColumn(column_parts);
+    scan.column_numbers.read = scan.read;
+    return scan;
+}
 
 ColumnNumbers ScanColumnNumbers(const std::string& path, char separator, std::size_t column,
                                 unsigned threads) {
@@ -676,19 +747,11 @@ ColumnNumbers ScanColumnNumbers(const std::string& path, char separator, std::si
     const std::optional<std::uint64_t> body = HeaderEnd(file.Descriptor(), *layout);
     if (!body) return numbers;
     std::vector<ColumnPart> parts;
-    numbers.read = ReadBody<true>(
+    const bool read = ReadBody<true>(
         file.Descriptor(), *body, layout->size, threads, separator, column, parts,
         [&](ColumnPart& part) { return ColumnChecks(column, part.numbers, part.rows); });
-    std::uint64_t before = 0;
-    for (const ColumnPart& part : parts) {
-        numbers.cells += part.numbers.cells;
-        if (!numbers.text_row && part.numbers.text_row) {
-            numbers.text_row = *part.numbers.text_row + before;
-            numbers.text = part.numbers.text;
-        }
-        before += part.rows;
-    }
-    numbers.rows = before;
+    numbers = JoinColumn(parts);
+    numbers.read = read;
     return numbers;
 }
 

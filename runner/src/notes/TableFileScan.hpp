@@ -8,6 +8,16 @@
 
 namespace Zavrel::Runner {
 
+/// The numbers of one column of a table file, as the row selection reads them.
+struct ColumnNumbers {
+    bool read = false;
+    std::uint64_t rows = 0;   // of the file, after the header
+    std::uint64_t cells = 0;  // rows that have a cell in the column
+    /// The first cell that is not a number, with its row.
+    std::optional<std::uint64_t> text_row;
+    std::string text;
+};
+
 /// A row of a table file and a number about it (its cells, or a line of the file).
 struct RowAndCount {
     std::uint64_t row;  // counted from 1 after the header, as the nodes count rows
@@ -39,23 +49,17 @@ struct TableFileScan {
     bool other_separator = false;
     std::uint64_t latin1_lines = 0;     // lines that are not UTF-8 (read as ISO-8859-1)
     std::vector<std::uint64_t> latin1;  // their line numbers (the header is line 1), the first
+    /// The column read in the same pass (the first of the names asked for that the header has,
+    /// found as Apply Filter finds a column), by position, and its numbers.
+    std::optional<std::size_t> column;
+    ColumnNumbers column_numbers;
 };
 
 /// Scans a regular table file, in parts read by up to `threads` threads. `separator` is ',' or
-/// '\t'; lines are checked for UTF-8 only when `check_utf8` is set (the host says in its log
-/// whether a file had such lines).
+/// '\t'; lines are checked for UTF-8 when `check_utf8` is set. The numbers of one of the
+/// `columns` (names) are read in the same pass.
 TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
-                            unsigned threads);
-
-/// The numbers of one column of a table file, as the row selection reads them.
-struct ColumnNumbers {
-    bool read = false;
-    std::uint64_t rows = 0;   // of the file, after the header
-    std::uint64_t cells = 0;  // rows that have a cell in the column
-    /// The first cell that is not a number, with its row.
-    std::optional<std::uint64_t> text_row;
-    std::string text;
-};
+                            unsigned threads, const std::vector<std::string>& columns = {});
 
 /// Reads column `column` (counted from 0) of a table file and finds its first cell that is
 /// not a number.

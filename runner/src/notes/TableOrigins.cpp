@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "notes/TableFacts.hpp"
+
 namespace Zavrel::Runner {
 bool TableOrigins::SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -38,22 +40,54 @@ void TableOrigins::ForgetNode(std::size_t node) {
     std::erase_if(m_tables, [node](const auto& entry) { return entry.second.node == node; });
 }
 
+namespace {
+
+// Whether the file's scan reads this column: the first of its filtered names the header has.
+bool ScanReads(const TableFile& file, std::size_t column, const std::vector<std::string>& header) {
+    for (const std::string& name : file.filtered) {
+        if (const auto found = FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed)) {
+            return *found == column;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TableOrigins::FilteredColumns(std::size_t node) const {
+    static const std::vector<std::string> none;
+    const auto found = m_filtered.find(node);
+    return found == m_filtered.end() ? none : found->second;
+}
+
 void TableOrigins::StartScan(TableFile& file) const {
-    file.scan = Launch([path = file.path, separator = file.separator, threads = m_threads] {
-        return ScanTableFile(path, separator, true, threads);
+    file.scan = Launch([path = file.path, separator = file.separator, threads = m_threads,
+                        columns = file.filtered] {
+        return ScanTableFile(path, separator, true, threads, columns);
     });
 }
 
-void TableOrigins::StartColumn(TableFile& file, std::size_t column) const {
-    if (file.columns.count(column) != 0) return;
+void TableOrigins::StartColumn(TableFile& file, std::size_t column,
+                               const std::vector<std::string>& header) const {
+    if (file.columns.count(column) != 0 || ScanReads(file, column, header)) return;
     file.columns[column] =
         Launch([path = file.path, separator = file.separator, column, threads = m_threads] {
             return ScanColumnNumbers(path, separator, column, threads);
         });
 }
 
-const ColumnNumbers& TableOrigins::Numbers(TableFile& file, std::size_t column) const {
-    StartColumn(file, column);
+const ColumnNumbers& TableOrigins::Numbers(TableFile& file, std::size_t column,
+                                           const std::vector<std::string>& header) const {
+    if (ScanReads(file, column, header)) {
+        const TableFileScan& scan = file.scan.get();
+        if (scan.column == column) return scan.column_numbers;
+    }
+    if (file.columns.count(column) == 0) {
+        file.columns[column] =
+            Launch([path = file.path, separator = file.separator, column, threads = m_threads] {
+                return ScanColumnNumbers(path, separator, column, threads);
+            });
+    }
     return file.columns[column].get();
 }
 

@@ -22,8 +22,9 @@ namespace Zavrel::Runner {
 struct TableFile {
     std::string path;  // as the runner opens it
     char separator = ',';
-    std::uint64_t rows = 0;   // of the table Read Table made of it
-    struct stat identity {};  // to tell that the file is still the one that was read
+    std::uint64_t rows = 0;             // of the table Read Table made of it
+    struct stat identity {};            // to tell that the file is still the one that was read
+    std::vector<std::string> filtered;  // columns filters will compare, asked of the scan
     std::shared_future<TableFileScan> scan;
     std::map<std::size_t, std::shared_future<ColumnNumbers>> columns;  // by position
 };
@@ -45,6 +46,12 @@ public:
 
     /// The node whose outputs are remembered from now on.
     void BeginNode(std::size_t node) noexcept { m_node = node; }
+    std::size_t Node() const noexcept { return m_node; }
+    /// The columns ordering filters of the graph compare in tables that each Read Table reads.
+    void SetFilteredColumns(std::map<std::size_t, std::vector<std::string>> columns) {
+        m_filtered = std::move(columns);
+    }
+    const std::vector<std::string>& FilteredColumns(std::size_t node) const;
     void Remember(const Rule::ObjectProxy* table, TableOrigin origin);
     /// The origin of a table whose file is still as it was read, or null.
     const TableOrigin* Find(const Rule::ObjectProxy* table) const;
@@ -57,10 +64,13 @@ public:
 
     /// Starts reading the file for what TableFileScan tells.
     void StartScan(TableFile& file) const;
-    /// Starts reading one column of the file, unless that is under way or done.
-    void StartColumn(TableFile& file, std::size_t column) const;
+    /// Starts reading one column of the file (whose header is `header`), unless that is under
+    /// way or done, or the file's scan reads it.
+    void StartColumn(TableFile& file, std::size_t column,
+                     const std::vector<std::string>& header) const;
     /// The numbers of one column of the file (read once per run).
-    const ColumnNumbers& Numbers(TableFile& file, std::size_t column) const;
+    const ColumnNumbers& Numbers(TableFile& file, std::size_t column,
+                                 const std::vector<std::string>& header) const;
 
     /// The file's identity now, or nothing when it cannot be looked at.
     static std::optional<struct stat> IdentityOf(const std::string& path);
@@ -84,6 +94,7 @@ private:
     std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
     std::size_t m_node = 0;
     unsigned m_threads = 1;
+    std::map<std::size_t, std::vector<std::string>> m_filtered;
 };
 
 }  // namespace Zavrel::Runner

@@ -97,6 +97,7 @@ namespace {
 // The file a Read Table reads, its scan started; null for a name that is no table file's, or
 // no regular file (a pipe cannot be read again).
 std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins) {
+    // Called while the Read Table's node is the one looked at.
     const std::optional<char> separator = SeparatorOf(name);
     if (!separator) return nullptr;
     auto file = std::make_shared<TableFile>();
@@ -105,6 +106,7 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrig
     const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
     if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
     file->identity = *identity;
+    file->filtered = origins.FilteredColumns(origins.Node());
     origins.StartScan(*file);
     return file;
 }

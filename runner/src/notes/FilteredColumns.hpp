@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GraphModel.hpp"
+
+namespace Zavrel::Runner {
+
+/// For each Read Table node of a graph, by its index, the columns that ordering filters written
+/// in the graph (Construct Filter with a literal Column and a literal LessThan, GreaterThan...)
+/// compare in an Apply Filter of its table: reading the file for the notes of the read can read
+/// those columns in the same pass.
+std::map<std::size_t, std::vector<std::string>> FilteredColumns(const Graph& graph);
+
+}  // namespace Zavrel::Runner
