@@ -289,10 +289,11 @@ def tools_for(workload, table, work, args, thread_counts, slow_peers):
                     target(name), grouped, env)
 
     if workload == "XML":
-        # The XML nodes have no threaded work: one thread and all cores, xmllint between them.
+        # The XML nodes have no threaded work, so all cores only: with a second plovdex-run in
+        # the round, one of the two would follow the other.
         xmllint = Tool("xmllint", None, ["xmllint", "--xpath", XML_PATH, str(table)],
                        names_answer(names_of_xmllint))
-        return [plovdex(min(thread_counts)), xmllint, plovdex(max(thread_counts))]
+        return [plovdex(max(thread_counts)), xmllint]
 
     tools = [tool for threads in thread_counts
              for tool in [plovdex(threads)] + [peer(name, threads) for name in THREADED_PEERS]]
@@ -534,7 +535,7 @@ def main():
                         help="table sizes (default 1000000 10000000; 100000 for a quick run)")
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 2, 4, cores],
                         help=f"thread counts of the sweep, to which all cores are always added "
-                             f"(default 1 2 4 {cores}); XML runs at the fewest and at all")
+                             f"(default 1 2 4 {cores}); XML runs at all cores")
     parser.add_argument("--workloads", nargs="+", default=[*TABLE_WORKLOADS, "XML"],
                         choices=[*TABLE_WORKLOADS, "XML"])
     parser.add_argument("--slow-peers-max-rows", type=int, default=1_000_000,
