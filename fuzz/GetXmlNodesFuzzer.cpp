@@ -1,8 +1,9 @@
 // Read XML then Get Xml Nodes on arbitrary documents and identifiers, through the real nodes:
-// the first line is the identifier, the rest the file. Whatever comes in, the nodes answer with
-// their outputs or their warnings, and release everything. The document kept from the file is
-// selected from as its text would be: a document made of its text (as a stored one is loaded)
-// must give the very same answer.
+// the first line is the identifier, the rest the file (for half the inputs with blanks after it,
+// which make it a large document). Whatever comes in, the nodes answer with their outputs or
+// their warnings, and release everything. The document kept from the file is selected from as
+// its text would be: a document made of its text (as a stored one is loaded) must give the very
+// same answer.
 
 #include <cstdio>
 #include <string>
@@ -48,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto pieces = PlovdexFuzz::SplitLeadingLines(
         std::string_view(reinterpret_cast<const char*>(data), size), 1);
     Zavrel::Rule::ObjectScope scope;
-    const std::string file = PlovdexFuzz::WriteScratchFile(pieces[1], ".xml");
+    // Half the files are made large by blanks after the document, which the host then keeps
+    // apart from the rest of its memory, to free it in one step.
+    std::string bytes(pieces[1]);
+    if (size % 2 == 1) bytes.append(std::size_t{80} << 10, ' ');
+    const std::string file = PlovdexFuzz::WriteScratchFile(bytes, ".xml");
     auto read = PlovdexFuzz::RunNode("ReadXml", {{"File", PlovdexFuzz::Text(file)}});
     if (auto* xml = PlovdexFuzz::Output(*read, "Xml")) {
         auto nodes = PlovdexFuzz::RunNode(

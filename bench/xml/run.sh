@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Read XML and Get Xml Nodes on a generated catalogue of about 50 MB (or $1 MB), through the
-# runner of a release build: wall time and peak memory (maximum resident set) of each graph.
+# runner of a release build: wall time and peak memory (maximum resident set) of each graph, and
+# of xmllint --xpath selecting the same names, for comparison (Debian's libxml2-utils). For
+# paired, repeated runs against xmllint: bench/e2e/compare.py --workloads XML.
 #   bench/xml/run.sh [MB] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -40,3 +42,12 @@ for graph in read names one parts; do
     printf '%-44s %10s %12d\n' "$what" "$seconds" $((peak_kb / 1024))
     tail -n 1 "$work/$graph.out" | sed 's/^/    /'
 done
+if command -v xmllint >/dev/null; then
+    report=$work/xmllint.time
+    /usr/bin/time -f '%e %M' -o "$report" xmllint --xpath /catalogue/part/name \
+        "$work/catalogue.xml" >"$work/xmllint.out"
+    read -r seconds peak_kb <"$report"
+    printf '%-44s %10s %12d\n' "xmllint --xpath /catalogue/part/name" "$seconds" \
+        $((peak_kb / 1024))
+    echo "    $(grep -c '<name>' "$work/xmllint.out") names"
+fi

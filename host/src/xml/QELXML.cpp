@@ -17,12 +17,13 @@ QELXML_vtbl_s* pvtbl_qelxml = nullptr;
 namespace {
 
 QELXML_vtbl_s g_operations = {
-    Zavrel::Xml::NewContext,  Zavrel::Xml::FreeContext,     Zavrel::Xml::ReadFile,
-    Zavrel::Xml::ReadMemory,  Zavrel::Xml::NodeContent,     Zavrel::Xml::NodeType,
-    Zavrel::Xml::FirstChild,  Zavrel::Xml::NextSibling,     Zavrel::Xml::NodeName,
-    Zavrel::Xml::SelectNodes, Zavrel::Xml::ContextDocument, Zavrel::Xml::RootElement,
-    Zavrel::Xml::NodeSetSize, Zavrel::Xml::NodeSetItem,     Zavrel::Xml::FreeNodeSet,
-    Zavrel::Xml::Serialise,   Zavrel::Xml::TakeDocument,    Zavrel::Xml::FreeDocument,
+    Zavrel::Xml::NewContext,       Zavrel::Xml::FreeContext,     Zavrel::Xml::ReadFile,
+    Zavrel::Xml::ReadMemory,       Zavrel::Xml::NodeContent,     Zavrel::Xml::NodeType,
+    Zavrel::Xml::FirstChild,       Zavrel::Xml::NextSibling,     Zavrel::Xml::NodeName,
+    Zavrel::Xml::SelectNodes,      Zavrel::Xml::ContextDocument, Zavrel::Xml::RootElement,
+    Zavrel::Xml::NodeSetSize,      Zavrel::Xml::NodeSetItem,     Zavrel::Xml::FreeNodeSet,
+    Zavrel::Xml::Serialise,        Zavrel::Xml::TakeDocument,    Zavrel::Xml::FreeDocument,
+    Zavrel::Xml::StandsForItsText,
 };
 
 std::once_flag g_prepared;

@@ -47,6 +47,9 @@ public:
         return true;
     }
 
+    /// Whether some reference was replaced.
+    bool Replaced() const noexcept { return m_replaced; }
+
 private:
     enum class Outcome { kKept, kReplaced, kOverBudget };
 
@@ -90,6 +93,7 @@ private:
         const std::size_t cost = static_cast<std::size_t>(entity->length) + kNodeCost;
         if (cost > m_budget) return Outcome::kOverBudget;
         m_budget -= cost;
+        m_replaced = true;
         xmlNodePtr list = reference->parent;
         xmlNodePtr before = reference->prev;
         for (xmlNodePtr copy = Copy(entity); copy != nullptr;) {
@@ -108,13 +112,18 @@ private:
 
     xmlDocPtr m_document;
     std::size_t m_budget;
+    bool m_replaced = false;
 };
 
 }  // namespace
 
-bool ExpandInternalEntities(xmlDocPtr document, std::size_t input_bytes) {
-    if (document == nullptr || document->intSubset == nullptr) return true;
-    return Expansion(document, input_bytes).Below(reinterpret_cast<xmlNodePtr>(document));
+EntityExpansion ExpandInternalEntities(xmlDocPtr document, std::size_t input_bytes) {
+    if (document == nullptr || document->intSubset == nullptr) return EntityExpansion::kNone;
+    Expansion expansion(document, input_bytes);
+    if (!expansion.Below(reinterpret_cast<xmlNodePtr>(document))) {
+        return EntityExpansion::kOverBudget;
+    }
+    return expansion.Replaced() ? EntityExpansion::kReplaced : EntityExpansion::kNone;
 }
 
 }  // namespace Zavrel::Xml

@@ -2,15 +2,18 @@
 
 #include <libxml/xmlmemory.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <zavrel/memory/CppMemory.hpp>
+
+#include "XmlArena.hpp"
 
 namespace Zavrel::Xml {
 namespace {
 
 // libxml2 reads a null result as exhaustion and fails the operation at hand.
-void* Allocate(std::size_t size) {
+void* HostAllocate(std::size_t size) noexcept {
     try {
         return Memory::CppMemory::allocate(size);
     } catch (const std::bad_alloc&) {
@@ -18,7 +21,25 @@ void* Allocate(std::size_t size) {
     }
 }
 
+void* Allocate(std::size_t size) {
+    if (XmlArena* arena = ArenaScope::Current()) {
+        if (void* block = arena->Allocate(size)) return block;
+        arena->MarkSpilled();
+    }
+    return HostAllocate(size);
+}
+
 void* Reallocate(void* block, std::size_t size) {
+    if (block == nullptr) return Allocate(size);
+    if (XmlArena::Holds(block)) {
+        // An arena's block keeps its place; its bytes move to a new one. Its size is not
+        // known, so what follows it in its slab is copied too, and is of no consequence.
+        void* moved = Allocate(size);
+        if (moved != nullptr) {
+            std::memmove(moved, block, std::min(size, XmlArena::ReadableFrom(block)));
+        }
+        return moved;
+    }
     try {
         return Memory::CppMemory::reallocate(block, size);
     } catch (const std::bad_alloc&) {
@@ -26,7 +47,10 @@ void* Reallocate(void* block, std::size_t size) {
     }
 }
 
-void Free(void* block) { Memory::CppMemory::free(block); }
+// An arena's blocks go with the arena.
+void Free(void* block) {
+    if (!XmlArena::Holds(block)) Memory::CppMemory::free(block);
+}
 
 char* Duplicate(const char* text) {
     const std::size_t size = std::strlen(text) + 1;

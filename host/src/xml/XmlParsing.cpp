@@ -1,6 +1,7 @@
 #include "XmlParsing.hpp"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "../files/FilePath.hpp"
 #include "../l10n/HostText.hpp"
+#include "XmlArena.hpp"
 #include "XmlEntities.hpp"
 #include "XmlHandles.hpp"
 #include "XmlSilence.hpp"
@@ -48,8 +50,47 @@ int ReadChunk(void* input, char* buffer, int length) {
     return static_cast<int>(read);
 }
 
+// What the facility keeps of a document it read, in the document's field for the application,
+// which libxml2 leaves alone.
+struct DocumentState {
+    /// Where its nodes are, when in an arena.
+    XmlArena* arena = nullptr;
+    /// Whether references to its own entities were replaced: its text then parses to a
+    /// document that need not be the same (see ExpandInternalEntities).
+    bool entities_replaced = false;
+};
+
+DocumentState* StateOf(xmlDocPtr document) {
+    return static_cast<DocumentState*>(document->_private);
+}
+
+// Frees a document. When all of it is its arena's, its tree goes with the arena in one step;
+// what stands beside the tree is freed as libxml2 frees it: the tables of declarations and
+// identifiers, and the hold on the dictionary of names, which may have grown beyond the arena
+// since (names of later queries).
+void FreeWhole(xmlDocPtr document) {
+    if (document == nullptr) return;
+    const std::unique_ptr<DocumentState> state(StateOf(document));
+    XmlArena* arena = state != nullptr ? state->arena : nullptr;
+    document->_private = nullptr;
+    if (arena != nullptr && arena->IsSelfContained()) {
+        xmlDtdPtr external = document->extSubset;
+        for (xmlDtdPtr declarations :
+             {document->intSubset, external != document->intSubset ? external : nullptr}) {
+            if (declarations == nullptr) continue;
+            // Unlinking a document's declarations also takes them off the document.
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(declarations));
+            xmlFreeDtd(declarations);
+        }
+        document->children = nullptr;
+        document->last = nullptr;
+    }
+    xmlFreeDoc(document);
+    if (arena != nullptr) arena->Release();
+}
+
 void DropDocument(QELXML_context_s& context) {
-    xmlFreeDoc(context.document);
+    FreeWhole(context.document);
     context.document = nullptr;
 }
 
@@ -102,9 +143,14 @@ void LogRefusal(const char* path) {
                   t_first_error.message.c_str());
 }
 
-int Outcome(QELXML_context_s& context, xmlDocPtr document, std::size_t input_bytes,
-            const char* path) {
-    if (document != nullptr && !ExpandInternalEntities(document, input_bytes)) {
+int Outcome(QELXML_context_s& context, xmlParserCtxtPtr parser, xmlDocPtr document,
+            std::size_t input_bytes, const char* path) {
+    if (document == nullptr) {
+        LogRefusal(path);
+        return parser->errNo != 0 ? parser->errNo : -1;
+    }
+    const EntityExpansion expansion = ExpandInternalEntities(document, input_bytes);
+    if (expansion == EntityExpansion::kOverBudget) {
         xmlFreeDoc(document);
         ERROR_lprintf(System::L10N::HostText(
                           "rulehost::XmlEntitiesTooLarge",
@@ -113,15 +159,59 @@ int Outcome(QELXML_context_s& context, xmlDocPtr document, std::size_t input_byt
                       Named(path));
         return -1;
     }
+    auto* state = new (std::nothrow) DocumentState;
+    if (state == nullptr) {
+        xmlFreeDoc(document);
+        return -1;
+    }
+    state->entities_replaced = expansion == EntityExpansion::kReplaced;
+    document->_private = state;
     context.document = document;
-    if (document != nullptr) return 0;
-    LogRefusal(path);
-    return context.parser->errNo != 0 ? context.parser->errNo : -1;
+    return 0;
 }
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+std::size_t FileSize(std::FILE* file) {
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    return static_cast<std::size_t>(status.st_size);
+}
+
+// Reads a document into the context with `parse`, which parses with the parser it is given and
+// keeps the outcome. A large input is read in an arena, by a parser of the arena's own: what a
+// parser keeps from one read to the next (its dictionary of names, its tables) must not outlive
+// the arena, nor the names of one document lie in the arena of another.
+template <class Parse>
+int Read(QELXML_context_s& context, std::size_t input_size, Parse parse) {
+    DropDocument(context);
+    XmlArena* arena = XmlArena::IsWorthIt(input_size) ? XmlArena::New() : nullptr;
+    if (arena == nullptr) return parse(context.parser);
+    int result = -1;
+    {
+        const ArenaScope scope(arena);
+        if (xmlParserCtxtPtr parser = xmlNewParserCtxt()) {
+            SilenceParser(parser);
+            result = parse(parser);
+            xmlFreeParserCtxt(parser);
+        }
+        // libxml2 declares the xml prefix of a document when it is first looked up, in memory
+        // the document owns: declared now, it is the arena's like the rest.
+        if (xmlNodePtr root = context.document ? xmlDocGetRootElement(context.document) : nullptr) {
+            xmlSearchNs(context.document, root, reinterpret_cast<const xmlChar*>("xml"));
+        }
+        // Nothing of the thread's own may point into the arena once it is gone.
+        xmlResetLastError();
+    }
+    if (context.document != nullptr) {
+        StateOf(context.document)->arena = arena;
+    } else {
+        arena->Release();
+    }
+    return result;
+}
 
 // A file's document holds its texts in UTF-8 whatever the file was written in, and its text is
 // serialised in UTF-8 with that declaration. Recorded as its encoding, UTF-8 also makes each
@@ -183,23 +273,27 @@ int ReadFile(QELXML_context_t context, const char* path, const char* encoding, i
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
     if (file == nullptr) return -1;
     InputFile input{file.get()};
-    RecordErrors(context->parser);
-    xmlDocPtr document =
-        xmlCtxtReadIO(context->parser, ReadChunk, nullptr, &input, path,
-                      ParserEncoding(encoding, *context), SafeParseOptions(options));
-    RecordUtf8(document);
-    return Outcome(*context, document, input.bytes, path);
+    return Read(*context, FileSize(file.get()), [&](xmlParserCtxtPtr parser) {
+        RecordErrors(parser);
+        xmlDocPtr document =
+            xmlCtxtReadIO(parser, ReadChunk, nullptr, &input, path,
+                          ParserEncoding(encoding, *context), SafeParseOptions(options));
+        RecordUtf8(document);
+        return Outcome(*context, parser, document, input.bytes, path);
+    });
 }
 
 int ReadMemory(QELXML_context_t context, const char* text, int length, const char* encoding,
                int options) {
     if (context == nullptr || text == nullptr || length < 0) return -1;
-    DropDocument(*context);
-    RecordErrors(context->parser);
-    xmlDocPtr document =
-        xmlCtxtReadMemory(context->parser, text, length, nullptr,
-                          ParserEncoding(encoding, *context), SafeParseOptions(options));
-    return Outcome(*context, document, static_cast<std::size_t>(length), nullptr);
+    const auto bytes = static_cast<std::size_t>(length);
+    return Read(*context, bytes, [&](xmlParserCtxtPtr parser) {
+        RecordErrors(parser);
+        xmlDocPtr document =
+            xmlCtxtReadMemory(parser, text, length, nullptr, ParserEncoding(encoding, *context),
+                              SafeParseOptions(options));
+        return Outcome(*context, parser, document, bytes, nullptr);
+    });
 }
 
 QELXML_document_t ContextDocument(QELXML_context_t context) {
@@ -214,6 +308,11 @@ QELXML_document_t TakeDocument(QELXML_context_t context) {
     return ToHandle(document);
 }
 
-void FreeDocument(QELXML_document_t document) { xmlFreeDoc(ToXml(document)); }
+void FreeDocument(QELXML_document_t document) { FreeWhole(ToXml(document)); }
+
+int StandsForItsText(QELXML_document_t document) {
+    const DocumentState* state = document != nullptr ? StateOf(ToXml(document)) : nullptr;
+    return state != nullptr && !state->entities_replaced ? 1 : 0;
+}
 
 }  // namespace Zavrel::Xml

@@ -24,5 +24,6 @@ int ReadMemory(QELXML_context_t context, const char* text, int length, const cha
 QELXML_document_t ContextDocument(QELXML_context_t context);
 QELXML_document_t TakeDocument(QELXML_context_t context);
 void FreeDocument(QELXML_document_t document);
+int StandsForItsText(QELXML_document_t document);
 
 }  // namespace Zavrel::Xml

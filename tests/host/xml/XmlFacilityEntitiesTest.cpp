@@ -89,4 +89,16 @@ TEST(InternalEntityBounds, OrdinaryUseStaysWithinTheBudget) {
     EXPECT_EQ(ParseText(document).result, 0);
 }
 
+// A document whose references were replaced is no longer what its own text says: the text puts
+// an entity's content in the namespace around each reference, the copies keep the first one's.
+TEST(InternalEntityReplacement, TellsThatTheDocumentIsNotWhatItsTextParsesTo) {
+    const Parsed plain = ParseText("<!DOCTYPE r [<!ENTITY e 'x'>]><r xmlns='urn:r'><i/></r>");
+    const Parsed replaced = ParseText("<!DOCTYPE r [<!ENTITY e '<b/>'>]><r xmlns='urn:r'>&e;</r>");
+    ASSERT_EQ(plain.result, 0);
+    ASSERT_EQ(replaced.result, 0);
+    EXPECT_EQ(Xml().stands_for_its_text(plain.Document()), 1);
+    EXPECT_EQ(Xml().stands_for_its_text(replaced.Document()), 0);
+    EXPECT_EQ(Xml().stands_for_its_text(nullptr), 0);
+}
+
 }  // namespace

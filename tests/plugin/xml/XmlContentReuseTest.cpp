@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EntitiesAndCdata",
                  "<!DOCTYPE r [<!ENTITY e 'x<b>y</b>z'>]><r><i>1 &e; 2<![CDATA[ <3> ]]></i></r>",
                  "//i | //i/node()"},
+        // An entity's content stands in the namespace around each place it is referenced.
+        ReadCase{"EntityUnderADefaultNamespace",
+                 "<!DOCTYPE r [<!ENTITY e '<b>y</b>'>]><r><i>&e;</i><c xmlns='urn:c'>&e;</c></r>",
+                 "//*[local-name()='b']"},
         ReadCase{"AttributeBeyondAscii", "<r><i a='\xc5\xbe'>t</i></r>", "i"},
         ReadCase{"DeclaredLatin1",
                  "<?xml version='1.0' encoding='ISO-8859-1'?><r><i>Caf\xe9</i></r>", "i"},

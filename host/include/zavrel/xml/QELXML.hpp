@@ -68,6 +68,11 @@ struct QELXML_vtbl_s {
     QELXML_document_t (*take_document)(QELXML_context_t context);
     /// Releases a document taken from a context, with every node of it; null is allowed.
     void (*free_document)(QELXML_document_t document);
+    /// 1 when the document is exactly what its own serialisation parses to, so that it can be
+    /// queried in place of that text; 0 when references to its own entities were replaced
+    /// (each copy keeps the names its entity was given where first met, where the text would
+    /// put it in the namespace around it), or for null.
+    int (*stands_for_its_text)(QELXML_document_t document);
 };
 
 /// Prepares the facility; safe to call any number of times.

@@ -22,8 +22,9 @@ XmlContent::XmlContent(UString text) noexcept : m_text(std::move(text)) {}
 XmlContent::XmlContent(SharedXmlDocument document, QELXML_node_t node) noexcept
     : m_document(std::move(document)),
       m_node(node),
-      m_state(m_document != nullptr && node == m_document->Node() ? State::kWholeDocument
-                                                                  : State::kNode),
+      m_state(m_document != nullptr && node == m_document->Node() && m_document->StandsForItsText()
+                  ? State::kWholeDocument
+                  : State::kNode),
       m_textMade(false) {}
 
 const UString& XmlContent::Text() const {

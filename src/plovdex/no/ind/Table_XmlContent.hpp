@@ -14,9 +14,10 @@ namespace Zavrel::Table {
 /// The text of an XML object, and the document that the text describes, each made from the
 /// other when first needed. A text given as it is gets parsed, as Get Xml Nodes parses content,
 /// the first time something is selected from it. A node of a parsed document gets its text from
-/// the facility's serialisation the first time the text is asked for; the document read from a
-/// file is itself what its text parses to, and so is selected from as it is. Whichever came
-/// first, the text is what the object publishes, stores and prints.
+/// the facility's serialisation the first time the text is asked for. A whole document that is
+/// exactly what its text parses to (as the facility tells) is selected from as it is; any other
+/// is selected from as its text parses. Whichever came first, the text is what the object
+/// publishes, stores and prints.
 ///
 /// The first use fills what is made on demand, so one content is used from one thread at a
 /// time, as every object of the rule engine is.
@@ -40,8 +41,9 @@ public:
 private:
     enum class State : unsigned char {
         kText,          ///< the text; m_document is its parse once tried
-        kNode,          ///< a node of m_document, whose text is not made yet
-        kWholeDocument  ///< m_document itself, its text made on demand
+        kNode,          ///< a node of m_document (or a whole one its text does not parse
+                        ///< back to), whose text is not made yet
+        kWholeDocument  ///< m_document itself, which its text parses to; the text made on demand
     };
 
     // One object per selected node holds one of these, so it is kept small: the document is

@@ -54,6 +54,10 @@ XmlParsedDocument::~XmlParsedDocument() { pvtbl_qelxml->free_document(m_document
 
 QELXML_node_t XmlParsedDocument::Root() const { return pvtbl_qelxml->root_element(m_document); }
 
+bool XmlParsedDocument::StandsForItsText() const {
+    return pvtbl_qelxml->stands_for_its_text(m_document) != 0;
+}
+
 void XmlNodeSetFree::operator()(QELXML_node_set_t set) const { pvtbl_qelxml->free_node_set(set); }
 
 void HostTextFree::operator()(char* text) const { SM_free(text); }

@@ -21,6 +21,9 @@ public:
     QELXML_node_t Node() const noexcept { return reinterpret_cast<QELXML_node_t>(m_document); }
     /// Its root element (null when it has none).
     QELXML_node_t Root() const;
+    /// Whether it is exactly what its own text parses to, so that it can be selected from in
+    /// place of its text.
+    bool StandsForItsText() const;
 
 private:
     QELXML_document_t m_document;

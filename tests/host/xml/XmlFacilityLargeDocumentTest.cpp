@@ -1,0 +1,140 @@
+// Large documents, whose nodes the facility keeps together so that the document goes in one
+// step: read from memory or from a file, each is what the same document is when small, outlives
+// its context when taken, and leaves its context fit for another read.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <plovdex_test/FileBytes.hpp>
+#include <plovdex_test/TempDirectory.hpp>
+#include <string>
+#include <vector>
+
+#include "XmlFacilityTestSupport.hpp"
+
+namespace {
+
+using namespace xml_test;
+using testing::HasSubstr;
+
+// Blanks after the root change nothing of a document, and make its input large.
+std::string Large(const std::string& document) {
+    return document + std::string(std::size_t{128} << 10, '\n');
+}
+
+// 20 000 parts of a catalogue: some hundreds of thousands of nodes.
+std::string Catalogue() {
+    std::string text = "<catalogue xmlns:s='urn:s'>";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(i);
+        text += "<part id='" + n + "' xml:lang='de'><name>part " + n + "</name><s:supplier>" + n +
+                "</s:supplier></part>";
+    }
+    return text + "</catalogue>";
+}
+
+/// What a document is: its text, and the XML and text children of each node selected.
+std::vector<std::string> Shape(const Parsed& parsed, const char* expression) {
+    std::vector<std::string> shape{DocumentText(parsed)};
+    NodeSet set(Xml().select_nodes(parsed.Root(), expression));
+    for (int i = 0; i < Xml().node_set_size(set.get()); ++i) {
+        QELXML_node_t node = Xml().node_set_item(set.get(), i);
+        shape.push_back(Serialised(node));
+        for (const std::string& text : ChildTexts(node)) shape.push_back("text: " + text);
+    }
+    return shape;
+}
+
+struct LargeCase {
+    const char* name;
+    const char* document;
+    const char* expression;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeDocument : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeDocument, IsWhatItIsWhenSmall) {
+    const LargeCase& c = GetParam();
+    const Parsed small = ParseText(c.document);
+    ASSERT_EQ(small.result, 0);
+    const Parsed large = ParseText(Large(c.document));
+    ASSERT_EQ(large.result, 0);
+    EXPECT_EQ(Shape(large, c.expression), Shape(small, c.expression));
+
+    const PlovdexTest::TempDirectory directory;
+    PlovdexTest::WriteBytes(directory.Path("large.xml"), Large(c.document));
+    const Parsed file = ParseFile(directory.Path("large.xml"));
+    ASSERT_EQ(file.result, 0);
+    EXPECT_EQ(Shape(file, c.expression), Shape(small, c.expression));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LargeDocument,
+    testing::Values(
+        LargeCase{"Namespaces",
+                  "<c xmlns:p='urn:p' xmlns='urn:d'><p:i k='1'>a</p:i><w xmlns=''><i>b</i></w></c>",
+                  "//*"},
+        LargeCase{"Entities",
+                  "<!DOCTYPE r [<!ENTITY e 'x<b>y</b>z'><!ENTITY t 'tv'>]>"
+                  "<r><i a='&t;'>1 &e; 2</i></r>",
+                  "//i | //b"},
+        LargeCase{"CdataCommentsInstructions",
+                  "<?pi a?><r><!--c--><i>t<![CDATA[ <u> ]]><?p q?>v</i></r><!--after-->", "i"},
+        // Declarations and identifiers are kept in tables beside the tree.
+        LargeCase{"Declarations",
+                  "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST i id ID #IMPLIED>"
+                  "<!ENTITY x SYSTEM 'file:///nowhere'><!NOTATION n SYSTEM 'n'>]>"
+                  "<r><i id='a'>1</i><i xml:id='b'>2</i><j>&x;</j></r>",
+                  "id('a') | id('b') | j"},
+        LargeCase{"XmlPrefix", "<r><i xml:lang='de' xml:space='preserve'> x </i></r>", "i"},
+        LargeCase{"ManyNodes", "<r><i>1</i><i>2</i><i>3</i></r>", "i[2]"}),
+    [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
+
+// A taken document is whole after its context is gone, and the context's tables after its
+// document is: each goes when it goes, whichever goes first.
+TEST(LargeDocuments, OutliveTheirContextAndLeaveItFitForAnotherRead) {
+    const std::string catalogue = Catalogue();
+    Context context = NewContext();
+    ASSERT_EQ(Xml().read_memory(context.get(), catalogue.data(), static_cast<int>(catalogue.size()),
+                                "utf-8", kMemoryOptions),
+              0);
+    QELXML_document_t first = Xml().take_document(context.get());
+    ASSERT_NE(first, nullptr);
+
+    ASSERT_EQ(Xml().read_memory(context.get(), catalogue.data(), static_cast<int>(catalogue.size()),
+                                "utf-8", kMemoryOptions),
+              0);
+    QELXML_document_t second = Xml().take_document(context.get());
+    Xml().free_document(first);
+    const std::string broken = Large("<catalogue><part>");
+    EXPECT_NE(Xml().read_memory(context.get(), broken.data(), static_cast<int>(broken.size()),
+                                "utf-8", kMemoryOptions),
+              0);
+    ASSERT_EQ(Xml().read_memory(context.get(), catalogue.data(), static_cast<int>(catalogue.size()),
+                                "utf-8", kMemoryOptions),
+              0);
+    context.reset();
+
+    NodeSet set(Xml().select_nodes(Xml().root_element(second), "part[@id='19999']"));
+    ASSERT_EQ(Xml().node_set_size(set.get()), 1);
+    EXPECT_EQ(Serialised(Xml().node_set_item(set.get(), 0)),
+              "<part xmlns:s=\"urn:s\" id=\"19999\" xml:lang=\"de\"><name>part 19999</name>"
+              "<s:supplier>19999</s:supplier></part>");
+    set.reset();
+    Xml().free_document(second);
+}
+
+// A value beyond what the facility keeps with the nodes is kept whole all the same.
+TEST(LargeDocuments, KeepValuesOfAnySize) {
+    const std::string value(std::size_t{3} << 20, 'v');
+    const Parsed parsed = ParseText("<r><i a='" + value + "'>" + value + "</i></r>");
+    ASSERT_EQ(parsed.result, 0);
+    QELXML_node_t item = Xml().first_child(parsed.Root());
+    EXPECT_EQ(ChildTexts(item), std::vector<std::string>{value});
+    EXPECT_THAT(Serialised(item), HasSubstr("<i a=\"" + value + "\">"));
+}
+
+}  // namespace
