@@ -126,21 +126,30 @@ public:
     }
     ~Pool() { Stop(); }
 
+    // Asked for inside loops too (a range may size a loop of its own), so it takes no lock.
     std::size_t Threads() {
-        const std::lock_guard<std::mutex> lock(m_submit);
-        return ThreadsLocked();
+        std::size_t threads = m_threads.load(std::memory_order_acquire);
+        if (threads == 0) {
+            // Decided once; a second thread deciding at the same time decides the same.
+            std::size_t undecided = 0;
+            m_threads.compare_exchange_strong(undecided, DefaultThreads(),
+                                              std::memory_order_acq_rel);
+            threads = m_threads.load(std::memory_order_acquire);
+        }
+        return threads;
     }
 
     std::size_t SetThreads(std::size_t threads) {
         const std::lock_guard<std::mutex> lock(m_submit);
-        const std::size_t before = ThreadsLocked();
-        m_threads = threads == 0 ? DefaultThreads() : std::min(threads, kMostThreads);
+        const std::size_t before = Threads();
+        m_threads.store(threads == 0 ? DefaultThreads() : std::min(threads, kMostThreads),
+                        std::memory_order_release);
         return before;
     }
 
     void Run(Loop& loop) {
         const std::lock_guard<std::mutex> submit(m_submit);
-        if (ThreadsLocked() == 1) {
+        if (Threads() == 1) {
             loop.Work();
         } else {
             Start();
@@ -148,7 +157,7 @@ public:
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_loop = &loop;
                 ++m_generation;
-                m_taking_part = std::min(m_workers.size(), m_threads - 1);
+                m_taking_part = std::min(m_workers.size(), Threads() - 1);
                 m_busy = m_taking_part;
             }
             m_wake.notify_all();
@@ -163,14 +172,10 @@ public:
 private:
     Pool() = default;
 
-    std::size_t ThreadsLocked() {
-        if (m_threads == 0) m_threads = DefaultThreads();
-        return m_threads;
-    }
-
-    // Starts the workers a loop on m_threads threads lacks.
+    // Starts the workers a loop on Threads() threads lacks.
     void Start() {
-        if (m_workers.size() + 1 >= m_threads) return;
+        const std::size_t threads = Threads();
+        if (m_workers.size() + 1 >= threads) return;
         std::uint64_t now = 0;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -179,12 +184,12 @@ private:
         // A worker waits for the loops after the one of its start. Where the system gives fewer
         // threads than asked for (a limit on processes or on memory), the loops run on those it
         // gave: the work is the same, only less of it at once.
-        m_workers.reserve(m_threads - 1);
+        m_workers.reserve(threads - 1);
         // The workers never take a signal meant for the process (an interruption, a
         // termination): those stay with the application's threads, whose handlers expect to
         // interrupt the work. Only the signals a thread's own fault raises reach them.
         const SignalsBlocked blocked;
-        while (m_workers.size() + 1 < m_threads) {
+        while (m_workers.size() + 1 < threads) {
             const std::size_t number = m_workers.size();
             try {
                 m_workers.emplace_back([this, now, number] { Serve(now, number); });
@@ -218,8 +223,8 @@ private:
         }
     }
 
-    std::mutex m_submit;        // one loop at a time, and no change of threads during one
-    std::size_t m_threads = 0;  // 0: not decided yet
+    std::mutex m_submit;  // one loop at a time, and no change of threads during one
+    std::atomic<std::size_t> m_threads{0};  // 0: not decided yet
     std::vector<std::jthread> m_workers;
 
     std::mutex m_mutex;  // guards what follows

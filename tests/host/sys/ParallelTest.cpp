@@ -108,7 +108,10 @@ TEST(ParallelLoopNestingTest, ALoopInsideARangeRunsOnThatRangesThread) {
     const ScopedThreads threads(4);
     std::atomic<int> inner_elsewhere{0};
     std::atomic<std::size_t> inner_indexes{0};
+    std::atomic<std::size_t> threads_seen{0};
     Parallel::For(8, 1, [&](std::size_t, std::size_t) {
+        // A range may size a loop of its own: asking how is no wait for the outer loop.
+        threads_seen = Parallel::RangeSize(100, 1) > 0 ? Parallel::Threads() : 0;
         const std::thread::id outer = std::this_thread::get_id();
         Parallel::For(50, 5, [&](std::size_t begin, std::size_t end) {
             if (std::this_thread::get_id() != outer) ++inner_elsewhere;
@@ -117,6 +120,7 @@ TEST(ParallelLoopNestingTest, ALoopInsideARangeRunsOnThatRangesThread) {
     });
     EXPECT_EQ(inner_elsewhere, 0);
     EXPECT_EQ(inner_indexes, 8u * 50u);
+    EXPECT_EQ(threads_seen, 4u);
 }
 
 // A signal meant for the process (Ctrl-C, a kill) must reach a thread of the application, whose

@@ -67,8 +67,9 @@ public:
     const AssocVector& Assocs(std::uint32_t row) const noexcept {
         return m_assocs != nullptr ? m_assocs[row] : NoAssocs();
     }
-    /// Starts fetching a row's cells into the cache, ahead of reading them: rows picked out of
-    /// a large table lie far apart.
+    /// Starts fetching where a row's cells lie, and (a little later) the cells themselves, into
+    /// the cache ahead of reading them: rows picked out of a large table lie far apart.
+    void PrefetchPlace(std::uint32_t row) const noexcept { __builtin_prefetch(m_starts + row); }
     void Prefetch(std::uint32_t row) const noexcept {
         const std::uint32_t at = m_starts[row];
         __builtin_prefetch(m_text + (m_form == Form::Lines ? at : at == 0 ? 0 : m_ends[at - 1]));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 
 namespace Zavrel::Table {
@@ -6,26 +7,28 @@ CellsView CellsView::OfLine(std::string_view line, char separator) noexcept {
     CellsView view;
     view.m_form = Form::Line;
     view.m_bytes = line.data();
-    view.m_size = line.size();
     view.m_separator = separator;
-    std::size_t fields = 1;
-    std::size_t lastStart = 0;
-    for (std::size_t at = 0; at < line.size();) {
-        const void* found = std::memchr(line.data() + at, separator, line.size() - at);
-        if (found == nullptr) break;
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) + 1;
-        lastStart = at;
-        ++fields;
-    }
+    view.m_count = kNotCounted;
+    // Only the last field decides what is kept: the line whole, or the line up to the
+    // separator before a last field that is empty or one blank.
+    const std::size_t lastSeparator = line.rfind(separator);
+    const std::size_t lastStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
     const std::string_view last = line.substr(lastStart);
-    std::size_t kept = line.size();
+    view.m_size = line.size();
     if (last.empty() || last == " ") {
-        --fields;
-        kept = lastStart == 0 ? 0 : lastStart - 1;
+        if (lastSeparator == std::string_view::npos) {
+            view.m_noCells = true;
+            view.m_size = 0;
+        } else {
+            view.m_size = lastSeparator;
+        }
     }
-    view.m_count = fields;
-    view.m_first = static_cast<std::uint32_t>(kept);
     return view;
+}
+
+std::size_t CellsView::CountFields() const noexcept {
+    if (m_noCells) return 0;
+    return static_cast<std::size_t>(std::count(m_bytes, m_bytes + m_size, m_separator)) + 1;
 }
 
 CellsView CellsView::OfPacked(const char* bytes, std::uint32_t first, const std::uint32_t* ends,
@@ -46,7 +49,7 @@ std::string_view CellsView::Bytes(std::size_t i) const noexcept {
 }
 
 bool CellsView::Find(std::size_t i, std::string_view& bytes) const noexcept {
-    if (i >= m_count) return false;
+    if (m_form != Form::Line && i >= m_count) return false;
     switch (m_form) {
         case Form::Texts:
             bytes = m_texts[i].view();
@@ -57,8 +60,14 @@ bool CellsView::Find(std::size_t i, std::string_view& bytes) const noexcept {
             return true;
         }
         case Form::Line: {
+            // Walk the fields of the kept part up to the one asked for, and no further.
+            if (m_noCells) return false;
             std::size_t begin = 0;
-            for (std::size_t field = 0; field < i; ++field) begin = FieldEnd(begin) + 1;
+            for (std::size_t field = 0; field < i; ++field) {
+                const std::size_t end = FieldEnd(begin);
+                if (end == m_size) return false;
+                begin = end + 1;
+            }
             bytes = std::string_view(m_bytes + begin, FieldEnd(begin) - begin);
             return true;
         }
@@ -68,14 +77,14 @@ bool CellsView::Find(std::size_t i, std::string_view& bytes) const noexcept {
 
 bool CellsView::AsLine(std::string_view& cells, char& separator) const noexcept {
     if (m_form != Form::Line) return false;
-    cells = std::string_view(m_bytes, m_first);
+    cells = std::string_view(m_bytes, m_size);
     separator = m_separator;
     return true;
 }
 
 CellsView::const_iterator::const_iterator(const CellsView* view, std::size_t index) noexcept
     : m_view(view), m_index(index) {
-    if (view->m_form == Form::Line && index < view->m_count) m_end = view->FieldEnd(0);
+    if (view->m_form == Form::Line && index == 0 && !view->m_noCells) m_end = view->FieldEnd(0);
 }
 
 std::string_view CellsView::const_iterator::Bytes() const noexcept {
@@ -87,7 +96,7 @@ std::string_view CellsView::const_iterator::Bytes() const noexcept {
 
 CellsView::const_iterator& CellsView::const_iterator::operator++() noexcept {
     ++m_index;
-    if (m_view->m_form == Form::Line && m_index < m_view->m_count) {
+    if (m_view->m_form == Form::Line && m_end < m_view->m_size) {
         m_begin = m_end + 1;
         m_end = m_view->FieldEnd(m_begin);
     }

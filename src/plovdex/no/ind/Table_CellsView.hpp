@@ -30,15 +30,18 @@ public:
 
     /// The fields of a line of a table file: every piece between separators, less a last piece
     /// that is empty or exactly one blank (an artefact of writers that end each line with a
-    /// separator). So an empty line has no cells.
+    /// separator). So an empty line has no cells. Costs a look at the line's last field only.
     static CellsView OfLine(std::string_view line, char separator) noexcept;
     /// `count` texts packed one after another in `bytes`, the first starting at `first` and
     /// text i ending at `ends[i]`.
     static CellsView OfPacked(const char* bytes, std::uint32_t first, const std::uint32_t* ends,
                               std::size_t count) noexcept;
 
-    std::size_t size() const noexcept { return m_count; }
-    bool empty() const noexcept { return m_count == 0; }
+    std::size_t size() const noexcept {
+        if (m_count == kNotCounted) m_count = CountFields();
+        return m_count;
+    }
+    bool empty() const noexcept { return m_form == Form::Line ? m_noCells : size() == 0; }
 
     /// The bytes of cell `i` (below size()).
     std::string_view Bytes(std::size_t i) const noexcept;
@@ -47,7 +50,7 @@ public:
     bool Find(std::size_t i, std::string_view& bytes) const noexcept;
     UString operator[](std::size_t i) const { return UString(Bytes(i)); }
     UString front() const { return (*this)[0]; }
-    UString back() const { return (*this)[m_count - 1]; }
+    UString back() const { return (*this)[size() - 1]; }
 
     /// Calls visit(bytes) for every cell, in order.
     template <class Visit>
@@ -61,7 +64,6 @@ public:
     /// Walks the cells in order; dereferencing makes a host text.
     class const_iterator : public ForwardIterator<const_iterator, UString> {
     public:
-
         const_iterator() noexcept = default;
         UString operator*() const { return UString(Bytes()); }
         std::string_view Bytes() const noexcept;
@@ -81,11 +83,14 @@ public:
         std::size_t m_end = 0;
     };
     const_iterator begin() const noexcept { return const_iterator(this, 0); }
-    const_iterator end() const noexcept { return const_iterator(this, m_count); }
+    const_iterator end() const noexcept { return const_iterator(this, size()); }
 
 private:
     enum class Form : std::uint8_t { Texts, Line, Packed };
+    static constexpr std::size_t kNotCounted = ~std::size_t{0};
 
+    /// The cells of a line: one more than the separators in its kept part, or none.
+    std::size_t CountFields() const noexcept;
     /// The end of the field of a line that starts at `begin`.
     std::size_t FieldEnd(std::size_t begin) const noexcept {
         const void* at = std::memchr(m_bytes + begin, m_separator, m_size - begin);
@@ -97,11 +102,14 @@ private:
     union {
         const UString* m_texts = nullptr;  // Texts
         const std::uint32_t* m_ends;       // Packed: the end of each text
-        std::size_t m_size;                // Line: the line's length
+        std::size_t m_size;                // Line: the length of its kept part
     };
-    std::size_t m_count = 0;
-    std::uint32_t m_first = 0;  // Packed: where the first text starts; Line: the kept length
+    // Counted when first asked for: the fields of a line are found only as far as a caller
+    // goes, and the writer, which takes the kept part whole, never counts them.
+    mutable std::size_t m_count = 0;
+    std::uint32_t m_first = 0;  // Packed: where the first text starts
     char m_separator = 0;       // Line
+    bool m_noCells = false;     // Line: an empty line, or one blank
     Form m_form = Form::Texts;
 };
 

@@ -6,6 +6,7 @@
 #include <zavrel/rule/Factory.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Table {
 
@@ -32,11 +33,17 @@ bool GroupByNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& dat
         // The index is done with once the groups are known: it goes before the rows are copied.
         reading.ReleaseCache();
 
+        // The groups' rows are picked at once on the host's threads; the tables are made in
+        // the groups' order.
+        std::vector<RowStore, Memory::SMAlloc<RowStore>> picked(groups.size());
+        System::Parallel::For(groups.size(), 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t g = begin; g < end; ++g) picked[g] = input.ViewRows().Pick(groups[g]);
+        });
+        groups = RowGroups();
         const tag_t context = ContextTagFromInputs(data);
-        tables.reserve(groups.size());
-        for (const RowGroup& rows : groups) {
-            TableObjectProxyData group(input.GetTitle(), input.GetColumns(),
-                                       input.ViewRows().Pick(rows));
+        tables.reserve(picked.size());
+        for (RowStore& rows : picked) {
+            TableObjectProxyData group(input.GetTitle(), input.GetColumns(), std::move(rows));
             tables.push_back(ITableObjectProxy::CreateObjectProxy(context, std::move(group)));
         }
     }

@@ -6,10 +6,12 @@
 namespace Zavrel::Table {
 namespace {
 
-// A piece of some hundred kilobytes at least, so that a write call costs nothing per line; a
-// batch of pieces at a time, for every thread a few, so that what waits to be written stays a
-// few megabytes.
-constexpr std::size_t kRowsPerPiece = 8192;
+// Pieces of at most some hundred kilobytes, a batch of them at a time, for every thread a few,
+// so that what waits to be written stays a few megabytes; a small table is cut into smaller
+// pieces, down to a size at which a write call still costs nothing per line, so that it too
+// is made on every thread.
+constexpr std::size_t kMostRowsPerPiece = 8192;
+constexpr std::size_t kFewestRowsPerPiece = 512;
 constexpr std::size_t kPiecesPerThread = 2;
 
 }  // namespace
@@ -37,9 +39,12 @@ void AppendLine(const CellsView& cells, char separator, ByteBuffer& out) {
 
 int FormatLines(const RowStore& rows, char separator,
                 const std::function<int(std::string_view)>& write) {
-    const std::size_t rowsPerPiece = System::Parallel::SmallestRange(kRowsPerPiece);
+    const std::size_t threads = System::Parallel::Threads();
+    const std::size_t rowsPerPiece =
+        std::min(kMostRowsPerPiece,
+                 System::Parallel::RangeSize(rows.size() / kPiecesPerThread, kFewestRowsPerPiece));
     const std::size_t pieces = (rows.size() + rowsPerPiece - 1) / rowsPerPiece;
-    const std::size_t batch = std::min(pieces, kPiecesPerThread * System::Parallel::Threads());
+    const std::size_t batch = std::min(pieces, kPiecesPerThread * threads);
     // The buffers are reused from batch to batch.
     std::vector<ByteBuffer, Memory::SMAlloc<ByteBuffer>> buffers(batch);
     for (std::size_t first = 0; first < pieces; first += batch) {

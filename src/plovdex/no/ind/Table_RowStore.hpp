@@ -64,13 +64,24 @@ public:
     template <class Visit>
     void ForEachCells(std::size_t begin, std::size_t end, Visit visit) const {
         if (begin >= end) return;
+        // Picked rows lie far apart in their block: where they are, and then the rows themselves,
+        // are fetched a few rows ahead, so that the waits for memory overlap.
+        constexpr std::size_t kPlaceAhead = 16;
+        constexpr std::size_t kCellsAhead = 8;
         std::size_t run = RunOf(begin);
         for (std::size_t row = begin; row < end; ++run) {
             const Run& at = m_runs[run];
             const std::size_t last = std::min(end, at.firstRow + at.count);
+            const bool picked = at.block != nullptr && at.slot != kInOrder;
             for (; row < last; ++row) {
-                visit(row, at.block != nullptr ? at.block->Cells(PlaceOf(at, row - at.firstRow))
-                                               : CellsView());
+                const std::size_t k = row - at.firstRow;
+                if (picked && k + kPlaceAhead < at.count) {
+                    at.block->PrefetchPlace(m_places[at.slot + k + kPlaceAhead]);
+                }
+                if (picked && k + kCellsAhead < at.count) {
+                    at.block->Prefetch(m_places[at.slot + k + kCellsAhead]);
+                }
+                visit(row, at.block != nullptr ? at.block->Cells(PlaceOf(at, k)) : CellsView());
             }
         }
     }
