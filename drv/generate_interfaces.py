@@ -38,7 +38,7 @@ DISPATCH_BRANCHES = {
     if (name == Template::Get${prop}PropertyAttributeName()) {
         UString value = Get${prop}(object);
         Rule::Property* property = Rule::Factory::CreateProperty(object, name);
-        Rule::PropertyUtils::SetValue(property, value);
+        Rule::PropertyUtils::SetValue(property, std::move(value));
         return property;
     }
 """,

@@ -45,6 +45,7 @@ target_sources(plovdexrunner PRIVATE
     src/ValueShape.cpp
     src/VersionText.cpp
     src/WriteTargets.cpp
+    src/XmlTexts.cpp
     src/notes/ComparisonNotes.cpp
     src/notes/FileNameNotes.cpp
     src/notes/FilteredColumns.cpp

@@ -14,6 +14,7 @@
 #include "OutOfMemory.hpp"
 #include "RunnerText.hpp"
 #include "ScriptValue.hpp"
+#include "XmlTexts.hpp"
 #include "notes/FilteredColumns.hpp"
 #include "notes/NodeNotes.hpp"
 
@@ -161,6 +162,8 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
         report.port_errors.emplace_back(error.port.str(), error.text.str());
     }
     m_write_targets.Check(node.id, *execution, report);
+    // The report and the notes look at the same XML texts: each is read once.
+    const XmlTextScope xml_texts;
     {
         LogCapture capture(report.log_lines);  // describing may log too
         const Rule::ObjectProxyMap& outputs = execution->GetOutputs();

@@ -1,11 +1,14 @@
 #include "ObjectDescription.hpp"
 
 #include <exception>
+#include <memory>
+#include <string_view>
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 
 #include "RunnerText.hpp"
+#include "XmlTexts.hpp"
 
 namespace Zavrel::Runner {
 
@@ -65,19 +68,10 @@ std::string DescribeObject(const ObjectProxy* object) {
 std::string PreviewObject(const ObjectProxy* object) {
     using namespace Table;
     if (object == nullptr || object->IsNull() || AsList(object)) return std::string();
-    std::string xml;
-    if (object->GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
-        xml = object
-                  ->GetStringProperty(
-                      XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName())
-                  .str();
-    } else if (object->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
-        xml =
-            object->GetStringProperty(XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName())
-                .str();
-    } else {
-        return std::string();
-    }
+    // A document's text is as large as its file: it is looked at where it is, not copied.
+    const std::shared_ptr<const UString> text = XmlTextOf(object);
+    if (text == nullptr) return std::string();
+    const std::string_view xml = text->view();
     constexpr std::size_t kCodePoints = 60;
     std::size_t start = 0;
     if (xml.rfind("<?xml", 0) == 0) {

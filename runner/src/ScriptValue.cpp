@@ -8,6 +8,7 @@
 #include <zavrel/rule/Templates.hpp>
 
 #include "ObjectDescription.hpp"
+#include "XmlTexts.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -102,12 +103,9 @@ private:
                 Text(object, TableFilterObjectProxyTemplate::GetOperatorPropertyAttributeName());
             value["value"] =
                 Text(object, TableFilterObjectProxyTemplate::GetValuePropertyAttributeName());
-        } else if (type == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
-            value["text"] =
-                Text(object, XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName());
-        } else if (type == XmlNodeObjectProxyTemplate::GetIdentifier()) {
-            value["text"] =
-                Text(object, XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName());
+        } else if (type == XmlDocumentObjectProxyTemplate::GetIdentifier() ||
+                   type == XmlNodeObjectProxyTemplate::GetIdentifier()) {
+            value["text"] = XmlTextOf(&object)->str();
         } else {
             ReadDeclaredProperties(object, value);
         }

@@ -123,7 +123,11 @@ UString ObjectProxy::GetStringProperty(const UString& name) const {
     }
     if (IsValueOf(*this, name)) return m_string;
     FetchedProperty fetched{FetchProperty(name)};
-    if (fetched.Is(Property::Kind::String)) return fetched.property->GetString();
+    if (fetched.Is(Property::Kind::String)) {
+        // A property made for this read only hands its text on rather than copying it.
+        if (fetched.property->RefCount() == 0) return fetched.property->TakeString();
+        return fetched.property->GetString();
+    }
     ThrowNoValue(*this, name);
 }
 

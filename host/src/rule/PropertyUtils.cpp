@@ -1,5 +1,7 @@
 #include <zavrel/rule/PropertyUtils.hpp>
 
+#include <utility>
+
 #include <zavrel/rule/ObjectProxy.hpp>
 
 namespace Zavrel::Rule {
@@ -18,6 +20,11 @@ void Expect(const Property* property, Property::Kind kind, const char* what) {
 void PropertyUtils::SetValue(Property* property, const UString& value) {
     Expect(property, Property::Kind::String, "a text");
     property->SetString(value);
+}
+
+void PropertyUtils::SetValue(Property* property, UString&& value) {
+    Expect(property, Property::Kind::String, "a text");
+    property->SetString(std::move(value));
 }
 
 void PropertyUtils::SetValue(Property* property, const UStringVector& values) {

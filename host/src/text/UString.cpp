@@ -95,6 +95,20 @@ void UString::InitFrom(const char* bytes, std::size_t n) {
     SetHeap(p, n, n, AllAscii(p, n));
 }
 
+UString UString::AdoptHostText(char* text, std::size_t bytes) {
+    UString adopted;
+    if (bytes <= kInlineCapacity || bytes > kMaxBytes) {
+        struct Release {
+            char* block;
+            ~Release() { Memory::CppMemory::free(block); }
+        } release{text};
+        adopted.InitFrom(text, bytes);
+        return adopted;
+    }
+    adopted.SetHeap(text, bytes, bytes, AllAscii(text, bytes));
+    return adopted;
+}
+
 void UString::SetHeap(char* bytes, std::size_t size, std::size_t capacity, bool ascii) noexcept {
     m_.heap.ptr = bytes;
     m_.heap.size = size;

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <new>
 
-#include "../memory/LargePages.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLOVDEX_XML_ARENA_POISONS 1
@@ -78,10 +77,6 @@ public:
                 slab = m_base + m_used * kSlab;
                 if (::mprotect(slab, kSlab, PROT_READ | PROT_WRITE) != 0) return nullptr;
                 ++m_used;
-                // Large pages where the application asked for them for the host's memory.
-                if (Memory::LargePages::g_following.load(std::memory_order_relaxed)) {
-                    ::madvise(slab, kSlab, MADV_HUGEPAGE);
-                }
             }
         }
         if (slab != nullptr) MarkUsable(slab);

@@ -1,8 +1,10 @@
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <zavrel/rule/Templates.hpp>
 
 #include "RunnerText.hpp"
+#include "XmlTexts.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableFacts.hpp"
@@ -14,29 +16,12 @@ namespace {
 using namespace Table;
 using Rule::ObjectProxy;
 
-// The XML text of an XML Document or XML Node object, or nothing.
-std::optional<std::string> XmlOf(const ObjectProxy* object) {
-    if (object == nullptr || object->IsNull()) return std::nullopt;
-    if (object->GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
-        return object
-            ->GetStringProperty(
-                XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName())
-            .str();
-    }
-    if (object->GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
-        return object
-            ->GetStringProperty(XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName())
-            .str();
-    }
-    return std::nullopt;
-}
-
 void ReadXmlNotes(const NodeRun& run, NoteList& notes) {
     if (!run.Result().result) return;
-    const std::optional<std::string> xml =
-        XmlOf(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()));
-    if (!xml) return;
-    for (const ExternalEntity& entity : ExternalEntities(*xml)) {
+    const std::shared_ptr<const UString> xml =
+        XmlTextOf(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()));
+    if (xml == nullptr) return;
+    for (const ExternalEntity& entity : ExternalEntities(xml->view())) {
         notes.Say("plovdex-run::NoteExternalEntity",
                   "the document declares the entity %1 as the outside file %2, which is never "
                   "loaded: each &%3; stays as written and adds no text to the values",
@@ -54,10 +39,10 @@ void GetXmlNodesNotes(const NodeRun& run, NoteList& notes) {
                   "as //item");
         return;
     }
-    const std::optional<std::string> xml =
-        XmlOf(run.Input(GetXmlNodesNodeTemplate::GetXmlInputName()));
-    if (!xml) return;
-    const std::optional<std::string> space = DefaultNamespace(*xml);
+    const std::shared_ptr<const UString> xml =
+        XmlTextOf(run.Input(GetXmlNodesNodeTemplate::GetXmlInputName()));
+    if (xml == nullptr) return;
+    const std::optional<std::string> space = DefaultNamespace(xml->view());
     if (!space) return;
     const std::string local = WithLocalNames(*identifier);
     if (local == *identifier) return;  // no name in it that the namespace could hide

@@ -2,8 +2,10 @@
 // every way of moving between them, including operations whose argument views the text itself.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
+#include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel {
@@ -26,7 +28,8 @@ class UStringLength : public ::testing::TestWithParam<std::size_t> {
 protected:
     std::string Bytes() const {
         std::string text;
-        for (std::size_t i = 0; i < GetParam(); ++i) text.push_back(static_cast<char>('a' + i % 26));
+        for (std::size_t i = 0; i < GetParam(); ++i)
+            text.push_back(static_cast<char>('a' + i % 26));
         return text;
     }
 };
@@ -55,6 +58,25 @@ TEST_P(UStringLength, EveryConstructorKeepsTheBytesInTheRightForm) {
     }
     source.append("again");
     ExpectText(source, "again");
+}
+
+// A block the host allocated becomes the text itself, or is copied inside the object and
+// released when short; either way the text behaves as any other (the leak checker watches).
+TEST_P(UStringLength, AnAdoptedHostBlockIsTheTextOrIsReleased) {
+    std::string beyondAscii;
+    for (std::size_t i = 0; i < GetParam() / 2; ++i) beyondAscii += "\xc5\xbe";
+    for (const std::string& text : {Bytes(), beyondAscii}) {
+        auto* block = static_cast<char*>(SM_alloc(text.size() + 1));
+        std::memcpy(block, text.c_str(), text.size() + 1);
+        UString adopted = UString::AdoptHostText(block, text.size());
+        ExpectText(adopted, text);
+        if (!IsInline(adopted)) {
+            EXPECT_EQ(adopted.utf8_str(), block);
+        }
+        EXPECT_EQ(adopted.size(), UString(text.c_str()).size());
+        adopted.append("!");
+        ExpectText(adopted, text + "!");
+    }
 }
 
 TEST_P(UStringLength, AssignmentsBetweenEveryPairOfForms) {
@@ -91,7 +113,8 @@ TEST_P(UStringLength, AppendingItselfDoublesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheInlineLimit, UStringLength,
-                         ::testing::Values(0, 1, 14, 15, 16, 21, 22, 23, 24, 30, 31, 32, 44, 45, 1000));
+                         ::testing::Values(0, 1, 14, 15, 16, 21, 22, 23, 24, 30, 31, 32, 44, 45,
+                                           1000));
 
 TEST(UStringStorage, AppendCrossesTheInlineLimitByteByByte) {
     UString s;

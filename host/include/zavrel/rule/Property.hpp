@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-
+#include <utility>
 #include <zavrel/HostApi.hpp>
 #include <zavrel/om/Object.hpp>
 #include <zavrel/rule/Identifier.hpp>
@@ -27,6 +27,7 @@ public:
     const ObjectProxy* GetOwner() const noexcept { return m_owner; }
 
     const UString& GetString() const noexcept { return m_text; }
+    UString TakeString() noexcept { return std::move(m_text); }
     const UStringVector& GetStrings() const noexcept { return m_texts; }
     UStringVector TakeStrings() noexcept { return std::move(m_texts); }
     std::uint32_t GetUnsigned() const noexcept { return m_unsigned; }

@@ -54,6 +54,10 @@ public:
     /// A text from bytes that need not be UTF-8: valid UTF-8 is taken as is, anything else is
     /// read as ISO-8859-1 so that no byte is lost. `was_utf8` tells which happened.
     static UString FromBytes(std::string_view bytes, bool* was_utf8 = nullptr);
+    /// A text of `bytes` bytes of UTF-8 held in a block the host allocated (SM_alloc), with a
+    /// NUL after them, taken over without a copy: the text releases the block (at once, when
+    /// the text is short enough to live inside the object).
+    static UString AdoptHostText(char* text, std::size_t bytes);
 
     /// NUL-terminated UTF-8; valid until the text is changed or destroyed.
     const char* utf8_str() const noexcept { return IsInline() ? m_.inl.bytes : m_.heap.ptr; }

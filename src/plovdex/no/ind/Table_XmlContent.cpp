@@ -24,30 +24,39 @@ XmlContent::XmlContent(SharedXmlDocument document, QELXML_node_t node) noexcept
       m_node(node),
       m_state(m_document != nullptr && node == m_document->Node() && m_document->StandsForItsText()
                   ? State::kWholeDocument
-                  : State::kNode),
-      m_textMade(false) {}
+                  : State::kNode) {}
 
-const UString& XmlContent::Text() const {
-    if (!m_textMade) {
-        // The facility gives no text only when it has no memory for one.
-        if (!SerialiseXml(m_node, m_text)) throw std::bad_alloc();
-        m_textMade = true;
-        if (m_state == State::kNode) {
-            // The document is not what the text of a part of it parses to.
-            m_state = State::kText;
-            m_document.reset();
-            m_node = nullptr;
-        }
+UString XmlContent::Text() const {
+    // A document's text is as large as its file: made for each reader, it is not kept beside
+    // the document, which is.
+    if (m_state == State::kWholeDocument) return Serialised(m_node);
+    return KeptText();
+}
+
+const UString& XmlContent::KeptText() const {
+    if (m_state == State::kNode) {
+        m_text = Serialised(m_node);
+        // The document is not what the text of a part of it parses to.
+        m_state = State::kText;
+        m_document.reset();
+        m_node = nullptr;
     }
     return m_text;
 }
 
-bool XmlContent::IsEmpty() const { return m_state != State::kWholeDocument && Text().empty(); }
+UString XmlContent::Serialised(QELXML_node_t node) {
+    UString text;
+    // The facility gives no text only when it has no memory for one.
+    if (!SerialiseXml(node, text)) throw std::bad_alloc();
+    return text;
+}
+
+bool XmlContent::IsEmpty() const { return m_state != State::kWholeDocument && KeptText().empty(); }
 
 SharedXmlDocument XmlContent::Document() const {
     if (m_state == State::kWholeDocument) return m_document;
     if (!m_parseTried) {
-        const UString& text = Text();
+        const UString& text = KeptText();
         if (!text.empty()) m_document = Parse(text);
         m_parseTried = true;
     }

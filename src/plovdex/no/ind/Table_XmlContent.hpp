@@ -14,8 +14,9 @@ namespace Zavrel::Table {
 /// The text of an XML object, and the document that the text describes, each made from the
 /// other when first needed. A text given as it is gets parsed, as Get Xml Nodes parses content,
 /// the first time something is selected from it. A node of a parsed document gets its text from
-/// the facility's serialisation the first time the text is asked for. A whole document that is
-/// exactly what its text parses to (as the facility tells) is selected from as it is; any other
+/// the facility's serialisation the first time the text is asked for, and keeps it. A whole
+/// document that is exactly what its text parses to (as the facility tells) is selected from as
+/// it is, and its text, as large as its file, is made for each reader and not kept; any other
 /// is selected from as its text parses. Whichever came first, the text is what the object
 /// publishes, stores and prints.
 ///
@@ -30,8 +31,9 @@ public:
     /// The facility's text of `node`, a node of `document` or the document itself.
     XmlContent(SharedXmlDocument document, QELXML_node_t node) noexcept;
 
-    /// The text. Throws std::bad_alloc when the facility has no memory to make it.
-    const UString& Text() const;
+    /// The text (the same each time). Throws std::bad_alloc when the facility has no memory to
+    /// make it.
+    UString Text() const;
     /// Whether the text is empty; a document's text never is, and is not made to tell.
     bool IsEmpty() const;
     /// The document that the text parses to, to select from: null when the text is empty or
@@ -39,11 +41,16 @@ public:
     SharedXmlDocument Document() const;
 
 private:
+    /// The text of a node or of a text, made once and kept.
+    const UString& KeptText() const;
+    static UString Serialised(QELXML_node_t node);
+
     enum class State : unsigned char {
         kText,          ///< the text; m_document is its parse once tried
         kNode,          ///< a node of m_document (or a whole one its text does not parse
                         ///< back to), whose text is not made yet
-        kWholeDocument  ///< m_document itself, which its text parses to; the text made on demand
+        kWholeDocument  ///< m_document itself, which its text parses to; the text is made for
+                        ///< each reader
     };
 
     // One object per selected node holds one of these, so it is kept small: the document is
@@ -52,7 +59,6 @@ private:
     mutable SharedXmlDocument m_document;
     mutable QELXML_node_t m_node = nullptr;
     mutable State m_state = State::kText;
-    mutable bool m_textMade = true;
     mutable bool m_parseTried = false;
 };
 

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstring>
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
@@ -64,9 +65,10 @@ void HostTextFree::operator()(char* text) const { SM_free(text); }
 
 bool SerialiseXml(QELXML_node_t node_or_document, UString& xml) {
     if (node_or_document == nullptr) return false;
-    const HostText text(pvtbl_qelxml->serialise(node_or_document));
+    char* text = pvtbl_qelxml->serialise(node_or_document);
     if (text == nullptr) return false;
-    xml.assign(text.get());
+    // A document's text is as large as its file: the facility's block becomes the text.
+    xml = UString::AdoptHostText(text, std::strlen(text));
     return true;
 }
 

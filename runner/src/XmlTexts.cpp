@@ -1,0 +1,42 @@
+#include "XmlTexts.hpp"
+
+#include <zavrel/rule/Templates.hpp>
+
+namespace Zavrel::Runner {
+namespace {
+
+thread_local XmlTextScope* t_innermost = nullptr;
+
+// The property that holds an XML object's text, or null for another object.
+const UString* TextProperty(const Rule::ObjectProxy& object) {
+    using namespace Table;
+    if (object.GetIdentifier() == XmlDocumentObjectProxyTemplate::GetIdentifier()) {
+        return &XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName();
+    }
+    if (object.GetIdentifier() == XmlNodeObjectProxyTemplate::GetIdentifier()) {
+        return &XmlNodeObjectProxyTemplate::GetContentPropertyAttributeName();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+XmlTextScope::XmlTextScope() : m_outer(t_innermost) { t_innermost = this; }
+
+XmlTextScope::~XmlTextScope() { t_innermost = m_outer; }
+
+std::shared_ptr<const UString> XmlTextOf(const Rule::ObjectProxy* object) {
+    if (object == nullptr || object->IsNull()) return nullptr;
+    const UString* property = TextProperty(*object);
+    if (property == nullptr) return nullptr;
+    if (t_innermost != nullptr) {
+        if (auto found = t_innermost->m_texts.find(object); found != t_innermost->m_texts.end()) {
+            return found->second;
+        }
+    }
+    auto text = std::make_shared<const UString>(object->GetStringProperty(*property));
+    if (t_innermost != nullptr) t_innermost->m_texts.emplace(object, text);
+    return text;
+}
+
+}  // namespace Zavrel::Runner
