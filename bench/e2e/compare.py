@@ -431,7 +431,9 @@ def report(title, tools, samples, all_cores):
 
 
 def verdict(name, value, bound):
-    return f"{name} {value:.2f} (<= {bound:g} {'met' if value <= bound else 'MISSED'})"
+    # Three decimals where two would show a missed bound as equal to it (1.204 as 1.20).
+    shown = f"{value:.2f}" if value <= bound or round(value, 2) > bound else f"{value:.3f}"
+    return f"{name} {shown} (<= {bound:g} {'met' if value <= bound else 'MISSED'})"
 
 
 def table_targets(results, sizes, all_cores):
