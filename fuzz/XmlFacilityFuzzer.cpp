@@ -1,8 +1,8 @@
 // The host's XML facility on arbitrary documents and expressions: the first line is an XPath
 // expression, the rest the document. Parsing, selecting, walking and serialising never crash,
-// and every resource is released (the leak checker watches). The document is read twice: as it
-// is, and made large by blanks after it, which a document keeps apart so that it can go in one
-// step; the two must give the same texts.
+// and every resource is released (the leak checker watches). The document is read three times:
+// as it is, made large by blanks after it (a large document is kept apart so that it can go in
+// one step), and written in parts on the host's threads; all must give the same texts.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <zavrel/memory/CppMemory.hpp>
+#include <zavrel/system/Parallel.hpp>
 #include <zavrel/xml/QELXML.hpp>
 
 namespace {
@@ -79,6 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Blanks in another encoding are other characters: only a read of both is compared.
     if (!small.empty() && !kept.empty() && small != kept) {
         std::fprintf(stderr, "the large document differs from the small one\n");
+        __builtin_trap();
+    }
+    // Written in parts of one node each, on two threads, the document says the same.
+    const std::size_t threads = Zavrel::System::Parallel::SetThreads(2);
+    const std::size_t smallest = Zavrel::System::Parallel::SetSmallestRange(1);
+    const std::vector<std::string> inParts = Read(document, expression, options);
+    Zavrel::System::Parallel::SetSmallestRange(smallest);
+    Zavrel::System::Parallel::SetThreads(threads);
+    if (inParts != small) {
+        std::fprintf(stderr, "the document written in parts differs\n");
         __builtin_trap();
     }
     return 0;

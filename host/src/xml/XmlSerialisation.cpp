@@ -8,7 +8,9 @@
 #include <string>
 #include <zavrel/memory/CppMemory.hpp>
 
+#include "XmlDocumentParts.hpp"
 #include "XmlHandles.hpp"
+#include "XmlTextBuffer.hpp"
 
 namespace Zavrel::Xml {
 namespace {
@@ -17,56 +19,6 @@ struct NodeFree {
     void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
 };
 using OwnedNode = std::unique_ptr<xmlNode, NodeFree>;
-
-/// The text being written, in one block of the host's that becomes the caller's: a document's
-/// text is as large as its file, and is neither copied nor grown by copying.
-class HostTextBuffer {
-public:
-    HostTextBuffer() = default;
-    HostTextBuffer(const HostTextBuffer&) = delete;
-    HostTextBuffer& operator=(const HostTextBuffer&) = delete;
-    ~HostTextBuffer() { SM_free(m_bytes); }
-
-    bool Append(const char* bytes, std::size_t length) noexcept {
-        if (!Reserve(m_size + length)) return false;
-        std::memcpy(m_bytes + m_size, bytes, length);
-        m_size += length;
-        return true;
-    }
-    /// The text, NUL-terminated, for the caller to release with SM_free; null when out of memory.
-    char* Release() noexcept {
-        if (!Reserve(m_size)) return nullptr;
-        m_bytes[m_size] = '\0';
-        char* text = m_bytes;
-        m_bytes = nullptr;
-        return text;
-    }
-
-private:
-    // Room for `size` bytes and a NUL.
-    bool Reserve(std::size_t size) noexcept {
-        if (size < m_capacity && m_bytes != nullptr) return true;
-        std::size_t capacity = m_capacity < 64 ? 64 : m_capacity;
-        while (capacity <= size) capacity *= 2;
-        try {
-            m_bytes = static_cast<char*>(Memory::CppMemory::reallocate(m_bytes, capacity));
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        m_capacity = capacity;
-        return true;
-    }
-
-    char* m_bytes = nullptr;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
-};
-
-int AppendChunk(void* out, const char* chunk, int length) {
-    return static_cast<HostTextBuffer*>(out)->Append(chunk, static_cast<std::size_t>(length))
-               ? length
-               : -1;
-}
 
 // A namespace node is no tree node for the serialiser: it is written as the declaration it is.
 std::string NamespaceDeclaration(const xmlNs& declaration) {
@@ -127,7 +79,7 @@ OwnedNode StandaloneCopy(xmlNodePtr element) {
 }
 
 bool Write(xmlNodePtr node, HostTextBuffer& out) {
-    xmlSaveCtxtPtr save = xmlSaveToIO(AppendChunk, nullptr, &out, "UTF-8", 0);
+    xmlSaveCtxtPtr save = xmlSaveToIO(AppendToBuffer, nullptr, &out, "UTF-8", 0);
     if (save == nullptr) return false;
     long written = 0;
     OwnedNode copy;
@@ -146,6 +98,9 @@ bool Write(xmlNodePtr node, HostTextBuffer& out) {
 char* Serialise(QELXML_node_t handle) {
     xmlNodePtr node = ToXml(handle);
     if (node == nullptr) return nullptr;
+    if (node->type == XML_DOCUMENT_NODE) {
+        if (char* text = SerialiseInParts(reinterpret_cast<xmlDocPtr>(node))) return text;
+    }
     HostTextBuffer out;
     if (IsNamespaceNode(node)) {
         const std::string declaration = NamespaceDeclaration(*reinterpret_cast<xmlNsPtr>(node));

@@ -10,6 +10,7 @@
 #include <plovdex_test/TempDirectory.hpp>
 #include <string>
 #include <vector>
+#include <zavrel/system/Parallel.hpp>
 
 #include "XmlFacilityTestSupport.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace xml_test;
 using testing::HasSubstr;
+using Zavrel::System::Parallel;
 
 // Blanks after the root change nothing of a document, and make its input large.
 std::string Large(const std::string& document) {
@@ -125,6 +127,55 @@ TEST(LargeDocuments, OutliveTheirContextAndLeaveItFitForAnotherRead) {
               "<s:supplier>19999</s:supplier></part>");
     set.reset();
     Xml().free_document(second);
+}
+
+// A document whose root holds many nodes is written in parts on the host's threads; what it
+// says is what the document written as one says. Parts of one node each cross every edge.
+class DocumentInParts : public testing::TestWithParam<LargeCase> {
+protected:
+    void TearDown() override {
+        Parallel::SetSmallestRange(0);
+        Parallel::SetThreads(0);
+    }
+};
+
+TEST_P(DocumentInParts, IsWrittenAsWhenWrittenAsOne) {
+    const std::string document =
+        std::string("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>") +
+        GetParam().document;
+    const Parsed parsed = ParseText(document);
+    ASSERT_EQ(parsed.result, 0);
+    Parallel::SetThreads(1);
+    const std::string whole = DocumentText(parsed);
+    Parallel::SetThreads(4);
+    Parallel::SetSmallestRange(1);
+    EXPECT_EQ(DocumentText(parsed), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentInParts,
+    testing::Values(LargeCase{"PrefixedRootWithDeclarations",
+                              "<p:c xmlns:p='urn:p' xmlns='urn:d' a='\xc5\xbe' xml:lang='de'>"
+                              "<p:i k='1'>a</p:i>t&amp;u<w xmlns=''><i>b</i></w></p:c>",
+                              ""},
+                    LargeCase{
+                        "AroundTheRoot",
+                        "<!DOCTYPE r [<!ENTITY e 'x'><!ATTLIST r a CDATA #IMPLIED>]><?pi before?>"
+                        "<!--before--><r a='&e;'>1 &e;<![CDATA[ <2> ]]><!--in--><?p in?><i/></r>"
+                        "<!--after--><?pi after?>",
+                        ""},
+                    LargeCase{"OneChild", "<r><i>1</i></r>", ""},
+                    LargeCase{"OnlyText", "<r>text \xc5\xbe &lt;</r>", ""}),
+    [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
+
+TEST(LargeDocuments, AreWrittenInPartsAsWhenWrittenAsOne) {
+    const Parsed parsed = ParseText("<?xml version='1.0' encoding='UTF-8'?>" + Catalogue());
+    ASSERT_EQ(parsed.result, 0);
+    Parallel::SetThreads(1);
+    const std::string whole = DocumentText(parsed);
+    Parallel::SetThreads(4);
+    EXPECT_EQ(DocumentText(parsed), whole);
+    Parallel::SetThreads(0);
 }
 
 // A value beyond what the facility keeps with the nodes is kept whole all the same.
