@@ -130,6 +130,8 @@ TEST(XmlFacilityReading, ATakenDocumentOutlivesItsContext) {
     EXPECT_THAT(Serialised(reinterpret_cast<QELXML_node_t>(taken)),
                 HasSubstr("<catalogue><item id=\"1\">bolt</item></catalogue>"));
     Xml().free_document(taken);
+    Xml().free_document(nullptr);
+    EXPECT_EQ(Xml().take_document(nullptr), nullptr);
 }
 
 TEST(XmlFacilityReading, CdataSectionsAreText) {
@@ -271,8 +273,6 @@ TEST(XmlFacilityReading, NodeDeclaresTheNamespacesItUses) {
 TEST(XmlFacilityReading, NullHandlesAreHarmless) {
     Xml().free_parser_context(nullptr);
     Xml().free_node_set(nullptr);
-    Xml().free_document(nullptr);
-    EXPECT_EQ(Xml().take_document(nullptr), nullptr);
     EXPECT_EQ(Xml().first_child(nullptr), nullptr);
     EXPECT_EQ(Xml().next_sibling(nullptr), nullptr);
     EXPECT_EQ(Xml().root_element(nullptr), nullptr);
