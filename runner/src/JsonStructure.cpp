@@ -2,9 +2,12 @@
 
 #include <unordered_map>
 #include <vector>
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Runner {
 namespace {
+
+namespace Utf8 = ::Zavrel::Text;
 
 // The keys of one open object. Most objects have a few, searched in order; one with many
 // (the outputs of a large graph) gets an index too.
@@ -58,24 +61,6 @@ long Hex4(std::string_view text, std::size_t i) {
     return value;
 }
 
-void AppendUtf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Walks the string whose opening quote is at text[i]; returns the offset after its closing
 // quote (text.size() when it has none). With `decoded`, its value is appended there.
 std::size_t SkipString(std::string_view text, std::size_t i, std::string* decoded) {
@@ -105,18 +90,19 @@ std::size_t SkipString(std::string_view text, std::size_t i, std::string* decode
                 decoded->push_back('\t');
                 break;
             case 'u': {
-                long cp = Hex4(text, i + 1);
-                if (cp < 0) break;
+                const long unit = Hex4(text, i + 1);
+                if (unit < 0) break;
                 i += 4;
-                if (cp >= 0xD800 && cp <= 0xDBFF && i + 2 < text.size() && text[i + 1] == '\\' &&
+                auto cp = static_cast<char32_t>(unit);
+                if (Utf8::IsHighSurrogate(cp) && i + 2 < text.size() && text[i + 1] == '\\' &&
                     text[i + 2] == 'u') {
                     const long low = Hex4(text, i + 3);
-                    if (low >= 0xDC00 && low <= 0xDFFF) {
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    if (low >= 0 && Utf8::IsLowSurrogate(static_cast<char32_t>(low))) {
+                        cp = Utf8::CombineSurrogates(cp, static_cast<char32_t>(low));
                         i += 6;
                     }
                 }
-                AppendUtf8(*decoded, static_cast<unsigned long>(cp));
+                Utf8::AppendUtf8(*decoded, cp);
                 break;
             }
             default:

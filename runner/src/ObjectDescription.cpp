@@ -6,6 +6,7 @@
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "RunnerText.hpp"
 #include "XmlTexts.hpp"
@@ -87,7 +88,8 @@ std::string PreviewObject(const ObjectProxy* object) {
             blank = !preview.empty();
             continue;
         }
-        const bool starts_code_point = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        const bool starts_code_point =
+            !::Zavrel::Text::IsContinuationByte(static_cast<unsigned char>(c));
         // A blank between two tags is layout, not text.
         if (blank && c == '<' && preview.back() == '>') blank = false;
         if (starts_code_point) {

@@ -126,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "graph.json:1:73: the key 'File' is given twice in one object, first at line 1, "
             "column 56"},
+        // Escapes of characters beyond ASCII, one of them a surrogate pair, name the same key.
+        GraphCase{
+            "a key beyond ascii written twice, once with escapes",
+            [] {
+                return std::string(
+                    R"({"nodes": [{"id": "a", "kind": "ReadTable", "inputs": {"Gr\u00f6\u00dfe\ud83d\udc4d": 1, )"
+                    "\"Gr\xC3\xB6\xC3\x9F"
+                    "e\xF0\x9F\x91\x8D\": 2}}]}");
+            },
+            "the key 'Gr\xC3\xB6\xC3\x9F"
+            "e\xF0\x9F\x91\x8D' is given twice in one object"},
         GraphCase{"lists nested without end", [] { return Repeated("[", kDeep); }, kTooDeep},
         GraphCase{"deep list as the whole graph", DeepList, kTooDeep},
         // A deep value beside other keys: growing the object copies the value, once a level.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/AtomicFileWriter.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "../l10n/HostText.hpp"
 #include "FilePath.hpp"
@@ -69,14 +70,6 @@ std::string RandomSuffix() {
     std::string suffix;
     for (const unsigned char b : bytes) suffix.push_back(kRandomLetters[b % kRandomLetters.size()]);
     return suffix;
-}
-
-// The start of `name` that is at most `bytes` long, not cut inside a UTF-8 sequence.
-std::string_view CutToLength(std::string_view name, std::size_t bytes) {
-    if (name.size() <= bytes) return name;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end);
 }
 
 }  // namespace
@@ -182,7 +175,7 @@ int CreateTemporary(int folder, const std::string& name, mode_t mode, std::strin
     long longest = ::fpathconf(folder, _PC_NAME_MAX);
     if (longest <= 0) longest = NAME_MAX;
     const std::size_t room = static_cast<std::size_t>(longest) - kRandomLength - 2;
-    const std::string stem = "." + std::string(CutToLength(name, room)) + ".";
+    const std::string stem = "." + std::string(Text::CutToBytes(name, room)) + ".";
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = stem + RandomSuffix();
         const int fd =

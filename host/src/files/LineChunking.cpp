@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
-
-#include "../text/Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Files {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "../l10n/HostText.hpp"
-#include "../text/Utf8.hpp"
 #include "LineChunkSize.hpp"
 #include "LineChunking.hpp"
 

@@ -1,6 +1,6 @@
 #include "Utf16Decoder.hpp"
 
-#include "../text/Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Files {
 

@@ -1,6 +1,5 @@
 #include <zavrel/text/ControlEscaping.hpp>
-
-#include "Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Text {
 namespace {

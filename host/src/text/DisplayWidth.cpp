@@ -1,8 +1,7 @@
 #include <unicode/uchar.h>
 
 #include <zavrel/text/DisplayWidth.hpp>
-
-#include "Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Text {
 namespace {

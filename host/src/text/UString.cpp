@@ -4,8 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <zavrel/text/UString.hpp>
-
-#include "Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel {
 
@@ -311,7 +310,7 @@ std::string_view UString::TrimmedView(std::string_view utf8) noexcept {
         }
         // Step back to the lead byte of the last code point (at most three trail bytes).
         std::size_t start = end - 1;
-        while (start > begin && end - start < 4 && (s[start] & 0xC0) == 0x80) --start;
+        while (start > begin && end - start < 4 && Text::IsContinuationByte(s[start])) --start;
         std::size_t next = start;
         const std::int32_t cp = NextCodePoint(s, end, next);
         if (cp < 0 || next != end || !u_isUWhiteSpace(cp)) break;

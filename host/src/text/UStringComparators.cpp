@@ -10,8 +10,7 @@
 #include <limits>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/text/UString.hpp>
-
-#include "Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel {
 
@@ -89,8 +88,6 @@ private:
     int len_ = 0;
     int pos_ = 0;
 };
-
-bool IsTrailByte(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x80 * kOnes;
@@ -178,7 +175,9 @@ int UString::BytewiseComparatorNoCase::CompareBytes(std::string_view a,
     // needs folding. That code point starts at the last byte before `at` that is not a trail
     // byte (bytes before `at` start code points at the same places in both texts).
     const auto foldedFrom = [&](std::size_t at) noexcept {
-        while (at > 0 && (IsTrailByte(at < n ? p[at] : 0) || IsTrailByte(at < m ? q[at] : 0))) --at;
+        while (at > 0 && (Text::IsContinuationByte(at < n ? p[at] : 0) ||
+                          Text::IsContinuationByte(at < m ? q[at] : 0)))
+            --at;
         return CompareFolded(p + at, n - at, q + at, m - at);
     };
     for (std::size_t i = 0; i < common; ++i) {
@@ -210,7 +209,7 @@ int UString::BytewiseComparatorNoCase::CompareBytes(std::string_view a,
     }
     if (n == m) return 0;
     // The longer text may continue a code point that the shorter one leaves unfinished.
-    if (IsTrailByte(n < m ? q[common] : p[common])) return foldedFrom(common);
+    if (Text::IsContinuationByte(n < m ? q[common] : p[common])) return foldedFrom(common);
     // Otherwise the shorter text folds to a prefix of the longer (no code point folds to nothing).
     return n < m ? -1 : 1;
 }

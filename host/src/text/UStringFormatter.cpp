@@ -1,7 +1,6 @@
 #include <charconv>
 #include <zavrel/text/UStringBuilder.hpp>
-
-#include "Utf8.hpp"
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel {
 

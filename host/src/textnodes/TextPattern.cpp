@@ -1,5 +1,7 @@
 #include "TextPattern.hpp"
 
+#include <zavrel/text/Utf8.hpp>
+
 namespace Zavrel::TextNodes {
 namespace {
 
@@ -7,22 +9,28 @@ constexpr char kReplacement = '_';
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// The value with every byte that could change where a name points replaced. C1 controls are
-// two bytes in UTF-8 (C2 80 to C2 9F) and become one replacement.
+// The value with every byte that could change where a name points replaced. A C1 control is
+// two bytes in UTF-8 and becomes one replacement.
 std::string SafeValue(std::string_view value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
     std::string safe;
     safe.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < value.size() &&
-                        static_cast<unsigned char>(value[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(value[i + 1]) <= 0x9F;
-        if (c1) ++i;
-        if (c1 || byte < 0x20 || byte == 0x7F || byte == '$' || IsSeparator(value[i])) {
-            safe.push_back(kReplacement);
-        } else {
-            safe.push_back(value[i]);
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const unsigned char byte = bytes[i];
+        if (byte >= 0x80) {
+            const std::size_t start = i;
+            const std::int32_t cp = Text::NextCodePoint(bytes, value.size(), i);
+            if (cp >= 0x80 && cp <= 0x9F) {
+                safe.push_back(kReplacement);
+            } else {
+                safe.append(value.substr(start, i - start));
+            }
+            continue;
         }
+        const bool unsafe = byte < 0x20 || byte == 0x7F || byte == '$' || IsSeparator(value[i]);
+        safe.push_back(unsafe ? kReplacement : value[i]);
+        ++i;
     }
     return safe;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "RunnerText.hpp"
 #include "StatusText.hpp"
@@ -15,12 +16,8 @@ constexpr std::size_t kShortValue = 24;  // characters of a literal shown in a b
 
 // Cuts a UTF-8 text to `limit` characters, marking the cut with an ellipsis.
 std::string Shortened(const std::string& text, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (++characters > limit) return text.substr(0, i) + "\u2026";
-    }
-    return text;
+    const std::size_t kept = ::Zavrel::Text::CharactersLength(text, limit);
+    return kept == text.size() ? text : text.substr(0, kept) + "\u2026";
 }
 
 std::optional<std::string> Literal(const InputElement& element) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "page/GraphLayout.hpp"
 
@@ -23,22 +24,13 @@ constexpr double kTextEm = 0.58 * 11;
 constexpr double kStateEm = 0.68 * 11;  // the state is in bold
 constexpr double kPortGap = 14;         // between an input's text and an output's name on one row
 
-std::size_t Characters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
+using ::Zavrel::Text::CharacterCount;
 
 // The text cut to what `width` holds at `em` per character, with an ellipsis where it was cut.
 std::string Fit(const std::string& text, double width, double em) {
     const auto room = static_cast<std::size_t>(std::max(1.0, width / em + 0.5));
-    if (Characters(text) <= room) return text;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (kept++ == room - 1) return text.substr(0, i) + "\u2026";
-    }
-    return text;
+    if (CharacterCount(text) <= room) return text;
+    return text.substr(0, ::Zavrel::Text::CharactersLength(text, room - 1)) + "\u2026";
 }
 
 std::string InputText(const DrawnPort& port) {
@@ -68,19 +60,19 @@ std::string StateText(BoxState state) {
 }
 
 double StateWidth(const DrawnNode& node) {
-    return (Characters(StateText(node.state)) + 3) * kStateEm;  // with the " · " before it
+    return (CharacterCount(StateText(node.state)) + 3) * kStateEm;  // with the " · " before it
 }
 
 double KindLineWidth(const DrawnNode& node) {
-    return Characters(node.title) * kTextEm + StateWidth(node);
+    return CharacterCount(node.title) * kTextEm + StateWidth(node);
 }
 
 BoxSize Measure(const DrawnNode& node) {
-    double width = std::max(Characters(node.id) * kIdEm, KindLineWidth(node));
+    double width = std::max(CharacterCount(node.id) * kIdEm, KindLineWidth(node));
     const std::size_t rows = std::max(node.inputs.size(), node.outputs.size());
     for (std::size_t r = 0; r < rows; ++r) {
-        const double in = r < node.inputs.size() ? Characters(InputText(node.inputs[r])) : 0;
-        const double out = r < node.outputs.size() ? Characters(node.outputs[r].name) : 0;
+        const double in = r < node.inputs.size() ? CharacterCount(InputText(node.inputs[r])) : 0;
+        const double out = r < node.outputs.size() ? CharacterCount(node.outputs[r].name) : 0;
         width = std::max(width, (in + out) * kTextEm + kPortGap);
     }
     BoxSize size;
@@ -183,7 +175,7 @@ void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, std:
         const DrawnPort& port = node.inputs[r];
         const double y = size.inputs[r];
         const double taken =
-            r < node.outputs.size() ? Characters(node.outputs[r].name) * kTextEm + kPortGap : 0;
+            r < node.outputs.size() ? CharacterCount(node.outputs[r].name) * kTextEm + kPortGap : 0;
         out.append(port.faulty ? "<g class=\"port input faulty\">" : "<g class=\"port input\">");
         out.append("<circle cx=\"0\" cy=\"" + Number(y) + "\" r=\"3.5\" />");
         AppendText("port-name", kPadding, y + 4, Fit(InputText(port), inner - taken, kTextEm), out);

@@ -1,7 +1,9 @@
 #pragma once
 
 // The host's one UTF-8 encoder and decoder, its one ASCII check and its UTF-16 surrogate rules,
-// shared by the text type and the file services. Internal to the host library.
+// shared by the text type, the file services and the programs built on the host. Header-only:
+// these run per byte or per character, where a call into the library would cost more than
+// the work.
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +118,37 @@ inline bool IsValidUtf8(std::string_view bytes) noexcept {
     return FirstInvalidUtf8(bytes) == std::string_view::npos;
 }
 
+/// True for the bytes 0x80 to 0xBF, which continue a character and never begin one.
+constexpr bool IsContinuationByte(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
+
+/// The number of characters of `bytes`, counting each byte that does not continue a character
+/// (so a stray lead byte counts as one).
+inline std::size_t CharacterCount(std::string_view bytes) noexcept {
+    std::size_t count = 0;
+    for (const char c : bytes) count += IsContinuationByte(static_cast<unsigned char>(c)) ? 0 : 1;
+    return count;
+}
+
+/// The length in bytes of the first `characters` characters of `bytes` (all of it when it has
+/// no more), counted as CharacterCount counts them.
+inline std::size_t CharactersLength(std::string_view bytes, std::size_t characters) noexcept {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (IsContinuationByte(static_cast<unsigned char>(bytes[i]))) continue;
+        if (seen++ == characters) return i;
+    }
+    return bytes.size();
+}
+
+/// The longest start of `bytes` that is at most `limit` bytes long and does not end inside a
+/// character.
+inline std::string_view CutToBytes(std::string_view bytes, std::size_t limit) noexcept {
+    if (bytes.size() <= limit) return bytes;
+    std::size_t end = limit;
+    while (end > 0 && IsContinuationByte(static_cast<unsigned char>(bytes[end]))) --end;
+    return bytes.substr(0, end);
+}
+
 /// Number of UTF-8 bytes that encode `cp` (a scalar value).
 inline std::size_t Utf8Length(char32_t cp) noexcept {
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
@@ -139,6 +172,13 @@ inline char* EncodeUtf8(char32_t cp, char* out) noexcept {
         *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
+}
+
+/// Appends `cp` as UTF-8. A lone surrogate becomes the three bytes of its value, which are not
+/// well-formed UTF-8: callers that hand text on replace it first.
+inline void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(EncodeUtf8(cp, bytes) - bytes));
 }
 
 /// Number of UTF-8 bytes of `bytes` read as ISO-8859-1 (each byte the code point of its value).
