@@ -2,7 +2,8 @@
 // expression, the rest the document. Parsing, selecting, walking and serialising never crash,
 // and every resource is released (the leak checker watches). The document is read three times:
 // as it is, made large by blanks after it (a large document is kept apart so that it can go in
-// one step), and written in parts on the host's threads; all must give the same texts.
+// one step), and written in parts on the host's threads; all must give the same texts, and
+// the start of the document's text is its start.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,22 @@ void AddSerialised(QELXML_node_t node, std::vector<std::string>& texts) {
     SM_free(text);
 }
 
+// A start of the node's text is the start of its text, and longer than asked for unless whole.
+void CheckStarts(QELXML_node_t node, const std::string& whole) {
+    for (const std::size_t bytes : {std::size_t{0}, whole.size() / 3, whole.size() - 1}) {
+        char* text = pvtbl_qelxml->serialise_start(node, bytes);
+        if (text == nullptr) continue;  // out of memory
+        const std::string_view start(text);
+        const bool fits = whole.compare(0, start.size(), start) == 0 &&
+                          (start.size() == whole.size() || start.size() > bytes);
+        SM_free(text);
+        if (!fits) {
+            std::fprintf(stderr, "the start of a text is not the start of its text\n");
+            __builtin_trap();
+        }
+    }
+}
+
 // Everything the facility tells of the document: its walk, what the expression selects (and
 // their XML), its XML; empty when it does not parse.
 std::vector<std::string> Read(std::string_view document, const std::string& expression,
@@ -56,6 +73,8 @@ std::vector<std::string> Read(std::string_view document, const std::string& expr
                 }
             }
             AddSerialised(reinterpret_cast<QELXML_node_t>(doc), texts);
+            if (texts.back() != "<null>")
+                CheckStarts(reinterpret_cast<QELXML_node_t>(doc), texts.back());
         }
     }
     pvtbl_qelxml->free_parser_context(context);

@@ -66,18 +66,16 @@ std::string DescribeObject(const ObjectProxy* object) {
     return text;
 }
 
-std::string PreviewObject(const ObjectProxy* object) {
-    using namespace Table;
-    if (object == nullptr || object->IsNull() || AsList(object)) return std::string();
-    // A document's text is as large as its file: it is looked at where it is, not copied.
-    const std::shared_ptr<const UString> text = XmlTextOf(object);
-    if (text == nullptr) return std::string();
-    const std::string_view xml = text->view();
+std::optional<std::string> PreviewXmlText(std::string_view xml, bool whole) {
     constexpr std::size_t kCodePoints = 60;
     std::size_t start = 0;
     if (xml.rfind("<?xml", 0) == 0) {
         const std::size_t end = xml.find("?>");
-        if (end != std::string::npos) start = end + 2;
+        if (end != std::string::npos) {
+            start = end + 2;
+        } else if (!whole) {
+            return std::nullopt;  // the declaration may end further on
+        }
     }
     std::string preview;
     std::size_t shown = 0;
@@ -103,6 +101,20 @@ std::string PreviewObject(const ObjectProxy* object) {
         }
         preview += c;
     }
+    if (!whole) return std::nullopt;
+    return preview;
+}
+
+std::string PreviewObject(const ObjectProxy* object) {
+    if (object == nullptr || object->IsNull() || AsList(object)) return std::string();
+    // A document's text is as large as its file: only as much of it is made as the preview
+    // shows.
+    std::string preview;
+    GlanceAtXml(object, [&](std::string_view xml, bool whole) {
+        std::optional<std::string> seen = PreviewXmlText(xml, whole);
+        if (seen) preview = std::move(*seen);
+        return seen.has_value();
+    });
     return preview;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
@@ -32,6 +33,10 @@ std::string DescribeObject(const Rule::ObjectProxy* object);
 /// left out, white space runs as one blank, cut after some 60 characters with "..."); "" for
 /// other objects. The XML types have no description of their own: this is what shows them.
 std::string PreviewObject(const Rule::ObjectProxy* object);
+
+/// That preview of an XML text, or of a start of one (`whole` false): nothing when the start
+/// ends before the preview does, and a longer start is needed.
+std::optional<std::string> PreviewXmlText(std::string_view xml, bool whole);
 
 /// The description, and the preview after it when there is one.
 std::string DescribeWithPreview(const Rule::ObjectProxy* object);

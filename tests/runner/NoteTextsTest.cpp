@@ -70,9 +70,11 @@ TEST(XmlText, FindsTheDefaultNamespaceAndOutsideEntities) {
     EXPECT_EQ(DefaultNamespace("<c xmlns:p=\"urn:p\" xmlns=\"\"/>"), std::nullopt);
     EXPECT_EQ(DefaultNamespace("<c>xmlns=\"in a text\"</c>"), std::nullopt);
 
-    const auto entities = ExternalEntities(
-        "<!DOCTYPE n [<!ENTITY inner \"text\"><!ENTITY secret SYSTEM \"secret.txt\">"
-        "<!ENTITY % p PUBLIC \"-//x\" 'dtd.ent'>]><n>&secret;</n>");
+    const auto entities =
+        ExternalEntities(
+            "<!DOCTYPE n [<!ENTITY inner \"text\"><!ENTITY secret SYSTEM \"secret.txt\">"
+            "<!ENTITY % p PUBLIC \"-//x\" 'dtd.ent'>]><n>&secret;</n>")
+            .value();
     ASSERT_EQ(entities.size(), 2u);
     EXPECT_EQ(entities[0].name, "secret");
     EXPECT_EQ(entities[0].system, "secret.txt");

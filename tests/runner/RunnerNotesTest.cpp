@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <vector>
@@ -225,6 +226,31 @@ TEST(RunnerDescriptions, AreShownAsTheObjectGivesThemAndXmlByItsStart) {
     const std::string preview = document["preview"];
     EXPECT_EQ(preview.rfind("<catalogue supplier=\"Brankov\">", 0), 0u) << preview;
     EXPECT_EQ(preview.substr(preview.size() - 3), "...");
+}
+
+// Entities are declared in the document type only: one in a comment after the root is none.
+// The preview of a document too large to be written out for it is its start all the same.
+TEST(RunnerNotes, LookOnlyWhereADocumentDeclaresItsEntities) {
+    const fs::path dir = FreshDirectory("xml-start");
+    PlovdexTest::WriteBytes(dir / "after.xml", "<r>1</r><!-- <!ENTITY x SYSTEM \"y\"> -->\n");
+    std::string large = "<catalogue>";
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        large += "<part id=\"" + n + "\"><name>part " + n + "</name></part>";
+    }
+    PlovdexTest::WriteBytes(dir / "large.xml", large + "</catalogue>\n");
+    PlovdexTest::WriteBytes(
+        dir / "graph.json",
+        R"({"nodes": [{"id": "after", "kind": "ReadXml", "inputs": {"File": "after.xml"}},
+                      {"id": "large", "kind": "ReadXml", "inputs": {"File": "large.xml"}}]})");
+    const RunResult run = RunRunner({"--json", "--strict", "graph.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    for (const nlohmann::json& node : result["nodes"]) EXPECT_TRUE(node["notes"].empty()) << node;
+    EXPECT_EQ(result["nodes"][0]["outputs"][0]["preview"],
+              "<r>1</r><!-- <!ENTITY x SYSTEM \"y\"> -->");
+    EXPECT_EQ(result["nodes"][1]["outputs"][0]["preview"],
+              "<catalogue><part id=\"0\"><name>part 0</name></part><part id=\"...");
 }
 
 // Not a note but a graph error: a literal operator outside the six never reaches a node.

@@ -48,5 +48,9 @@ bool IObjectProxy::IsValid(const ObjectProxy* object) const {
     return object != nullptr && !object->IsNull();
 }
 void IObjectProxy::GetPropertiesToUpdate(std::vector<UString>&) const {}
+Property* IObjectProxy::GetPropertyStart(ObjectProxy* object, const UString& name,
+                                         std::size_t /*bytes*/) const {
+    return GetProperty(object, name);
+}
 
 }  // namespace Zavrel::Rule

@@ -12,6 +12,7 @@
 #include <zavrel/rule/OrvoObjectProxy.hpp>
 #include <zavrel/rule/Property.hpp>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "om/ObjectPool.hpp"
 
@@ -117,12 +118,28 @@ ObjectProxy::~ObjectProxy() {
 }
 
 UString ObjectProxy::GetStringProperty(const UString& name) const {
+    return StringProperty(name, nullptr);
+}
+
+TextStart ObjectProxy::GetStringPropertyStart(const UString& name, std::size_t bytes) const {
+    TextStart start{StringProperty(name, &bytes), true};
+    if (start.text.utf8_size() > bytes) {
+        start.text = UString(Text::CutToBytes(start.text.view(), bytes));
+        start.whole = false;
+    }
+    return start;
+}
+
+UString ObjectProxy::StringProperty(const UString& name, const std::size_t* start_bytes) const {
     CheckProperty(*this, name, {PropertyKind::String}, "a text");
     if (m_stored != nullptr) {
         if (auto it = m_stored->strings.find(name); it != m_stored->strings.end()) return it->second;
     }
     if (IsValueOf(*this, name)) return m_string;
-    FetchedProperty fetched{FetchProperty(name)};
+    FetchedProperty fetched{
+        start_bytes != nullptr && m_implementation != nullptr
+            ? m_implementation->GetPropertyStart(const_cast<ObjectProxy*>(this), name, *start_bytes)
+            : FetchProperty(name)};
     if (fetched.Is(Property::Kind::String)) {
         // A property made for this read only hands its text on rather than copying it.
         if (fetched.property->RefCount() == 0) return fetched.property->TakeString();

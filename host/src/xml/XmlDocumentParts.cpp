@@ -43,8 +43,12 @@ public:
         if (m_ok && xmlSaveDoc(m_save.get(), document) < 0) m_ok = false;
     }
     void Text(std::string_view text) {
-        if (m_ok && xmlSaveFlush(m_save.get()) < 0) m_ok = false;
+        Flush();
         if (m_ok && !m_out.Append(text)) m_ok = false;
+    }
+    /// Writes out what the serialiser holds, so that the buffer has all written so far.
+    void Flush() {
+        if (m_ok && xmlSaveFlush(m_save.get()) < 0) m_ok = false;
     }
     /// Writes out what the serialiser holds; false when anything failed.
     bool Finish() {
@@ -131,15 +135,17 @@ bool WritePart(const std::vector<xmlNodePtr>& children, std::size_t first, std::
     return xmlSaveClose(save.release()) >= 0 && ok;
 }
 
+// The whole document's serialisation writes attribute values as a document with an encoding
+// has them, whatever the document's own: the parts can do so only for such a document.
+xmlNodePtr RootOfPartsWriting(xmlDocPtr document) {
+    return document->encoding != nullptr ? xmlDocGetRootElement(document) : nullptr;
+}
+
 }  // namespace
 
 char* SerialiseInParts(xmlDocPtr document) {
-    xmlNodePtr root = xmlDocGetRootElement(document);
-    // The whole document's serialisation writes attribute values as a document with an encoding
-    // has them, whatever the document's own: the parts can do so only for such a document.
-    if (root == nullptr || document->encoding == nullptr || System::Parallel::Threads() < 2) {
-        return nullptr;
-    }
+    xmlNodePtr root = RootOfPartsWriting(document);
+    if (root == nullptr || System::Parallel::Threads() < 2) return nullptr;
     try {
         std::vector<xmlNodePtr> children;
         for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
@@ -185,6 +191,28 @@ char* SerialiseInParts(xmlDocPtr document) {
         std::memcpy(text + at, after.View().data(), after.Size());
         text[size] = '\0';
         return text;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+char* SerialiseDocumentStart(xmlDocPtr document, std::size_t bytes) {
+    xmlNodePtr root = RootOfPartsWriting(document);
+    // A root without children is written as an empty element ("<r/>"), not as its two tags.
+    if (root == nullptr || root->children == nullptr) return nullptr;
+    try {
+        HostTextBuffer out;
+        HostTextBuffer after;
+        if (!WriteSurroundings(document, root, out, after)) return nullptr;
+        Writer children(out);
+        for (xmlNodePtr child = root->children; child != nullptr && out.Size() <= bytes;
+             child = child->next) {
+            children.Tree(child);
+            children.Flush();
+        }
+        if (!children.Finish()) return nullptr;
+        if (out.Size() <= bytes && !out.Append(after.View())) return nullptr;
+        return out.Release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -4,6 +4,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstddef>
+
 namespace Zavrel::Xml {
 
 /// The document's text as Serialise writes it, made in parts: the elements and texts under its
@@ -13,5 +15,12 @@ namespace Zavrel::Xml {
 /// (a root with few children, one thread) or a part could not be made, and it is then written
 /// as one.
 char* SerialiseInParts(xmlDocPtr document);
+
+/// The start of the document's text as Serialise writes it, longer than `bytes` (or all of it):
+/// what surrounds the root's children, and its children, one after the other, up to the first
+/// that takes the text beyond `bytes`; what follows is not written. Null when the document
+/// cannot be written so (as for SerialiseInParts, and a root without children) or out of
+/// memory, and it is then written as one.
+char* SerialiseDocumentStart(xmlDocPtr document, std::size_t bytes);
 
 }  // namespace Zavrel::Xml

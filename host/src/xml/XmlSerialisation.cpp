@@ -111,4 +111,16 @@ char* Serialise(QELXML_node_t handle) {
     return out.Release();
 }
 
+char* SerialiseStart(QELXML_node_t handle, std::size_t bytes) {
+    xmlNodePtr node = ToXml(handle);
+    if (node == nullptr) return nullptr;
+    if (node->type == XML_DOCUMENT_NODE) {
+        if (char* text = SerialiseDocumentStart(reinterpret_cast<xmlDocPtr>(node), bytes)) {
+            return text;
+        }
+    }
+    // A node's text is as large as the node; only a document's start is worth making apart.
+    return Serialise(handle);
+}
+
 }  // namespace Zavrel::Xml

@@ -18,10 +18,15 @@ using Rule::ObjectProxy;
 
 void ReadXmlNotes(const NodeRun& run, NoteList& notes) {
     if (!run.Result().result) return;
-    const std::shared_ptr<const UString> xml =
-        XmlTextOf(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()));
-    if (xml == nullptr) return;
-    for (const ExternalEntity& entity : ExternalEntities(xml->view())) {
+    // Entities are declared before the root element: only that start of the text is made.
+    std::vector<ExternalEntity> entities;
+    GlanceAtXml(run.Output(ReadXmlNodeTemplate::GetXmlOutputName()),
+                [&](std::string_view xml, bool whole) {
+                    std::optional<std::vector<ExternalEntity>> seen = ExternalEntities(xml, whole);
+                    if (seen) entities = std::move(*seen);
+                    return seen.has_value();
+                });
+    for (const ExternalEntity& entity : entities) {
         notes.Say("plovdex-run::NoteExternalEntity",
                   "the document declares the entity %1 as the outside file %2, which is never "
                   "loaded: each &%3; stays as written and adds no text to the values",

@@ -31,25 +31,113 @@ std::string_view Name(std::string_view text, std::size_t& i) {
     return text.substr(start, i - start);
 }
 
+bool StartsWith(std::string_view text, std::size_t i, std::string_view start) {
+    return text.substr(i, start.size()) == start;
+}
+
+// Moves `i` past the end of what starts there that the scan of a document's prolog must see
+// whole: a comment, a processing instruction, a quoted literal or, outside those, one
+// character. False (and `i` left) when the text ends before it does.
+bool SkipToken(std::string_view text, std::size_t& i) {
+    std::size_t end = i + 1;
+    if (StartsWith(text, i, "<!--")) {
+        end = text.find("-->", i + 4);
+        if (end == std::string_view::npos) return false;
+        end += 3;
+    } else if (StartsWith(text, i, "<?")) {
+        end = text.find("?>", i + 2);
+        if (end == std::string_view::npos) return false;
+        end += 2;
+    } else if (text[i] == '"' || text[i] == '\'') {
+        end = text.find(text[i], i + 1);
+        if (end == std::string_view::npos) return false;
+        end += 1;
+    }
+    i = end;
+    return true;
+}
+
+// Moves `i` past the declaration, comment or instruction at it (or one character of anything
+// else, such as a blank or a parameter entity reference) of a document type's internal subset.
+// False when the text ends before it does.
+bool SkipMarkup(std::string_view subset, std::size_t& i) {
+    if (!StartsWith(subset, i, "<!") || StartsWith(subset, i, "<!--")) return SkipToken(subset, i);
+    std::size_t j = i + 2;
+    while (j < subset.size() && subset[j] != '>') {
+        if (!SkipToken(subset, j)) return false;
+    }
+    if (j >= subset.size()) return false;
+    i = j + 1;
+    return true;
+}
+
+// The internal subset of the document type declaration ("<!DOCTYPE r [...]>"), between its
+// brackets: empty when the prolog (what comes before the root element) has none, nothing when
+// the text ends before the prolog or the subset does. Declarations stand nowhere else, so a
+// "<!ENTITY" in a comment or a text of the document is no declaration.
+std::optional<std::string_view> InternalSubset(std::string_view xml) {
+    constexpr std::string_view kDoctype = "<!DOCTYPE";
+    std::size_t i = StartsWith(xml, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        i = SkipSpace(xml, i);
+        const std::string_view rest = xml.substr(i);
+        const auto cut_short = [&](std::string_view word) {
+            return rest.size() < word.size() && word.starts_with(rest);
+        };
+        // The text ends, or ends in what may begin a declaration, a comment or an instruction.
+        if (cut_short(kDoctype) || cut_short("<!--") || cut_short("<?")) return std::nullopt;
+        if (StartsWith(xml, i, kDoctype)) break;
+        if (!StartsWith(xml, i, "<?") && !StartsWith(xml, i, "<!--")) return std::string_view();
+        if (!SkipToken(xml, i)) return std::nullopt;
+    }
+    // The root's name and an outside identifier's literals come before the subset.
+    for (i += kDoctype.size(); i < xml.size() && xml[i] != '[';) {
+        if (xml[i] == '>') return std::string_view();
+        if (!SkipToken(xml, i)) return std::nullopt;
+    }
+    if (i >= xml.size()) return std::nullopt;
+    const std::size_t start = i + 1;
+    for (i = start; i < xml.size() && xml[i] != ']';) {
+        if (!SkipMarkup(xml, i)) return std::nullopt;
+    }
+    if (i >= xml.size()) return std::nullopt;
+    return xml.substr(start, i - start);
+}
+
+// The entity an "<!ENTITY ...>" declaration declares, when it names an outside file.
+std::optional<ExternalEntity> External(std::string_view declaration) {
+    std::size_t i = SkipSpace(declaration, 8);
+    if (i < declaration.size() && declaration[i] == '%') i = SkipSpace(declaration, i + 1);
+    const std::string_view name = Name(declaration, i);
+    i = SkipSpace(declaration, i);
+    const std::string_view keyword = declaration.substr(i, 6);
+    if (name.empty() || (keyword != "SYSTEM" && keyword != "PUBLIC")) return std::nullopt;
+    i = SkipSpace(declaration, i + 6);
+    if (keyword == "PUBLIC") {
+        if (!Literal(declaration, i)) return std::nullopt;
+        i = SkipSpace(declaration, i);
+    }
+    std::optional<std::string> system = Literal(declaration, i);
+    if (!system) return std::nullopt;
+    return ExternalEntity{std::string(name), std::move(*system)};
+}
+
 }  // namespace
 
-std::vector<ExternalEntity> ExternalEntities(std::string_view xml) {
+std::optional<std::vector<ExternalEntity>> ExternalEntities(std::string_view xml, bool whole) {
     std::vector<ExternalEntity> entities;
-    for (std::size_t at = xml.find("<!ENTITY"); at != std::string_view::npos;
-         at = xml.find("<!ENTITY", at + 1)) {
-        std::size_t i = SkipSpace(xml, at + 8);
-        if (i < xml.size() && xml[i] == '%') i = SkipSpace(xml, i + 1);
-        const std::string_view name = Name(xml, i);
-        i = SkipSpace(xml, i);
-        const std::string_view keyword = xml.substr(i, 6);
-        if (name.empty() || (keyword != "SYSTEM" && keyword != "PUBLIC")) continue;
-        i = SkipSpace(xml, i + 6);
-        if (keyword == "PUBLIC") {
-            if (!Literal(xml, i)) continue;
-            i = SkipSpace(xml, i);
-        }
-        if (std::optional<std::string> system = Literal(xml, i)) {
-            entities.push_back({std::string(name), std::move(*system)});
+    const std::optional<std::string_view> subset = InternalSubset(xml);
+    if (!subset) {
+        if (!whole) return std::nullopt;
+        return entities;
+    }
+    std::size_t i = 0;
+    while (i < subset->size()) {
+        const std::size_t at = i;
+        if (!SkipMarkup(*subset, i)) break;
+        if (subset->substr(at, 8) != "<!ENTITY") continue;
+        if (std::optional<ExternalEntity> entity = External(subset->substr(at, i - at))) {
+            entities.push_back(std::move(*entity));
         }
     }
     return entities;

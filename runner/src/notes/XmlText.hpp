@@ -13,8 +13,11 @@ struct ExternalEntity {
     std::string system;  // the file it names
 };
 
-/// The external entities a document's type declaration declares, in order.
-std::vector<ExternalEntity> ExternalEntities(std::string_view xml);
+/// The external entities that the internal subset of a document's type declaration declares,
+/// in order, from the document's text or (`whole` false) a start of it: nothing when that
+/// start ends before the subset does (or before the root element, when there is none).
+std::optional<std::vector<ExternalEntity>> ExternalEntities(std::string_view xml,
+                                                            bool whole = true);
 
 /// The first default namespace a document declares (xmlns="..." on any element), or nothing.
 std::optional<std::string> DefaultNamespace(std::string_view xml);

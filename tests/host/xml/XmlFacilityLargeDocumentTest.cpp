@@ -152,6 +152,24 @@ TEST_P(DocumentInParts, IsWrittenAsWhenWrittenAsOne) {
     EXPECT_EQ(DocumentText(parsed), whole);
 }
 
+// A start of a document's text is made without the rest of it, and is the start of its text:
+// with a declared encoding (written as parts are), without one, for every length asked for.
+TEST_P(DocumentInParts, StartsAsItsTextDoes) {
+    for (const std::string declaration : {"<?xml version='1.0' encoding='UTF-8'?>", ""}) {
+        const Parsed parsed = ParseText(declaration + GetParam().document);
+        ASSERT_EQ(parsed.result, 0);
+        const auto document = reinterpret_cast<QELXML_node_t>(parsed.Document());
+        const std::string whole = DocumentText(parsed);
+        for (std::size_t bytes = 0; bytes <= whole.size(); ++bytes) {
+            const std::string start = SerialisedStart(document, bytes);
+            ASSERT_EQ(whole.substr(0, start.size()), start) << declaration << " " << bytes;
+            if (start != whole) {
+                ASSERT_GT(start.size(), bytes) << declaration;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentInParts,
     testing::Values(LargeCase{"PrefixedRootWithDeclarations",
@@ -165,8 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
                         "<!--after--><?pi after?>",
                         ""},
                     LargeCase{"OneChild", "<r><i>1</i></r>", ""},
+                    LargeCase{"NoChild", "<r a='1'/>", ""},
                     LargeCase{"OnlyText", "<r>text \xc5\xbe &lt;</r>", ""}),
     [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
+
+// The start of a large document is what it says: only the first of its parts are written.
+TEST(LargeDocuments, StartWithoutTheirRest) {
+    const Parsed parsed = ParseText("<?xml version='1.0' encoding='UTF-8'?>" + Catalogue());
+    ASSERT_EQ(parsed.result, 0);
+    const std::string whole = DocumentText(parsed);
+    const std::string start =
+        SerialisedStart(reinterpret_cast<QELXML_node_t>(parsed.Document()), 4096);
+    EXPECT_GT(start.size(), 4096u);
+    EXPECT_LT(start.size(), 4096u + 1024u);
+    EXPECT_EQ(whole.substr(0, start.size()), start);
+    EXPECT_EQ(SerialisedStart(nullptr, 10), "<null>");
+}
 
 TEST(LargeDocuments, AreWrittenInPartsAsWhenWrittenAsOne) {
     const Parsed parsed = ParseText("<?xml version='1.0' encoding='UTF-8'?>" + Catalogue());

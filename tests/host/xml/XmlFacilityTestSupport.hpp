@@ -68,6 +68,15 @@ inline std::string Serialised(QELXML_node_t node) {
     return copy;
 }
 
+/// What serialise_start gives, as a string.
+inline std::string SerialisedStart(QELXML_node_t node, std::size_t bytes) {
+    char* text = Xml().serialise_start(node, bytes);
+    if (text == nullptr) return "<null>";
+    std::string copy(text);
+    SM_free(text);
+    return copy;
+}
+
 inline std::string DocumentText(const Parsed& parsed) {
     return Serialised(reinterpret_cast<QELXML_node_t>(parsed.Document()));
 }

@@ -54,6 +54,13 @@ public:
     virtual bool IsValid(const ObjectProxy* object) const;
     virtual void GetPropertiesToUpdate(std::vector<UString>& names) const;
 
+    /// The named property of `object` for a reader of the first `bytes` bytes of its text
+    /// only. A type whose texts can be long may answer a text property with a start of it
+    /// longer than `bytes` bytes (cut anywhere) instead of all of it; the host cuts it to
+    /// what was asked for. The host's version is GetProperty.
+    virtual Property* GetPropertyStart(ObjectProxy* object, const UString& name,
+                                       std::size_t bytes) const;
+
     /// Refills the value from the host object's properties.
     virtual void OnCreateObjectProxy(ObjectProxy* object) = 0;
     /// Refills the value from the host object with this tag.

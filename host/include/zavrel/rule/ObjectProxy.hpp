@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,12 @@ namespace Zavrel::Rule {
 
 class IObjectProxy;
 class Property;
+
+/// The start of a text property, as ObjectProxy::GetStringPropertyStart reads it.
+struct TextStart {
+    UString text;
+    bool whole = false;  ///< `text` is all of the property's text
+};
 
 /// Raised when a host object is asked for a property its type does not have, or for a value of
 /// the wrong kind.
@@ -42,6 +49,10 @@ public:
 
     // ---- what plug-ins call
     UString GetStringProperty(const UString& name) const;
+    /// The first `bytes` bytes of a text property, cut back to the last whole character (all
+    /// of it when it is no longer), without making the rest where the type can help it: to
+    /// glance at a text that may be as large as a file.
+    TextStart GetStringPropertyStart(const UString& name, std::size_t bytes) const;
     UStringVector GetStringProperties(const UString& name) const;
     unsigned int GetUnsignedIntegerProperty(const UString& name) const;
     int GetIntegerProperty(const UString& name) const;
@@ -90,6 +101,8 @@ protected:
 
 private:
     struct Stored;
+    /// A text property: all of it, or (with `start_bytes`) at least that start of it.
+    UString StringProperty(const UString& name, const std::size_t* start_bytes) const;
     Identifier m_type;
     bool m_null = false;
     ValueKind m_value_kind = ValueKind::None;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <zavrel/HostApi.hpp>
 
 /// Opaque handles of the host's XML facility.
@@ -73,6 +74,13 @@ struct QELXML_vtbl_s {
     /// (each copy keeps the names its entity was given where first met, where the text would
     /// put it in the namespace around it), or for null.
     int (*stands_for_its_text)(QELXML_document_t document);
+
+    // Beyond those: the start of a text, for a glance at a large document.
+
+    /// The start of what `serialise` gives: all of it when it is at most `bytes` long, else a
+    /// start of it longer than `bytes` (cut anywhere), made without writing the rest of a
+    /// document. To be released with SM_free; null for null or when out of memory.
+    char* (*serialise_start)(QELXML_node_t node_or_document, size_t bytes);
 };
 
 /// Prepares the facility; safe to call any number of times.

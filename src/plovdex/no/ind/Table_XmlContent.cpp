@@ -1,6 +1,9 @@
 #include <new>
 #include <plovdex/no/ind/Table_XmlContent.hpp>
 #include <utility>
+#include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/PropertyUtils.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 namespace Zavrel::Table {
 namespace {
@@ -31,6 +34,27 @@ UString XmlContent::Text() const {
     // the document, which is.
     if (m_state == State::kWholeDocument) return Serialised(m_node);
     return KeptText();
+}
+
+UString XmlContent::TextStart(std::size_t bytes) const {
+    if (m_state == State::kWholeDocument) {
+        UString start;
+        if (!SerialiseXmlStart(m_node, bytes, start)) throw std::bad_alloc();
+        return start;
+    }
+    const UString& text = KeptText();
+    if (text.utf8_size() <= bytes) return text;
+    // Longer than `bytes` by at least one byte, and not cut inside a character, whose longest
+    // form is four bytes.
+    return UString(Text::CutToBytes(text.view(), bytes + 4));
+}
+
+Rule::Property* XmlContent::TextStartProperty(Rule::ObjectProxy* object, const UString& name,
+                                              std::size_t bytes) const {
+    UString start = TextStart(bytes);
+    Rule::Property* property = Rule::Factory::CreateProperty(object, name);
+    Rule::PropertyUtils::SetValue(property, std::move(start));
+    return property;
 }
 
 const UString& XmlContent::KeptText() const {

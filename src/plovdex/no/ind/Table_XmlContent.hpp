@@ -3,9 +3,11 @@
 // The XML text of an XML Document or XML Node object, held together with a parsed document of
 // it, so that selecting from the object does not parse its text again.
 
+#include <cstddef>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_XmlParserContext.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
+#include <zavrel/rule/Property.hpp>
 #include <zavrel/text/UString.hpp>
 #include <zavrel/xml/QELXML.hpp>
 
@@ -34,6 +36,12 @@ public:
     /// The text (the same each time). Throws std::bad_alloc when the facility has no memory to
     /// make it.
     UString Text() const;
+    /// The text, or a start of it longer than `bytes` bytes (cut anywhere): for a reader of
+    /// that much only. A document's is made without writing the rest of it.
+    UString TextStart(std::size_t bytes) const;
+    /// A property `name` of `object` holding TextStart(bytes), for the host to cut.
+    Rule::Property* TextStartProperty(Rule::ObjectProxy* object, const UString& name,
+                                      std::size_t bytes) const;
     /// Whether the text is empty; a document's text never is, and is not made to tell.
     bool IsEmpty() const;
     /// The document that the text parses to, to select from: null when the text is empty or

@@ -1,6 +1,7 @@
 #include <plovdex/no/ind/Table_XmlDocumentObjectProxy.hpp>
 #include <utility>
 #include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/rule/Templates.hpp>
 
 namespace Zavrel::Table {
 
@@ -30,6 +31,15 @@ void XmlDocumentObjectProxy::OnCreateObjectProxy(XmlContent&& content) noexcept 
 
 UString XmlDocumentObjectProxy::GetXmlContent(Rule::ObjectProxy* /*object*/) const {
     return m_content.Text();
+}
+
+Rule::Property* XmlDocumentObjectProxy::GetPropertyStart(Rule::ObjectProxy* object,
+                                                         const UString& name,
+                                                         std::size_t bytes) const {
+    if (name != XmlDocumentObjectProxyTemplate::GetXmlContentPropertyAttributeName()) {
+        return GetProperty(object, name);
+    }
+    return m_content.TextStartProperty(object, name, bytes);
 }
 
 // The host asks every type for its own tag whenever the Identifier property is read, so this

@@ -27,6 +27,9 @@ public:
     void OnCreateObjectProxy(XmlContent&& content) noexcept;
 
     UString GetXmlContent(Rule::ObjectProxy* object) const override;
+    /// The XmlContent property made only as far as a reader of `bytes` bytes needs.
+    Rule::Property* GetPropertyStart(Rule::ObjectProxy* object, const UString& name,
+                                     std::size_t bytes) const override;
 
     /// What the object holds: its text, with the document kept beside it.
     const XmlContent& Content() const noexcept { return m_content; }

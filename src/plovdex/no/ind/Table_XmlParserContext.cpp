@@ -63,13 +63,24 @@ void XmlNodeSetFree::operator()(QELXML_node_set_t set) const { pvtbl_qelxml->fre
 
 void HostTextFree::operator()(char* text) const { SM_free(text); }
 
-bool SerialiseXml(QELXML_node_t node_or_document, UString& xml) {
-    if (node_or_document == nullptr) return false;
-    char* text = pvtbl_qelxml->serialise(node_or_document);
+namespace {
+
+// A document's text is as large as its file: the facility's block becomes the text.
+bool AdoptText(char* text, UString& xml) {
     if (text == nullptr) return false;
-    // A document's text is as large as its file: the facility's block becomes the text.
     xml = UString::AdoptHostText(text, std::strlen(text));
     return true;
+}
+
+}  // namespace
+
+bool SerialiseXml(QELXML_node_t node_or_document, UString& xml) {
+    return node_or_document != nullptr && AdoptText(pvtbl_qelxml->serialise(node_or_document), xml);
+}
+
+bool SerialiseXmlStart(QELXML_node_t node_or_document, std::size_t bytes, UString& xml) {
+    return node_or_document != nullptr &&
+           AdoptText(pvtbl_qelxml->serialise_start(node_or_document, bytes), xml);
 }
 
 }  // namespace Zavrel::Table

@@ -3,6 +3,7 @@
 // The XML nodes' hold on the host's XML facility: a parser context, a parsed document, a node
 // set and a text the facility allocated, each released when its holder goes, on every path.
 
+#include <cstddef>
 #include <memory>
 #include <zavrel/text/UString.hpp>
 #include <zavrel/xml/QELXML.hpp>
@@ -73,5 +74,9 @@ using HostText = std::unique_ptr<char, HostTextFree>;
 
 /// The facility's XML text of a node or document, copied into `xml`; false when it gave none.
 bool SerialiseXml(QELXML_node_t node_or_document, UString& xml);
+
+/// The start of that text, as the facility makes it: all of it, or a start longer than
+/// `bytes` (cut anywhere); false when it gave none.
+bool SerialiseXmlStart(QELXML_node_t node_or_document, std::size_t bytes, UString& xml);
 
 }  // namespace Zavrel::Table
