@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 
 #include "ObjectDescription.hpp"
+#include "TableSize.hpp"
 #include "XmlTexts.hpp"
 
 namespace Zavrel::Runner {
@@ -115,13 +118,21 @@ private:
         return object.GetStringProperty(property).str();
     }
 
-    // The Rows list is made anew, a Row object per row: only the rows shown are read.
+    // The Rows list is made anew, a Row object per row: where the table tells its row count,
+    // only the rows shown are made, and they are reclaimed as soon as they are read.
     void ReadRows(const ObjectProxy& table, Json& value) const {
-        const Rule::CompositeObjectProxy* rows = AsList(table.GetChildObjectProxy(
-            Table::TableObjectProxyTemplate::GetRowsPropertyAttributeName()));
-        const std::size_t count = rows != nullptr ? rows->Count() : 0;
+        const UString& name = Table::TableObjectProxyTemplate::GetRowsPropertyAttributeName();
+        Rule::ObjectScope temporaries;
+        // Stored values stand in front of the table's own rows, which its size counts.
+        const std::optional<TableSize> size =
+            table.HasStoredProperties() ? std::nullopt : TableSizeOf(&table);
+        const Rule::CompositeObjectProxy* rows =
+            AsList(size ? table.GetChildObjectProxyStart(name, Shown(size->rows))
+                        : table.GetChildObjectProxy(name));
+        const std::size_t count = size ? size->rows : rows != nullptr ? rows->Count() : 0;
+        const std::size_t made = rows != nullptr ? rows->Count() : 0;
         Json shown = Json::array();
-        for (std::size_t i = 0; i < Shown(count); ++i) {
+        for (std::size_t i = 0; i < Shown(count) && i < made; ++i) {
             const ObjectProxy* row = rows->At(i);
             shown.push_back(
                 row == nullptr || row->IsNull()

@@ -52,5 +52,9 @@ Property* IObjectProxy::GetPropertyStart(ObjectProxy* object, const UString& nam
                                          std::size_t /*bytes*/) const {
     return GetProperty(object, name);
 }
+ObjectProxy* IObjectProxy::GetChildObjectProxyStart(ObjectProxy* object, const UString& name,
+                                                    std::size_t /*count*/) const {
+    return GetChildObjectProxy(object, name);
+}
 
 }  // namespace Zavrel::Rule

@@ -220,13 +220,23 @@ void ObjectProxy::SetPropertyValue(const UString& name, const UString& text) {
 }
 
 ObjectProxy* ObjectProxy::GetChildObjectProxy(const UString& name) const {
+    return ChildObjectProxy(name, nullptr);
+}
+
+ObjectProxy* ObjectProxy::GetChildObjectProxyStart(const UString& name, std::size_t count) const {
+    return ChildObjectProxy(name, &count);
+}
+
+ObjectProxy* ObjectProxy::ChildObjectProxy(const UString& name, const std::size_t* count) const {
     if (m_stored != nullptr) {
         if (auto it = m_stored->children.find(name); it != m_stored->children.end()) {
             return it->second;
         }
     }
     if (m_implementation == nullptr) return nullptr;
-    return m_implementation->GetChildObjectProxy(const_cast<ObjectProxy*>(this), name);
+    auto* self = const_cast<ObjectProxy*>(this);
+    return count != nullptr ? m_implementation->GetChildObjectProxyStart(self, name, *count)
+                            : m_implementation->GetChildObjectProxy(self, name);
 }
 
 UString ObjectProxy::GetName() const {

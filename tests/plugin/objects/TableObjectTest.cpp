@@ -139,6 +139,30 @@ TEST_F(ObjectTypesTest, GetRowsBuildsANewListOfRowObjectsForTheTablesTagOnEveryC
     EXPECT_EQ(ITableObjectProxy::GetRowsValueFromProxy(empty)->Count(), 0u);
 }
 
+// A reader of the first rows only is given those, in order; a table whose Rows are stored
+// values gives the stored list, all of it.
+TEST_F(ObjectTypesTest, TheStartOfTheRowsIsTheFirstRowsAlone) {
+    const std::vector<TextList> all{{"1"}, {"2", "3"}, {"4"}};
+    Rule::ObjectProxy* object = MakeTable(TableRecord("T", {"A"}, all));
+    const auto rows_of = [](Rule::ObjectProxy* list) {
+        std::vector<TextList> rows;
+        for (Rule::ObjectProxy* row : dynamic_cast<Rule::CompositeObjectProxy&>(*list).Elements()) {
+            rows.push_back(Plain(IRowObjectProxy::GetCellsValueFromProxy(row)));
+        }
+        return rows;
+    };
+    const UString& name = Template::GetRowsPropertyAttributeName();
+    for (const std::size_t count : {0u, 2u, 3u, 5u}) {
+        SCOPED_TRACE(count);
+        const std::vector<TextList> first(all.begin(),
+                                          all.begin() + std::min<std::size_t>(count, 3));
+        EXPECT_EQ(rows_of(object->GetChildObjectProxyStart(name, count)), first);
+        Rule::ObjectProxy* stored =
+            StoredTable("T", {"A"}, ITableObjectProxy::GetRowsValueFromProxy(object));
+        EXPECT_EQ(rows_of(stored->GetChildObjectProxyStart(name, count)), all);
+    }
+}
+
 TEST_F(ObjectTypesTest, ATableDescribesItselfByItsRowAndColumnCounts) {
     EXPECT_EQ(Describe(MakeTable(TableRecord("T", {"A", "B", "C", "D"}, {{"1"}, {"2"}, {"3"}}))),
               "3 X 4");

@@ -60,6 +60,11 @@ public:
     /// what was asked for. The host's version is GetProperty.
     virtual Property* GetPropertyStart(ObjectProxy* object, const UString& name,
                                        std::size_t bytes) const;
+    /// The named child list of `object` for a reader of its first `count` elements only. A
+    /// type whose lists can be long may answer with a new list of those first elements (all,
+    /// when there are fewer) instead of all of them. The host's version is GetChildObjectProxy.
+    virtual ObjectProxy* GetChildObjectProxyStart(ObjectProxy* object, const UString& name,
+                                                  std::size_t count) const;
 
     /// Refills the value from the host object's properties.
     virtual void OnCreateObjectProxy(ObjectProxy* object) = 0;

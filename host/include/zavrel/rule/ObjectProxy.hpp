@@ -59,6 +59,10 @@ public:
     void SetPropertyValue(const UString& name, const UString& text);
     /// The child list of the given name, or null when the type has none of that name.
     ObjectProxy* GetChildObjectProxy(const UString& name) const;
+    /// A child list whose first elements are the first `count` of the named list (all of
+    /// them when it has fewer), without making the rest where the type can help it; it may
+    /// hold more: to look at the start of a list that may be as long as a file.
+    ObjectProxy* GetChildObjectProxyStart(const UString& name, std::size_t count) const;
     Identifier GetIdentifier() const noexcept { return m_type; }
     /// A readable, unique name: the type's display name and the tag ("Table 12").
     UString GetName() const;
@@ -103,6 +107,8 @@ private:
     struct Stored;
     /// A text property: all of it, or (with `start_bytes`) at least that start of it.
     UString StringProperty(const UString& name, const std::size_t* start_bytes) const;
+    /// A child list: all of it, or (with `count`) at least its first `count` elements.
+    ObjectProxy* ChildObjectProxy(const UString& name, const std::size_t* count) const;
     Identifier m_type;
     bool m_null = false;
     ValueKind m_value_kind = ValueKind::None;

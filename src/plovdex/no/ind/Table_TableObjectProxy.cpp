@@ -171,11 +171,27 @@ UStringVector TableObjectProxy::GetHeader(Rule::ObjectProxy* /*object*/) const {
 }
 
 Rule::CompositeObjectProxy* TableObjectProxy::GetRows(Rule::ObjectProxy* object) const {
+    return RowsList(object, m_table.ViewRows().size());
+}
+
+Rule::ObjectProxy* TableObjectProxy::GetChildObjectProxyStart(Rule::ObjectProxy* object,
+                                                              const UString& name,
+                                                              std::size_t count) const {
+    if (name != TableObjectProxyTemplate::GetRowsPropertyAttributeName()) {
+        return GetChildObjectProxy(object, name);
+    }
+    return RowsList(object, count);
+}
+
+Rule::CompositeObjectProxy* TableObjectProxy::RowsList(Rule::ObjectProxy* object,
+                                                       std::size_t count) const {
     Rule::CompositeObjectProxy* list = Rule::Factory::CreateCompositeObjectProxy(
         object, TableObjectProxyTemplate::GetIdentifier(),
         TableObjectProxyTemplate::GetRowsPropertyAttributeName());
     const unsigned int tag = object != nullptr ? object->GetTag() : 0;
+    std::size_t made = 0;
     for (const RowObjectProxyData& row : m_table.ViewRows()) {
+        if (made++ == count) break;
         list->Append(IRowObjectProxy::CreateObjectProxy(tag, row));
     }
     return list;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
@@ -46,11 +47,16 @@ public:
     UStringVector GetHeader(Rule::ObjectProxy* object) const override;
     /// A new list of Row objects, one per row, each made for the table's own tag.
     Rule::CompositeObjectProxy* GetRows(Rule::ObjectProxy* object) const override;
+    /// For a reader of the first `count` rows: a new list of Row objects for those only.
+    Rule::ObjectProxy* GetChildObjectProxyStart(Rule::ObjectProxy* object, const UString& name,
+                                                std::size_t count) const override;
 
 private:
     unsigned int CreateTag(Rule::ObjectProxy* object) const override;
     /// The Table implementation behind `object` when the object answers from it, else null.
     static TableObjectProxy* OwnRecordHolder(Rule::ObjectProxy* object);
+    /// A new list of Row objects for the first `count` rows.
+    Rule::CompositeObjectProxy* RowsList(Rule::ObjectProxy* object, std::size_t count) const;
 
     /// Holds a column cache only one built from its own rows: a stored value's cache is
     /// dropped, so a lent record never answers from a cache of other rows.
