@@ -28,6 +28,15 @@ void Grid::StartRow() {
     if (m_row_limit == 0 || m_row < m_row_limit) m_row_starts.push_back(m_cells.size());
 }
 
+void Grid::CountDroppedRows(std::size_t rows) noexcept {
+    if (rows == 0) return;
+    // As if each row was started and given a cell: the last of them is the row being filled.
+    m_row = GetRowCount() + rows - 1;
+    m_rows_started = true;
+    m_cells_in_row = 1;
+    m_cells_given += rows;
+}
+
 std::shared_ptr<Cell> Grid::Dropped() {
     if (!m_dropped) m_dropped = std::make_shared<Cell>(Cell::Kind::Text, UString());
     return m_dropped;

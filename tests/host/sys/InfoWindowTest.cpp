@@ -291,6 +291,37 @@ TEST(InfoWindowDocumentTest, RowLimitKeepsTheFirstRowsAndCountsTheRest) {
     }
 }
 
+// Rows counted past the limit are as rows given there: counts, cells and both renderings.
+TEST(InfoWindowDocumentTest, RowsCountedPastTheLimitAreAsRowsGiven) {
+    const auto listing = [](int given, std::size_t counted) {
+        auto document = std::make_shared<Document>();
+        document->SetRowLimit(2);
+        auto section = document->AddSection("k", "Listing");
+        section->GetGrid()->AddGridColumn("n");
+        section->GetGrid()->AddGridColumn("text");
+        for (int row = 1; row <= given; ++row) {
+            auto grid = section->GetGrid();
+            grid->AddIntegerCell(row);
+            grid->AddTextCell(UString("r" + std::to_string(row)));
+        }
+        section->GetGrid()->CountDroppedRows(counted);
+        return document;
+    };
+    for (const int rows : {2, 3, 7}) {
+        SCOPED_TRACE(rows);
+        const auto given = listing(rows, 0);
+        const auto counted = listing(2, rows - 2);
+        const Grid& a = given->GetSections()[0]->Contents();
+        const Grid& b = counted->GetSections()[0]->Contents();
+        EXPECT_EQ(b.GetRowCount(), a.GetRowCount());
+        EXPECT_EQ(b.GetDroppedRowCount(), a.GetDroppedRowCount());
+        EXPECT_EQ(b.GetCells().size(), a.GetCells().size());
+        EXPECT_EQ(b.GetRowStarts(), a.GetRowStarts());
+        EXPECT_EQ(RenderText(*counted), RenderText(*given));
+        EXPECT_EQ(RenderHtml(*counted, "t"), RenderHtml(*given, "t"));
+    }
+}
+
 TEST(InfoWindowDocumentTest, OneSharedDocumentKeepsSectionsInOrder) {
     auto document = GetDocument();
     document->Clear();

@@ -223,6 +223,31 @@ TEST_F(ObjectTypesTest, ATableListsARowNumberColumnAndItsRowsCellByCell) {
               "         2  3  4\n");
 }
 
+// Under a window's row limit the rows past it are counted, as when each was given.
+TEST_F(ObjectTypesTest, ATableListingUnderARowLimitKeepsItsFirstRowsAndCountsTheRest) {
+    Rule::ObjectProxy* object = MakeTable(TableRecord("T", {"A"}, {{"1"}, {"2", "3"}, {"4"}}));
+    struct Case {
+        std::size_t limit;
+        TextList cells;
+    };
+    const Case cases[] = {
+        {1, {"1|non_bold", "1"}},
+        {2, {"1|non_bold", "1", "2|non_bold", "2", "3"}},
+        {5, {"1|non_bold", "1", "2|non_bold", "2", "3", "3|non_bold", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        InfoWindow::GetDocument()->SetRowLimit(c.limit);
+        auto section = ListedSection(object);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(GridCells(*section), c.cells);
+        EXPECT_EQ(section->Contents().GetRowCount(), 3u);
+        EXPECT_EQ(section->Contents().GetDroppedRowCount(), 3 - std::min<std::size_t>(c.limit, 3));
+    }
+    InfoWindow::GetDocument()->SetRowLimit(0);
+    InfoWindow::GetDocument()->Clear();
+}
+
 TEST_F(ObjectTypesTest, ATableListingHasNoRowLimitAndLocalisedCaptions) {
     System::L10N::SetLanguage("de");
     auto section = ListedSection(MakeTable(TableRecord("Big", {"N"}, NumberedRows(501))));

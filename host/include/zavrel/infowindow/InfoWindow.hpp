@@ -46,6 +46,11 @@ public:
     /// Keeps the cells of the first `rows` rows only; 0 keeps every row (the default). Rows are
     /// counted as the columns lay them out, so the columns are added first.
     void SetRowLimit(std::size_t rows) noexcept { m_row_limit = rows; }
+    /// The rows whose cells are kept; 0: every row.
+    std::size_t GetRowLimit() const noexcept { return m_row_limit; }
+    /// Counts `rows` more rows, each started and given cells, without their cells: what a
+    /// listing that knows the rows it has left are past the limit gives in their place.
+    void CountDroppedRows(std::size_t rows) noexcept;
 
     const std::vector<UString>& GetColumns() const noexcept { return m_columns; }
     /// The cells kept.

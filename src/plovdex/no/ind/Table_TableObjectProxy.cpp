@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <plovdex/no/ind/Table_IRowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxy.hpp>
@@ -138,11 +139,15 @@ bool TableObjectProxy::ListInfo(const Rule::ObjectProxy* object) const {
         grid->AddGridColumn(name);
     }
     const RowStore& rows = m_table.ViewRows();
-    rows.ForEachCells(0, rows.size(), [&](std::size_t i, const CellsView& cells) {
+    // One grid row per table row: those past the rows the window keeps are only counted.
+    const std::size_t limit = grid->GetRowLimit();
+    const std::size_t kept = limit == 0 ? rows.size() : std::min(rows.size(), limit);
+    rows.ForEachCells(0, kept, [&](std::size_t i, const CellsView& cells) {
         grid = section->GetGrid();
         grid->AddIntegerCell(static_cast<int>(i + 1))->SetStyle("non_bold");
         for (const UString& cell : cells) grid->AddTextCell(cell);
     });
+    grid->CountDroppedRows(rows.size() - kept);
     return true;
 }
 
