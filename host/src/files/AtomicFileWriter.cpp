@@ -19,6 +19,7 @@
 #include "../l10n/HostText.hpp"
 #include "FilePath.hpp"
 #include "LiveTemporaries.hpp"
+#include "ReplacedFiles.hpp"
 
 namespace Zavrel::Files {
 
@@ -282,6 +283,12 @@ int AtomicFileWriter::WriteAll(std::string_view bytes) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
+    // The system starts writing these bytes to the disk now, while the caller makes the next
+    // ones, so that the sync at Commit has less left to wait for. Only a hint: where the file
+    // system has no use for it, nothing changes.
+    (void)::sync_file_range(m_fd, m_written, static_cast<off_t>(bytes.size()),
+                            SYNC_FILE_RANGE_WRITE);
+    m_written += static_cast<off_t>(bytes.size());
     return 0;
 }
 
@@ -318,9 +325,13 @@ int AtomicFileWriter::Commit() {
     m_fd = -1;
     if (::close(fd) != 0) Fail(errno, Step::Writing, "CFI_close_file");
     const int folder = m_place->folder;
-    if (m_failure.error == 0 &&
-        ::renameat(folder, m_place->temporary.c_str(), folder, m_place->name.c_str()) != 0) {
-        Fail(errno, Step::Replacing, "CFI_close_file");
+    if (m_failure.error == 0) {
+        // The file replaced is let go of after the rename, by another thread (ReplacedFiles).
+        const int replaced = ReplacedFiles::Hold(folder, m_place->name.c_str());
+        if (::renameat(folder, m_place->temporary.c_str(), folder, m_place->name.c_str()) != 0) {
+            Fail(errno, Step::Replacing, "CFI_close_file");
+        }
+        ReplacedFiles::Release(replaced);
     }
     if (m_failure.error != 0) {
         ::unlinkat(folder, m_place->temporary.c_str(), 0);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <initializer_list>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -18,6 +17,7 @@
 #include <zavrel/system/Parallel.hpp>
 
 #include "../l10n/HostText.hpp"
+#include "SignalsBlocked.hpp"
 
 namespace Zavrel::System {
 namespace {
@@ -58,26 +58,6 @@ std::size_t DefaultThreads() {
                   value, kMostThreads);
     return ProcessorCount();
 }
-
-// Blocks on the calling thread, for its lifetime, every signal but those of a thread's own
-// fault; threads started meanwhile keep them blocked.
-class SignalsBlocked {
-public:
-    SignalsBlocked() noexcept {
-        sigset_t asynchronous;
-        sigfillset(&asynchronous);
-        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
-            sigdelset(&asynchronous, fault);
-        }
-        ::pthread_sigmask(SIG_BLOCK, &asynchronous, &m_before);
-    }
-    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t m_before;
-};
 
 // One loop's ranges, taken by whichever thread comes next.
 struct Loop {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <plovdex_test/StagedFaults.hpp>
 #include <string>
@@ -215,6 +216,62 @@ TEST(WriterFullDiskTest, AFullDiskKeepsThePreviousFileAndLeavesNoTemporary) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"out.csv"});
 }
+
+// The file a commit replaces is let go of after the rename, on another thread: whatever the
+// target has become meanwhile, the commit neither waits on it nor keeps it open for good.
+struct ReplacedCase {
+    const char* what;
+    mode_t type;  // 0: no target at all
+};
+
+class WriterReplacedTest : public testing::TestWithParam<ReplacedCase> {};
+
+bool HoldsOpen(dev_t device, ino_t inode) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == device &&
+            info.st_ino == inode) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(WriterReplacedTest, IsReplacedAndNotKeptOpen) {
+    const ReplacedCase& c = GetParam();
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    WriteBytes(target, "previous\n");
+    std::unique_ptr<AtomicFileWriter> writer;
+    ASSERT_EQ(AtomicFileWriter::Open(target, writer), 0);
+    ASSERT_EQ(writer->Write("new\n"), 0);
+    // What the target is when the commit comes: someone else may have changed it since.
+    ASSERT_EQ(::unlink(target.c_str()), 0);
+    if (c.type == S_IFREG) WriteBytes(target, "changed meanwhile\n");
+    if (c.type == S_IFIFO) {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    }
+    struct stat before {};
+    const bool existed = c.type != 0 && ::lstat(target.c_str(), &before) == 0;
+
+    ASSERT_EQ(writer->Commit(), 0);
+
+    EXPECT_EQ(ReadBytes(target), "new\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
+    if (existed) {
+        // Closed soon after, not at once; a descriptor never closed fails after the wait.
+        for (int wait = 0; wait < 1000 && HoldsOpen(before.st_dev, before.st_ino); ++wait) {
+            ::usleep(10'000);
+        }
+        EXPECT_FALSE(HoldsOpen(before.st_dev, before.st_ino));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, WriterReplacedTest,
+                         testing::Values(ReplacedCase{"regular file", S_IFREG},
+                                         ReplacedCase{"named pipe", S_IFIFO},
+                                         ReplacedCase{"nothing", 0}),
+                         Zavrel::SysTest::NameByWhat());
 
 // What a signal handler does before the process ends: every open writer's temporary file goes,
 // and the targets keep their content.

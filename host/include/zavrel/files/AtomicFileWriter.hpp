@@ -91,6 +91,7 @@ private:
     int m_fd;
     Reporting m_reporting;
     std::string m_pending;  // bytes not yet written to m_fd
+    off_t m_written = 0;    // bytes written to m_fd so far
     Failure m_failure;
 };
 
