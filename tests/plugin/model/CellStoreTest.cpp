@@ -68,6 +68,40 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"TabsSplitTsv", "a,b\tc\t", '\t', {"a,b", "c"}, "a,b\tc"}),
     Testing::CaseName);
 
+// A line's fields are found many bytes at a time: every field of lines whose separators sit
+// on either side of each block boundary, side by side or apart, with empty fields and a kept or
+// dropped last field, is the one the walk through the fields in order finds.
+TEST(FieldsOfLongLines, FoundByIndexAreTheFieldsInOrderWhereverTheSeparatorsSit) {
+    std::vector<std::string> lines;
+    for (std::size_t length = 0; length <= 50; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::size_t gap : {std::size_t{1}, std::size_t{2}, std::size_t{17}}) {
+                std::string line(length, 'x');
+                line[at] = ',';
+                if (at + gap < length) line[at + gap] = ',';
+                for (std::size_t more = at + 31; more < length; more += 5) line[more] = ',';
+                lines.push_back(line);
+                line.back() = ' ';  // a last field of one blank is dropped
+                lines.push_back(line);
+            }
+        }
+        lines.emplace_back(length, ',');
+        lines.push_back(std::string(length, 'y') + "\r");
+    }
+    for (const std::string& line : lines) {
+        const CellsView cells = CellsView::OfLine(line, ',');
+        const Strings inOrder = Plain(cells);
+        for (std::size_t i = 0; i <= inOrder.size() + 1; ++i) {
+            std::string_view found;
+            const bool has = cells.Find(i, found);
+            ASSERT_EQ(has, i < inOrder.size()) << "'" << line << "' field " << i;
+            if (has) {
+                ASSERT_EQ(found, inOrder[i]) << "'" << line << "' field " << i;
+            }
+        }
+    }
+}
+
 TEST(PackedCells, RowsKeepTheirCellsAndTagsApart) {
     CellBlockBuilder builder;
     builder.Add(Texts({"a", "", "long enough to need a heap text of its own"}));

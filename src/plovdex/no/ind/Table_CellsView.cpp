@@ -1,7 +1,57 @@
 #include <algorithm>
+#include <bit>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Zavrel::Table {
+namespace {
+
+constexpr std::size_t kBlock = 16;
+
+// One bit for each of the `count` (at most kBlock) bytes at `p` that is `separator`, the first
+// byte's the lowest.
+unsigned SeparatorBits(const char* p, std::size_t count, char separator) noexcept {
+#if defined(__SSE2__)
+    if (count == kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(separator))));
+    }
+#endif
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (p[i] == separator) bits |= 1u << i;
+    }
+    return bits;
+}
+
+// Field `field` of the `size` bytes at `line`: its start and end, found a block of bytes at a
+// time rather than separator by separator. False when the line has fewer fields.
+bool FindField(const char* line, std::size_t size, char separator, std::size_t field,
+               std::size_t& begin, std::size_t& end) noexcept {
+    std::size_t toPass = field;  // separators still to pass before the field begins
+    begin = 0;
+    for (std::size_t at = 0; at < size; at += kBlock) {
+        unsigned bits = SeparatorBits(line + at, std::min(kBlock, size - at), separator);
+        // Bit by bit: a count of the bits would be a call where the processor may lack one.
+        for (; toPass > 0 && bits != 0; --toPass) {
+            begin = at + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+            bits &= bits - 1;
+        }
+        if (toPass == 0 && bits != 0) {
+            end = at + static_cast<std::size_t>(std::countr_zero(bits));
+            return true;
+        }
+    }
+    if (toPass > 0) return false;
+    end = size;
+    return true;
+}
+
+}  // namespace
 
 CellsView CellsView::OfLine(std::string_view line, char separator) noexcept {
     CellsView view;
@@ -60,15 +110,12 @@ bool CellsView::Find(std::size_t i, std::string_view& bytes) const noexcept {
             return true;
         }
         case Form::Line: {
-            // Walk the fields of the kept part up to the one asked for, and no further.
+            // Walk the kept part up to the field asked for, and no further.
             if (m_noCells) return false;
             std::size_t begin = 0;
-            for (std::size_t field = 0; field < i; ++field) {
-                const std::size_t end = FieldEnd(begin);
-                if (end == m_size) return false;
-                begin = end + 1;
-            }
-            bytes = std::string_view(m_bytes + begin, FieldEnd(begin) - begin);
+            std::size_t end = 0;
+            if (!FindField(m_bytes, m_size, m_separator, i, begin, end)) return false;
+            bytes = std::string_view(m_bytes + begin, end - begin);
             return true;
         }
     }
