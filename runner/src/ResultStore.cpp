@@ -137,7 +137,8 @@ public:
     // `list_element`: for a list that is a property of an object, the element type the
     // property's template gives (the plug-in names such a list after its owner's type).
     ObjectProxy* Restore(const Json& stored, std::string_view list_element = {}) {
-        if (!stored.is_object()) Fail("a stored value is not an object");
+        if (!stored.is_object())
+            Fail(Text("plovdex-run::StoredValueNoObject", "a stored value is not an object"));
         if (stored.contains("string")) {
             return Rule::StringObjectProxy::CreateObjectProxy(
                 0, UString(std::string_view(stored["string"].get<std::string>())));
@@ -148,7 +149,8 @@ public:
         if (stored.contains("entity")) return RestoreEntity(stored);
         if (stored.contains("list")) return RestoreList(stored, list_element);
         if (stored.contains("type")) return RestoreObject(stored);
-        Fail("a stored value has none of the keys string, integer, entity, list, type");
+        Fail(Text("plovdex-run::StoredValueNoKind",
+                  "a stored value has none of the keys string, integer, entity, list, type"));
     }
 
 private:
@@ -165,7 +167,8 @@ private:
             const std::int64_t wide = value.get<std::int64_t>();
             if (wide >= INT_MIN && wide <= INT_MAX) return static_cast<int>(wide);
         }
-        Fail("the stored value " + value.dump() + " is not an integer of 32 bits");
+        Fail(Text("plovdex-run::StoredValueNoInteger",
+                  "the stored value %1 is not an integer of 32 bits", {value.dump()}));
     }
 
     // A stored entity tag: an unsigned number of 32 bits, as tags are.
@@ -173,7 +176,9 @@ private:
         if (value.is_number_unsigned() && value.get<std::uint64_t>() <= UINT_MAX) {
             return static_cast<unsigned int>(value.get<std::uint64_t>());
         }
-        Fail("the stored entity tag " + value.dump() + " is not an unsigned integer of 32 bits");
+        Fail(Text("plovdex-run::StoredTagNoTag",
+                  "the stored entity tag %1 is not an unsigned integer of 32 bits",
+                  {value.dump()}));
     }
 
     static ObjectProxy* RestoreEntity(const Json& stored) {
@@ -229,7 +234,10 @@ private:
         const Rule::ObjectTypeTemplate* type = Rule::Templates::FindObjectType(name);
         Rule::IObjectProxyFactory* factory =
             type ? Rule::FindObjectProxyFactory(type->identifier) : nullptr;
-        if (!factory) Fail("no loaded plug-in makes objects of the type '" + name + "'");
+        if (!factory) {
+            Fail(Text("plovdex-run::StoredTypeUnknown",
+                      "no loaded plug-in makes objects of the type %1", {Quoted(name)}));
+        }
         auto* object = new ObjectProxy(type->identifier, nullptr, 0);
         if (stored.value("null", false)) {
             object->SetNull(true);

@@ -135,6 +135,16 @@ TEST(RunnerExamples, MessagesInGerman) {
                          "unknown-kind.json: Knoten 'read': unbekannte Knotenart "
                          "'ReadTabel' (meintest du 'ReadTable'?)"))
         << bad.err;
+
+    // What is wrong with a stored value of --load, as well.
+    std::ofstream(dir / "results.json") << R"({"format": "plovdex-results", "version": 1,
+               "outputs": {"n": {"p": {"integer": 99999999999}}}})";
+    std::ofstream(dir / "empty.json") << R"({"nodes": []})";
+    const RunResult load = RunRunner({"--lang", "de", "--load", "results.json", "empty.json"}, dir);
+    EXPECT_EQ(load.status, 2);
+    EXPECT_TRUE(
+        Contains(load.err, "der gespeicherte Wert 99999999999 ist keine ganze Zahl mit 32 Bit"))
+        << load.err;
 }
 
 // Before any plug-in is loaded (usage errors, --help) and in the host's own log lines too.
