@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 python3-jsonschema
     libgtest-dev libgmock-dev libbenchmark-dev
-    libicu-dev libxml2-dev libxml2-utils nlohmann-json3-dev gettext
+    libicu-dev libxml2-dev libxml2-utils nlohmann-json3-dev gettext libc-l10n
     "$@"
 )
 

@@ -1,6 +1,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <libintl.h>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,9 @@ void UseEnvironmentLanguage() {
 }  // namespace
 
 void SetLanguage(const std::string& language) {
+    // The system's own messages (strerror, dlerror) come from its "libc" catalogue: in UTF-8
+    // as well, as the host's do, not with a '?' for each letter outside ASCII.
+    ::bind_textdomain_codeset("libc", "UTF-8");
     if (language.empty()) {
         UseEnvironmentLanguage();
     } else {

@@ -10,8 +10,10 @@ namespace Zavrel::System {
 PluginLibrary::PluginLibrary(const std::string& path) : m_path(path) {
     m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_handle == nullptr) {
+        // The system's reason names the file, in the user's language: the caller says what
+        // failed around it.
         const char* why = ::dlerror();
-        throw std::runtime_error("cannot load plug-in '" + path + "': " + (why ? why : "unknown"));
+        throw std::runtime_error(why != nullptr ? why : path);
     }
     RunLibraryInitializers();
 }

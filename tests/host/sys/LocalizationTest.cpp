@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/L10N.hpp>
@@ -40,6 +42,14 @@ TEST_F(LocalizationTest, GermanTranslationsAreChosenByKeyAndText) {
     EXPECT_STREQ(Say("SysTest::Size", "Size of %d rows"),
                  "Gr\xC3\xB6\xC3\x9F"
                  "e von %d Zeilen");
+}
+
+// The system's own messages too: where its German catalogue is installed, their letters
+// outside ASCII stay as they are, not each a '?'.
+TEST_F(LocalizationTest, TheSystemsOwnMessagesAreInUtf8Too) {
+    L10N::SetLanguage("de");
+    const std::string reason = std::strerror(ENOSPC);
+    EXPECT_EQ(reason.find('?'), std::string::npos) << reason;
 }
 
 TEST_F(LocalizationTest, MissingTranslationsGiveTheEnglishText) {
