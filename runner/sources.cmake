@@ -57,6 +57,7 @@ target_sources(plovdexrunner PRIVATE
     src/notes/TableFacts.cpp
     src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp
+    src/notes/TableReadWatch.cpp
     src/notes/TableReadNotes.cpp
     src/notes/TableWriteNotes.cpp
     src/notes/XmlNotes.cpp

@@ -1,6 +1,7 @@
 // Reading a table file for notes must count rows and cells exactly as the table reader does,
 // whatever the line ends, and whether the file is read in one part or several at once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +13,14 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <zavrel/files/Files.hpp>
+#include <zavrel/files/LineChunks.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "GraphLoader.hpp"
 #include "notes/FilteredColumns.hpp"
 #include "notes/TableFileScan.hpp"
+#include "notes/TableReadWatch.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -108,12 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file larger than a part, with lines that cross every boundary a reader may have: what it
 // finds must not depend on the number of parts it is read in.
-TEST(ScanParts, ManyPartsFindWhatOnePartFinds) {
+// Rows of many kinds to past `size` bytes, after a header: long lines, short and long rows,
+// CRLFs, blank lines, and a last row without a line end.
+std::string ManyKindsOfRows(std::size_t size) {
     std::mt19937 random(13);
     std::string bytes = "part,name,qty,price\n";
     std::uniform_int_distribution<int> kind(0, 99);
     std::uniform_int_distribution<int> digits(0, 99999);
-    for (int row = 0; bytes.size() < (std::size_t{13} << 20); ++row) {
+    for (int row = 0; bytes.size() < size; ++row) {
         const int k = kind(random);
         if (k == 0) {
             bytes += std::string(300000, 'x') + ",long\n";  // longer than a read
@@ -129,6 +136,11 @@ TEST(ScanParts, ManyPartsFindWhatOnePartFinds) {
         }
     }
     bytes += "last,row,1,2";  // without a line end
+    return bytes;
+}
+
+TEST(ScanParts, ManyPartsFindWhatOnePartFinds) {
+    const std::string bytes = ManyKindsOfRows(std::size_t{13} << 20);
     PlovdexTest::TempDirectory dir;
     const fs::path file = dir.Root() / "big.csv";
     PlovdexTest::WriteBytes(file, bytes);
@@ -229,6 +241,187 @@ TEST(ScanEncodings, Utf16IsReadThroughTheHost) {
     EXPECT_EQ(scan.header_cells, 2u);
     EXPECT_EQ(scan.rows, 1u);
     EXPECT_EQ(scan.ragged_rows, 1u);
+}
+
+void ExpectSameScan(const TableFileScan& a, const TableFileScan& b) {
+    EXPECT_EQ(a.read, b.read);
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.header_cells, b.header_cells);
+    EXPECT_EQ(a.ragged_rows, b.ragged_rows);
+    ASSERT_EQ(a.ragged.size(), b.ragged.size());
+    for (std::size_t i = 0; i < a.ragged.size(); ++i) {
+        EXPECT_EQ(a.ragged[i].row, b.ragged[i].row);
+        EXPECT_EQ(a.ragged[i].count, b.ragged[i].count);
+    }
+    EXPECT_EQ(a.split_quote_rows, b.split_quote_rows);
+    ASSERT_EQ(a.split_quotes.size(), b.split_quotes.size());
+    for (std::size_t i = 0; i < a.split_quotes.size(); ++i) {
+        EXPECT_EQ(a.split_quotes[i].row, b.split_quotes[i].row);
+        EXPECT_EQ(a.split_quotes[i].field, b.split_quotes[i].field);
+        EXPECT_EQ(a.split_quotes[i].count, b.split_quotes[i].count);
+    }
+    EXPECT_EQ(a.other_separator, b.other_separator);
+    EXPECT_EQ(a.latin1_lines, b.latin1_lines);
+    EXPECT_EQ(a.latin1, b.latin1);
+    EXPECT_EQ(a.column, b.column);
+    EXPECT_EQ(a.column_numbers.read, b.column_numbers.read);
+    EXPECT_EQ(a.column_numbers.rows, b.column_numbers.rows);
+    EXPECT_EQ(a.column_numbers.cells, b.column_numbers.cells);
+    EXPECT_EQ(a.column_numbers.text_row, b.column_numbers.text_row);
+    EXPECT_EQ(a.column_numbers.text, b.column_numbers.text);
+}
+
+class NoLines final : public Files::LineChunkConsumer {
+public:
+    void Take(std::size_t, Files::LineChunk&) override {}
+};
+
+// The scan made of a reading as Read Table reads a file (its header line by itself, the rest
+// in chunks), watched; nothing when the file cannot be scanned so.
+std::optional<TableFileScan> WatchedScan(const fs::path& file, char separator,
+                                         const std::vector<std::string>& columns = {}) {
+    struct stat identity {};
+    EXPECT_EQ(::stat(file.c_str(), &identity), 0);
+    std::unique_ptr<TableBodyScan> body =
+        TableBodyScan::Start(file.string(), separator, true, columns);
+    if (!body) return std::nullopt;
+    TableReadWatch watch(identity, std::move(body));
+    Files::LineBytesWatcher* before = Files::SetLineBytesWatcher(&watch);
+    int handle = -1;
+    EXPECT_EQ(
+        CFI_open_file(file.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle), 0);
+    UString header;
+    if (CFI_read_line(handle, header) == 0) {
+        NoLines chunks;
+        EXPECT_EQ(CFI_read_line_chunks(handle, chunks), 0);
+    }
+    CFI_close_file(&handle, 0);
+    Files::SetLineBytesWatcher(before);
+    return watch.Finish();
+}
+
+class WatchedScanTest : public testing::TestWithParam<LayoutCase> {};
+
+// What Read Table's own reading shows makes the scan that reading the file again makes.
+TEST_P(WatchedScanTest, IsTheScanOfReadingTheFileAgain) {
+    PlovdexTest::TempDirectory dir;
+    const fs::path file = dir.Root() / "table.csv";
+    PlovdexTest::WriteBytes(file, GetParam().bytes);
+    const std::optional<TableFileScan> watched = WatchedScan(file, ',', {"qty"});
+    ASSERT_TRUE(watched.has_value());
+    ExpectSameScan(*watched, ScanTableFile(file.string(), ',', true, 1, {"qty"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WatchedScanTest,
+    testing::Values(LayoutCase{"short and long rows", "a,qty,c\n1,2\n1,2,3,4\n1,2,3\n"},
+                    LayoutCase{"crlf and the trailing field rule", "a,qty\r\n1,2,\r\n3\r\n1, \r\n"},
+                    LayoutCase{"no line end at the end", "a,qty\n1,2\n3"},
+                    LayoutCase{"byte order mark",
+                               "\xEF\xBB\xBF"
+                               "qty,b\n1,2\nx,3\n"},
+                    LayoutCase{"header only", "a,b,c"},
+                    LayoutCase{"header and its line end", "a,b\n"},
+                    LayoutCase{"blank header", "\n1,2\n"},
+                    LayoutCase{"quotes split at the separator", "a,qty\n\"x, y\",2\n\"fine\",3\n"},
+                    LayoutCase{"ISO-8859-1 lines",
+                               "n\xE9,qty\nCaf\xE9,1\nZo\xC3\xAB,2\nM\xFC"
+                               "ller,n/a\n"},
+                    LayoutCase{"tabs in a comma file", "a\tb,qty\n1\t2,3\n"}),
+    [](const testing::TestParamInfo<LayoutCase>& info) {
+        return PlovdexTest::CaseNameOf(info.param.name);
+    });
+
+// A file read in many pieces on several threads: the parts come in any order and are joined
+// in the file's.
+TEST(WatchedScanParts, ManyPiecesOnManyThreadsMakeTheScanOfOnePart) {
+    std::string bytes = ManyKindsOfRows(std::size_t{5} << 20);
+    bytes.insert(bytes.find('\n', std::size_t{3} << 20) + 1,
+                 "P1,\"bolt, 4\",n/a,1\nP2,M\xFCller,7,1\n");
+    PlovdexTest::TempDirectory dir;
+    const fs::path file = dir.Root() / "big.csv";
+    PlovdexTest::WriteBytes(file, bytes);
+    const std::vector<std::string> columns = {"weight", "QTY"};
+    const TableFileScan again = ScanTableFile(file.string(), ',', true, 1, columns);
+    ASSERT_EQ(again.column, std::optional<std::size_t>(2));
+    for (const std::size_t threads : {1u, 3u, 8u}) {
+        const std::size_t threads_before = System::Parallel::SetThreads(threads);
+        for (const std::size_t piece_bytes :
+             {std::size_t{40000}, std::size_t{1} << 20, std::size_t{0}}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << piece_bytes);
+            const std::size_t previous = Files::SetLineChunkBytes(piece_bytes);
+            const std::optional<TableFileScan> watched = WatchedScan(file, ',', columns);
+            Files::SetLineChunkBytes(previous);
+            ASSERT_TRUE(watched.has_value());
+            ExpectSameScan(*watched, again);
+        }
+        System::Parallel::SetThreads(threads_before);
+    }
+}
+
+// Parts that are not the body's lines, each once, make no scan: the file is then read again.
+TEST(WatchedScanParts, PartsThatDoNotJoinMakeNoScan) {
+    PlovdexTest::TempDirectory dir;
+    const fs::path file = dir.Root() / "t.csv";
+    const std::string bytes = "a,b\n1,2\n3,4\n";
+    PlovdexTest::WriteBytes(file, bytes);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint64_t, std::string>> parts;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"in order", {{4, "1,2\n"}, {8, "3,4\n"}}, true},
+        {"in any order", {{8, "3,4\n"}, {4, "1,2\n"}}, true},
+        {"a gap", {{4, "1,2\n"}}, false},
+        {"short of the end", {{8, "3,4\n"}}, false},
+        {"a line twice", {{4, "1,2\n"}, {4, "1,2\n"}, {8, "3,4\n"}}, false},
+        {"past the end", {{4, "1,2\n"}, {8, "3,4\n"}, {12, "5,6\n"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TableBodyScan> body = TableBodyScan::Start(file.string(), ',', true);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->BodyOffset(), 4u);
+        for (const auto& [offset, text] : c.parts) body->Part(offset, text);
+        const std::optional<TableFileScan> scan = body->Finish(bytes.size());
+        EXPECT_EQ(scan.has_value(), c.joins);
+        if (scan) {
+            EXPECT_EQ(scan->rows, 2u);
+        }
+    }
+    // UTF-16 is handed out decoded, at offsets of the decoded text: it is read again instead.
+    const fs::path utf16 = dir.Root() / "utf16.csv";
+    PlovdexTest::WriteBytes(utf16, PlovdexTest::Utf16LeFile(u"a,b\n1\n"));
+    EXPECT_EQ(TableBodyScan::Start(utf16.string(), ',', true), nullptr);
+}
+
+// A watch sees one reading of its own file, and a failed reading makes no scan.
+TEST(WatchedScanParts, OnlyAWholeReadingOfItsFileMakesTheScan) {
+    PlovdexTest::TempDirectory dir;
+    const fs::path file = dir.Root() / "t.csv";
+    const fs::path other = dir.Root() / "u.csv";
+    PlovdexTest::WriteBytes(file, "a,b\n1,2\n");
+    PlovdexTest::WriteBytes(other, "a,b\n1,2\n");
+    struct stat identity {
+    }, other_identity{};
+    ASSERT_EQ(::stat(file.c_str(), &identity), 0);
+    ASSERT_EQ(::stat(other.c_str(), &other_identity), 0);
+    {
+        TableReadWatch watch(identity, TableBodyScan::Start(file.string(), ',', true));
+        EXPECT_EQ(watch.Watch(other_identity), nullptr);
+        EXPECT_EQ(watch.Watch(identity), &watch);
+        EXPECT_EQ(watch.Watch(identity), nullptr) << "a second reading";
+        EXPECT_FALSE(watch.Finish().has_value()) << "before the reading ended";
+        watch.Lines(4, "1,2\n");
+        watch.Ended(EIO);
+        EXPECT_FALSE(watch.Finish().has_value());
+    }
+    TableReadWatch watch(identity, TableBodyScan::Start(file.string(), ',', true));
+    ASSERT_EQ(watch.Watch(identity), &watch);
+    watch.Lines(4, "1,2\n");
+    watch.Ended(0);
+    ASSERT_TRUE(watch.Finish().has_value());
 }
 
 TEST(ScanFiles, WhatIsNoRegularFileIsNotRead) {

@@ -17,6 +17,7 @@
 #include <zavrel/text/Utf8.hpp>
 
 #include "../l10n/HostText.hpp"
+#include "LineBytesWatching.hpp"
 #include "LineChunkSize.hpp"
 #include "LineChunking.hpp"
 
@@ -272,6 +273,20 @@ int LineReader::ReadLine(UString& line) {
 }
 
 int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t piece_bytes) {
+    // The watch, if any, sees the lines while they are read and learns how the reading ended,
+    // also when the consumer's exception ends it.
+    struct Watching {
+        LineBytesWatch*& watch;
+        int status = ECANCELED;
+        ~Watching() {
+            if (watch != nullptr) std::exchange(watch, nullptr)->Ended(status);
+        }
+    } watching{m_watch = WatchOf(m_fd)};
+    watching.status = ReadAllChunks(consumer, piece_bytes);
+    return watching.status;
+}
+
+int LineReader::ReadAllChunks(LineChunkConsumer& consumer, std::size_t piece_bytes) {
     std::size_t index = 0;
     // The encoding is known once the first text is in; only UTF-8 can be read in pieces from
     // anywhere in the file (UTF-16 decodes as a stream), and only a file has a size to divide.
@@ -314,6 +329,7 @@ int LineReader::ReadChunksInTurn(LineChunkConsumer& consumer, std::size_t chunk_
             const std::size_t size = cut - m_begin;
             char* text = static_cast<char*>(SM_alloc(size));
             std::memcpy(text, m_buffer.get() + m_begin, size);
+            See(m_buffer_offset + m_begin, std::string_view(text, size));
             HandOut(consumer, index, ChunkOfLines(text, 0, size), m_buffer_offset + m_begin);
         }
         m_begin = m_scanned = cut;
@@ -344,8 +360,9 @@ struct Piece {
     ChunkedLines lines;
 };
 
-// Reads the piece's bytes, ends them early at the end of the file, and finds its lines.
-void ReadPiece(int fd, Piece& piece) {
+// Reads the piece's bytes, ends them early at the end of the file, and finds its lines; a
+// watch sees them while they are still in cache.
+void ReadPiece(int fd, Piece& piece, LineBytesWatch* watch) {
     while (piece.got < piece.size) {
         const ssize_t n = ::pread(fd, piece.text + piece.got, piece.size - piece.got,
                                   static_cast<off_t>(piece.offset + piece.got));
@@ -372,6 +389,9 @@ void ReadPiece(int fd, Piece& piece) {
                             1;
     piece.head.assign(text, begin);
     piece.tail.assign(text + end, piece.got - end);
+    if (watch != nullptr && end > begin) {
+        watch->Lines(piece.offset + begin, std::string_view(text + begin, end - begin));
+    }
     piece.lines = ChunkOfLines(std::exchange(piece.text, nullptr), begin, end);
 }
 
@@ -390,7 +410,10 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     // finished by the pieces.
     const std::string_view buffered(m_buffer.get() + m_begin, m_end - m_begin);
     const std::size_t whole = buffered.rfind('\n') + 1;  // 0 when there is no LF
-    if (whole != 0) HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset);
+    if (whole != 0) {
+        See(m_buffer_offset + m_begin, buffered.substr(0, whole));
+        HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset);
+    }
     std::string line(buffered.substr(whole));  // the line the pieces so far leave unfinished
     m_begin = m_scanned = m_end = 0;
 
@@ -414,18 +437,21 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
         piece.text = static_cast<char*>(SM_alloc(piece.size));
     }
     System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) ReadPiece(m_fd, pieces[k]);
+        for (std::size_t k = begin; k < end; ++k) ReadPiece(m_fd, pieces[k], m_watch);
     });
 
     // In the file's order: the line each piece finishes, then the piece's own lines. What was
     // read before a failed read is handed out as reading line by line would have.
     std::uint64_t read_to = start;
+    std::uint64_t line_offset = start - line.size();  // where `line` starts in the file
     for (Piece& piece : pieces) {
         line += piece.head;
         if (piece.has_lf) {
+            See(line_offset, line);
             HandOut(consumer, index, ChunkOfCopy(line), kNoTextOffset);
             HandOut(consumer, index, std::move(piece.lines), kNoTextOffset);
             line = std::move(piece.tail);
+            line_offset = piece.offset + piece.got - line.size();
         }
         read_to = piece.offset + piece.got;
         if (piece.error != 0) {
@@ -440,6 +466,7 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     MakeRoom(line.size());
     line.copy(m_buffer.get(), line.size());
     m_end = line.size();
+    m_buffer_offset = read_to - line.size();
     m_raw_read = read_to;
     if (::lseek(m_fd, static_cast<off_t>(read_to), SEEK_SET) < 0) {
         m_error = errno;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <zavrel/files/LineBytesWatch.hpp>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/text/UString.hpp>
 
@@ -45,6 +47,12 @@ public:
 
 private:
     enum class Encoding { Unknown, Utf8, Utf16 };
+
+    int ReadAllChunks(LineChunkConsumer& consumer, std::size_t piece_bytes);
+    /// Shows whole lines of the text, from its offset `offset`, to the reading's watch.
+    void See(std::uint64_t offset, std::string_view bytes) const noexcept {
+        if (m_watch != nullptr) m_watch->Lines(offset, bytes);
+    }
 
     LineReader(int fd, std::string path);
     /// Brings more text into the buffer; false at the end of the file or on an error.
@@ -93,6 +101,7 @@ private:
     bool m_logged_invalid = false;
     bool m_logged_error = false;
     std::uint64_t m_first_replacement = UINT64_MAX;  // text offset of the first U+FFFD made
+    LineBytesWatch* m_watch = nullptr;               // of the ReadChunks call under way
 };
 
 }  // namespace Zavrel::Files

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -664,6 +665,60 @@ struct LinesAndColumn {
     ColumnPart column;
 };
 
+// The checks of one part of a file's body: its lines, and the column looked at (when the walk
+// finds no field, the column's checks only count the rows).
+auto PartChecks(char separator, bool check_utf8, std::size_t header_cells, std::size_t column,
+                LinesAndColumn& part) {
+    LineChecks lines(separator, check_utf8, part.scan);
+    lines.StartBody(header_cells);
+    ColumnChecks cells(column, part.column.numbers, part.column.rows);
+    return [lines, cells](const Line& line) mutable {
+        lines(line);
+        cells(line);
+    };
+}
+
+// Takes the parts of a file's body, in the file's order, after its header.
+void Join(TableFileScan& scan, std::vector<LinesAndColumn>& parts,
+          std::optional<std::size_t> column) {
+    std::vector<ColumnPart> column_parts;
+    column_parts.reserve(parts.size());
+    for (LinesAndColumn& part : parts) {
+        Append(scan, part.scan);
+        column_parts.push_back(std::move(part.column));
+    }
+    if (!column) return;
+    scan.column = column;
+    scan.column_numbers = JoinColumn(column_parts);
+    scan.column_numbers.read = scan.read;
+}
+
+// The header line of a UTF-8 table file, with what the scan of its body needs of it.
+struct Header {
+    TableFileScan scan;  // of the header line alone
+    std::uint64_t body = 0;
+    /// The column read with the rows: the first of the names asked for that the header has.
+    std::optional<std::size_t> column;
+};
+
+std::optional<Header> ReadHeader(int fd, const Layout& layout, char separator, bool check_utf8,
+                                 const std::vector<std::string>& columns) {
+    Header header;
+    LineChecks checks(separator, check_utf8, header.scan);
+    const std::optional<std::uint64_t> body = HeaderEnd(fd, layout);
+    if (!body || !WalkRange<false>(fd, layout.header, *body, true, separator, kNoColumn, checks)) {
+        return std::nullopt;
+    }
+    header.body = *body;
+    if (!columns.empty()) {
+        const std::vector<std::string> names = HeaderNames(fd, layout.header, *body, separator);
+        for (const std::string& name : columns) {
+            if ((header.column = FindColumn(names, name, ColumnLookup::IgnoringCaseTrimmed))) break;
+        }
+    }
+    return header;
+}
+
 }  // namespace
 
 TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
@@ -673,57 +728,97 @@ TableFileScan ScanTableFile(const std::string& path, char separator, bool check_
     const std::optional<Layout> layout = LayoutOf(file.Descriptor());
     // A pipe was read by the node, and cannot be read again.
     if (!layout || !layout->regular) return scan;
-    LineChecks header(separator, check_utf8, scan);
     if (layout->utf16) {
         // One pass, the host decoding it.
-        scan.read = WalkUtf16<false>(path, separator, kNoColumn, header);
+        LineChecks checks(separator, check_utf8, scan);
+        scan.read = WalkUtf16<false>(path, separator, kNoColumn, checks);
         return scan;
     }
-    const std::optional<std::uint64_t> body = HeaderEnd(file.Descriptor(), *layout);
-    if (!body || !WalkRange<false>(file.Descriptor(), layout->header, *body, true, separator,
-                                   kNoColumn, header)) {
-        return scan;
-    }
-    std::optional<std::size_t> column;
-    if (!columns.empty()) {
-        const std::vector<std::string> header =
-            HeaderNames(file.Descriptor(), layout->header, *body, separator);
-        for (const std::string& name : columns) {
-            if ((column = FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed))) break;
-        }
-    }
-    if (!column) {
-        std::vector<TableFileScan> parts;
-        scan.read = ReadBody<false>(file.Descriptor(), *body, layout->size, threads, separator,
-                                    kNoColumn, parts, [&](TableFileScan& part) {
-                                        LineChecks checks(separator, check_utf8, part);
-                                        checks.StartBody(scan.header_cells);
-                                        return checks;
-                                    });
-        for (const TableFileScan& part : parts) Append(scan, part);
-        return scan;
-    }
-    // The column that a filter will compare, read in the same pass.
+    std::optional<Header> header =
+        ReadHeader(file.Descriptor(), *layout, separator, check_utf8, columns);
+    if (!header) return scan;
+    scan = std::move(header->scan);
+    const std::size_t column = header->column.value_or(kNoColumn);
+    const auto make = [&](LinesAndColumn& part) {
+        return PartChecks(separator, check_utf8, scan.header_cells, column, part);
+    };
     std::vector<LinesAndColumn> parts;
-    scan.read =
-        ReadBody<true>(file.Descriptor(), *body, layout->size, threads, separator, *column, parts,
-                       [&](LinesAndColumn& part) {
-                           LineChecks lines(separator, check_utf8, part.scan);
-                           lines.StartBody(scan.header_cells);
-                           ColumnChecks cells(*column, part.column.numbers, part.column.rows);
-                           return [lines, cells](const Line& line) mutable {
-                               lines(line);
-                               cells(line);
-                           };
-                       });
-    std::vector<ColumnPart> column_parts;
-    for (LinesAndColumn& part : parts) {
-        Append(scan, part.scan);
-        column_parts.push_back(std::move(part.column));
+    // The column that a filter will compare is read in the same pass.
+    scan.read = header->column ? ReadBody<true>(file.Descriptor(), header->body, layout->size,
+                                                threads, separator, column, parts, make)
+                               : ReadBody<false>(file.Descriptor(), header->body, layout->size,
+                                                 threads, separator, column, parts, make);
+    Join(scan, parts, header->column);
+    return scan;
+}
+
+struct TableBodyScan::Seen {
+    std::uint64_t offset;
+    std::size_t size;
+    LinesAndColumn part;
+};
+
+TableBodyScan::TableBodyScan() = default;
+TableBodyScan::~TableBodyScan() = default;
+
+std::unique_ptr<TableBodyScan> TableBodyScan::Start(const std::string& path, char separator,
+                                                    bool check_utf8,
+                                                    const std::vector<std::string>& columns) {
+    const File file(path);
+    const std::optional<Layout> layout = LayoutOf(file.Descriptor());
+    // The host hands UTF-16 out decoded, at offsets of the decoded text: read it again.
+    if (!layout || !layout->regular || layout->utf16) return nullptr;
+    std::optional<Header> header =
+        ReadHeader(file.Descriptor(), *layout, separator, check_utf8, columns);
+    if (!header) return nullptr;
+    std::unique_ptr<TableBodyScan> scan(new TableBodyScan);
+    scan->m_separator = separator;
+    scan->m_check_utf8 = check_utf8;
+    scan->m_header = std::move(header->scan);
+    scan->m_body = header->body;
+    scan->m_column = header->column;
+    return scan;
+}
+
+void TableBodyScan::Part(std::uint64_t offset, std::string_view bytes) noexcept {
+    try {
+        Seen seen{offset, bytes.size(), {}};
+        const std::size_t column = m_column.value_or(kNoColumn);
+        auto checks =
+            PartChecks(m_separator, m_check_utf8, m_header.header_cells, column, seen.part);
+        if (m_column) {
+            WalkLines<true>(bytes.data(), bytes.size(), true, m_separator, column, checks);
+        } else {
+            WalkLines<false>(bytes.data(), bytes.size(), true, m_separator, column, checks);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_seen.push_back(std::move(seen));
+    } catch (...) {
+        // Out of memory, say: the file is then read again, or no note is made.
+        m_failed.store(true, std::memory_order_relaxed);
     }
-    scan.column = column;
-    scan.column_numbers = JoinColumn(column_parts);
-    scan.column_numbers.read = scan.read;
+}
+
+std::optional<TableFileScan> TableBodyScan::Finish(std::uint64_t file_size) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_failed.load(std::memory_order_relaxed)) return std::nullopt;
+    std::sort(m_seen.begin(), m_seen.end(),
+              [](const Seen& a, const Seen& b) { return a.offset < b.offset; });
+    // The parts must be the body's lines, each once: a file that changed while it was read
+    // can give parts that overlap, or leave a gap.
+    std::uint64_t at = m_body;
+    std::vector<LinesAndColumn> parts;
+    parts.reserve(m_seen.size());
+    for (Seen& seen : m_seen) {
+        if (seen.offset != at) return std::nullopt;
+        at += seen.size;
+        parts.push_back(std::move(seen.part));
+    }
+    m_seen.clear();
+    if (at != file_size) return std::nullopt;
+    TableFileScan scan = m_header;
+    scan.read = true;
+    Join(scan, parts, m_column);
     return scan;
 }
 

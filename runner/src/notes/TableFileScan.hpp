@@ -1,9 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zavrel::Runner {
@@ -60,6 +64,44 @@ struct TableFileScan {
 /// `columns` (names) are read in the same pass.
 TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
                             unsigned threads, const std::vector<std::string>& columns = {});
+
+/// The scan of a table file made from the lines its reader hands out, while it reads them: the
+/// header is read here (one small read), the body's lines are scanned in parts as they come, on
+/// the reader's threads, and joined in the file's order. The same as ScanTableFile's, without
+/// reading the file again.
+class TableBodyScan {
+public:
+    /// Reads the header of a regular UTF-8 table file (with or without a byte order mark); null
+    /// for any other file, or one that cannot be read.
+    static std::unique_ptr<TableBodyScan> Start(const std::string& path, char separator,
+                                                bool check_utf8,
+                                                const std::vector<std::string>& columns = {});
+    TableBodyScan(const TableBodyScan&) = delete;
+    TableBodyScan& operator=(const TableBodyScan&) = delete;
+    ~TableBodyScan();
+
+    /// Where the body starts in the file.
+    std::uint64_t BodyOffset() const noexcept { return m_body; }
+    /// Scans whole lines of the body that start at `offset` of the file. Parts may come in any
+    /// order, on several threads at once.
+    void Part(std::uint64_t offset, std::string_view bytes) noexcept;
+    /// The scan, when the parts seen are the body's lines to the end of a file of `file_size`
+    /// bytes, each once; else nothing (the file changed, or a part could not be scanned).
+    std::optional<TableFileScan> Finish(std::uint64_t file_size);
+
+private:
+    struct Seen;
+    TableBodyScan();
+
+    char m_separator = ',';
+    bool m_check_utf8 = false;
+    TableFileScan m_header;  // of the header line alone
+    std::uint64_t m_body = 0;
+    std::optional<std::size_t> m_column;
+    std::mutex m_mutex;
+    std::vector<Seen> m_seen;  // by m_mutex
+    std::atomic<bool> m_failed{false};
+};
 
 /// Reads column `column` (counted from 0) of a table file and finds its first cell that is
 /// not a number.

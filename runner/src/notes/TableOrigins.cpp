@@ -1,6 +1,10 @@
 #include "notes/TableOrigins.hpp"
 
+#include <future>
+#include <optional>
+#include <utility>
 #include <vector>
+#include <zavrel/files/LineBytesWatch.hpp>
 
 #include "notes/TableFacts.hpp"
 
@@ -15,6 +19,7 @@ void TableOrigins::Prepare(const void* execution, std::shared_ptr<TableFile> fil
 }
 
 std::shared_ptr<TableFile> TableOrigins::TakePrepared(const void* execution) {
+    StopWatching();  // the node has run
     const auto found = m_prepared.find(execution);
     if (found == m_prepared.end()) return nullptr;
     std::shared_ptr<TableFile> file = std::move(found->second);
@@ -58,6 +63,32 @@ const std::vector<std::string>& TableOrigins::FilteredColumns(std::size_t node) 
     static const std::vector<std::string> none;
     const auto found = m_filtered.find(node);
     return found == m_filtered.end() ? none : found->second;
+}
+
+void TableOrigins::Watch(TableFile& file) {
+    StopWatching();
+    if (!file.watch) return;
+    Files::SetLineBytesWatcher(file.watch.get());
+    m_watching = true;
+}
+
+void TableOrigins::StopWatching() noexcept {
+    if (!m_watching) return;
+    Files::SetLineBytesWatcher(nullptr);
+    m_watching = false;
+}
+
+void TableOrigins::SettleScan(TableFile& file) const {
+    if (!file.watch) return;
+    std::optional<TableFileScan> seen = file.watch->Finish();
+    file.watch.reset();
+    if (!seen) {
+        StartScan(file);
+        return;
+    }
+    std::promise<TableFileScan> made;
+    made.set_value(std::move(*seen));
+    file.scan = made.get_future().share();
 }
 
 void TableOrigins::StartScan(TableFile& file) const {

@@ -14,6 +14,7 @@
 
 #include "SignalHandling.hpp"
 #include "notes/TableFileScan.hpp"
+#include "notes/TableReadWatch.hpp"
 
 namespace Zavrel::Runner {
 
@@ -25,6 +26,8 @@ struct TableFile {
     std::uint64_t rows = 0;             // of the table Read Table made of it
     struct stat identity {};            // to tell that the file is still the one that was read
     std::vector<std::string> filtered;  // columns filters will compare, asked of the scan
+    /// Makes the scan out of the node's own reading, until the node has run; then null.
+    std::unique_ptr<TableReadWatch> watch;
     std::shared_future<TableFileScan> scan;
     std::map<std::size_t, std::shared_future<ColumnNumbers>> columns;  // by position
 };
@@ -40,6 +43,11 @@ struct TableOrigin {
 /// instead of asking the table for a Row object per row.
 class TableOrigins {
 public:
+    TableOrigins() = default;
+    TableOrigins(const TableOrigins&) = delete;
+    TableOrigins& operator=(const TableOrigins&) = delete;
+    ~TableOrigins() { StopWatching(); }
+
     /// Threads that read table files for notes; with one, files are read when a note asks.
     void SetThreads(unsigned threads) noexcept { m_threads = threads == 0 ? 1 : threads; }
     unsigned Threads() const noexcept { return m_threads; }
@@ -61,6 +69,14 @@ public:
     /// A file whose reading started before the node of `execution` ran, for its notes to take.
     void Prepare(const void* execution, std::shared_ptr<TableFile> file);
     std::shared_ptr<TableFile> TakePrepared(const void* execution);
+
+    /// Lets the host's reading of lines show the file's watch what it reads, until
+    /// StopWatching (only one file is watched at a time).
+    void Watch(TableFile& file);
+    void StopWatching() noexcept;
+    /// The file's scan: made by its watch, or when that saw no whole reading of the file,
+    /// started here by reading the file again.
+    void SettleScan(TableFile& file) const;
 
     /// Starts reading the file for what TableFileScan tells.
     void StartScan(TableFile& file) const;
@@ -92,6 +108,7 @@ private:
     };
     std::unordered_map<const Rule::ObjectProxy*, Entry> m_tables;
     std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
+    bool m_watching = false;
     std::size_t m_node = 0;
     unsigned m_threads = 1;
     std::map<std::size_t, std::vector<std::string>> m_filtered;

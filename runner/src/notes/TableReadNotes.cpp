@@ -94,9 +94,11 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
 
 namespace {
 
-// The file a Read Table reads, its scan started; null for a name that is no table file's, or
-// no regular file (a pipe cannot be read again).
-std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins) {
+// The file a Read Table reads, its scan started, or with `watched`, made ready to be made
+// from the node's own reading when the file allows it; null for a name that is no table
+// file's, or no regular file (a pipe cannot be read again).
+std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins,
+                                        bool watched) {
     // Called while the Read Table's node is the one looked at.
     const std::optional<char> separator = SeparatorOf(name);
     if (!separator) return nullptr;
@@ -107,6 +109,12 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrig
     if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
     file->identity = *identity;
     file->filtered = origins.FilteredColumns(origins.Node());
+    if (watched) {
+        if (auto body = TableBodyScan::Start(file->path, file->separator, true, file->filtered)) {
+            file->watch = std::make_unique<TableReadWatch>(file->identity, std::move(body));
+            return file;
+        }
+    }
     origins.StartScan(*file);
     return file;
 }
@@ -114,16 +122,19 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrig
 }  // namespace
 
 void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
+    origins.StopWatching();  // a watch that a node before this left
     if (!(execution.GetTemplate().identifier == Table::ReadTableNodeTemplate::GetIdentifier())) {
         return;
     }
-    // Started before the node runs, the scan goes on beside the node's own reading.
+    // Made ready before the node runs, the scan is made of the node's own reading, or goes on
+    // beside it.
     const auto input = execution.GetInputs().find(Table::ReadTableNodeTemplate::GetFileInputName());
     if (input == execution.GetInputs().end() || input->second == nullptr ||
         input->second->GetValueKind() != Rule::ObjectProxy::ValueKind::String) {
         return;
     }
-    if (auto file = StartReading(input->second->GetHostString().str(), origins)) {
+    if (auto file = StartReading(input->second->GetHostString().str(), origins, true)) {
+        origins.Watch(*file);
         origins.Prepare(&execution, std::move(file));
     }
 }
@@ -141,11 +152,12 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
     OtherSeparator(*facts, *separator, notes);
 
     if (!file || file->path != Files::ExpandName(*name).name)
-        file = StartReading(*name, run.Origins());
+        file = StartReading(*name, run.Origins(), false);
     if (!file) return;
     // The file must be the one the node read (a scan of it tells only then).
     const std::optional<struct stat> now = TableOrigins::IdentityOf(file->path);
     if (!now || !TableOrigins::SameFile(*now, file->identity)) return;
+    run.Origins().SettleScan(*file);
     file->rows = facts->rows;
     run.Origins().Remember(table, TableOrigin{file, true});
     notes.Later([file](NoteList& later) { ScanNotes(*file, later); });

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <zavrel/files/Files.hpp>
+#include <zavrel/files/LineBytesWatch.hpp>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/Parallel.hpp>
 
@@ -131,6 +135,111 @@ INSTANTIATE_TEST_SUITE_P(
                   PlovdexTest::Utf16LeFile(u"id\n1\n2\n3\nx\xD800y\n4\n\xDC00\n")}),
     Zavrel::SysTest::NameByWhat());
 
+// Watches every reading, and keeps what it is shown, by offset.
+class KeptLines final : public Zavrel::Files::LineBytesWatcher,
+                        public Zavrel::Files::LineBytesWatch {
+public:
+    KeptLines() : m_previous(Zavrel::Files::SetLineBytesWatcher(this)) {}
+    ~KeptLines() { Zavrel::Files::SetLineBytesWatcher(m_previous); }
+    KeptLines(const KeptLines&) = delete;
+    KeptLines& operator=(const KeptLines&) = delete;
+
+    Zavrel::Files::LineBytesWatch* Watch(const struct stat&) noexcept override {
+        ++asked;
+        return this;
+    }
+    void Lines(std::uint64_t offset, std::string_view bytes) noexcept override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(parts.emplace(offset, std::string(bytes)).second) << "seen twice: " << offset;
+    }
+    void Ended(int status) noexcept override { ended.push_back(status); }
+
+    /// The parts joined, when each starts where the one before ends; else a note of the gap.
+    std::string Joined() const {
+        std::string text;
+        for (const auto& [offset, bytes] : parts) {
+            if (offset != parts.begin()->first + text.size())
+                return "(gap at " + std::to_string(offset) + ")";
+            text += bytes;
+        }
+        return text;
+    }
+    std::uint64_t First() const { return parts.empty() ? 0 : parts.begin()->first; }
+
+    int asked = 0;
+    std::map<std::uint64_t, std::string> parts;
+    std::vector<int> ended;
+
+private:
+    Zavrel::Files::LineBytesWatcher* m_previous;
+    std::mutex m_mutex;
+};
+
+// A watch is shown every line the chunks hand out, once, as the file holds it (before a line
+// that is not UTF-8 is read as ISO-8859-1), at its offset, however the file is cut in pieces.
+TEST_P(LineChunkReadingTest, AWatchIsShownEveryLineHandedOutOnceAsRead) {
+    TempDirectory dir;
+    const std::string path = dir.Path("t.csv");
+    const std::string& bytes = GetParam().bytes;
+    WriteBytes(path, bytes);
+    const bool utf8 = bytes.size() < 2 || (bytes[0] != 0 && bytes[1] != 0 && bytes[0] != '\xFF');
+    for (const std::size_t threads : {1u, 3u}) {
+        const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
+        for (const std::size_t chunk_bytes : {1u, 3u, 8u, 4096u}) {
+            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
+            for (const std::size_t first : {1u, 2u}) {
+                SCOPED_TRACE(testing::Message() << "pieces of " << chunk_bytes << " bytes after "
+                                                << first << " lines on " << threads << " threads");
+                std::size_t lines = 0;
+                KeptLines kept;
+                const Reading reading = Read(path, first, true);
+                if (reading.lines.size() <= first) {
+                    // Nothing was left for the chunks, or they were never asked for.
+                    EXPECT_EQ(kept.Joined(), "");
+                    continue;
+                }
+                ASSERT_EQ(kept.asked, 1);
+                EXPECT_EQ(kept.ended, std::vector<int>{0});
+                const std::string seen = kept.Joined();
+                for (const char c : seen) lines += c == '\n' ? 1 : 0;
+                if (!seen.empty() && seen.back() != '\n') ++lines;
+                EXPECT_EQ(lines, reading.lines.size() - first);
+                // In a UTF-8 file, the rest of the file's bytes, from where they are at.
+                if (utf8) {
+                    EXPECT_EQ(seen, bytes.substr(kept.First()));
+                }
+            }
+            Zavrel::Files::SetLineChunkBytes(previous);
+        }
+        Zavrel::System::Parallel::SetThreads(threads_before);
+    }
+}
+
+// A file larger than the first read is read in pieces at once: the watch is shown them on
+// the reading threads, and the lines that cross pieces on the caller's.
+TEST(LineChunkWatchTest, IsShownAFileReadInPiecesOnSeveralThreads) {
+    TempDirectory dir;
+    const std::string path = dir.Path("big.csv");
+    std::string bytes = "id,name\n";
+    for (int row = 0; bytes.size() < (std::size_t{3} << 20); ++row) {
+        bytes += std::to_string(row) + (row % 7 == 0 ? ",caf\xE9\r\n" : ",bolt\n");
+    }
+    bytes += "last";
+    WriteBytes(path, bytes);
+    const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(3);
+    for (const std::size_t piece_bytes : {std::size_t{4093}, std::size_t{1} << 20}) {
+        const std::size_t previous = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+        KeptLines kept;
+        const Reading reading = Read(path, 1, true);
+        Zavrel::Files::SetLineChunkBytes(previous);
+        EXPECT_EQ(kept.ended, std::vector<int>{0});
+        EXPECT_EQ(kept.First(), 8u);
+        EXPECT_EQ(kept.Joined(), bytes.substr(8)) << "pieces of " << piece_bytes;
+    }
+    Zavrel::System::Parallel::SetThreads(threads_before);
+}
+
 TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {
     // A file that opens but whose first page cannot be read.
     LogCapture log;
@@ -139,8 +248,11 @@ TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {
         CFI_open_file("/proc/self/mem", CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
         0);
     GatheredChunks chunks;
+    KeptLines kept;
     EXPECT_EQ(CFI_read_line_chunks(handle, chunks), EIO);
     EXPECT_TRUE(chunks.Lines().empty());
+    // The watch learns that the reading failed.
+    EXPECT_EQ(kept.ended, std::vector<int>{EIO});
     CFI_close_file(&handle, 0);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("CFI_read_line: reading '/proc/self/mem' failed"),
