@@ -9,9 +9,10 @@ namespace {
 // Pieces of at most some hundred kilobytes, a batch of them at a time, for every thread a few,
 // so that what waits to be written stays a few megabytes; a small table is cut into smaller
 // pieces, down to a size at which a write call still costs nothing per line, so that it too
-// is made on every thread.
+// is made on every thread; not smaller, so that a table of some ten thousand rows (a group's
+// file) takes few batches, each a hand-out to the threads.
 constexpr std::size_t kMostRowsPerPiece = 8192;
-constexpr std::size_t kFewestRowsPerPiece = 512;
+constexpr std::size_t kFewestRowsPerPiece = 1024;
 constexpr std::size_t kPiecesPerThread = 2;
 
 }  // namespace

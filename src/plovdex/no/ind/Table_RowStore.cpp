@@ -157,7 +157,16 @@ RowStore RowStore::Pick(std::span<const int> rows) const {
                     PickInTurn(rows.subspan(k * size, std::min(size, rows.size() - k * size)));
             }
         });
+        // Joined into room made once, rather than grown part by part.
         RowStore picked;
+        std::size_t runs = 0;
+        std::size_t places = 0;
+        for (const RowStore& part : parts) {
+            runs += part.m_runs.size();
+            places += part.m_places.size();
+        }
+        picked.m_runs.reserve(runs);
+        picked.m_places.reserve(places);
         for (RowStore& part : parts) picked.Append(std::move(part));
         return picked;
     }
@@ -167,6 +176,9 @@ RowStore RowStore::Pick(std::span<const int> rows) const {
 RowStore RowStore::PickInTurn(std::span<const int> rows) const {
     RowStore picked;
     picked.m_runs.reserve(std::min(rows.size(), m_runs.size()) + 1);
+    // A place for every row at most; the room rows picked in order leave unused is never
+    // touched.
+    picked.m_places.reserve(rows.size());
     std::size_t run = 0;
     for (const int index : rows) {
         const auto row = static_cast<std::size_t>(index);
