@@ -17,9 +17,9 @@
 #include <zavrel/text/Utf8.hpp>
 
 #include "../l10n/HostText.hpp"
+#include "AfterRename.hpp"
 #include "FilePath.hpp"
 #include "LiveTemporaries.hpp"
-#include "ReplacedFiles.hpp"
 
 namespace Zavrel::Files {
 
@@ -326,20 +326,20 @@ int AtomicFileWriter::Commit() {
     if (::close(fd) != 0) Fail(errno, Step::Writing, "CFI_close_file");
     const int folder = m_place->folder;
     if (m_failure.error == 0) {
-        // The file replaced is let go of after the rename, by another thread (ReplacedFiles).
-        const int replaced = ReplacedFiles::Hold(folder, m_place->name.c_str());
+        // The file replaced is let go of after the rename, by another thread (AfterRename).
+        const int replaced = AfterRename::Hold(folder, m_place->name.c_str());
         if (::renameat(folder, m_place->temporary.c_str(), folder, m_place->name.c_str()) != 0) {
             Fail(errno, Step::Replacing, "CFI_close_file");
         }
-        ReplacedFiles::Release(replaced);
+        AfterRename::Release(replaced);
     }
     if (m_failure.error != 0) {
         ::unlinkat(folder, m_place->temporary.c_str(), 0);
         m_place.reset();
         return m_failure.error;
     }
-    // Makes the rename durable; a file system that cannot sync folders loses nothing else.
-    if (m_place->folder_syncable) (void)::fsync(folder);
+    // Makes the rename durable, soon after this returns (AfterRename).
+    if (m_place->folder_syncable) AfterRename::SyncFolder(folder);
     m_place.reset();
     return 0;
 }

@@ -217,8 +217,9 @@ TEST(WriterFullDiskTest, AFullDiskKeepsThePreviousFileAndLeavesNoTemporary) {
     EXPECT_EQ(names, std::vector<std::string>{"out.csv"});
 }
 
-// The file a commit replaces is let go of after the rename, on another thread: whatever the
-// target has become meanwhile, the commit neither waits on it nor keeps it open for good.
+// The file a commit replaces is let go of, and the folder synced, after the rename on another
+// thread: whatever the target has become meanwhile, the commit neither waits on it nor keeps
+// it or the folder open for good.
 struct ReplacedCase {
     const char* what;
     mode_t type;  // 0: no target at all
@@ -226,15 +227,19 @@ struct ReplacedCase {
 
 class WriterReplacedTest : public testing::TestWithParam<ReplacedCase> {};
 
-bool HoldsOpen(dev_t device, ino_t inode) {
+bool HoldsOpen(const struct stat& file) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         struct stat info {};
-        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == device &&
-            info.st_ino == inode) {
+        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == file.st_dev &&
+            info.st_ino == file.st_ino) {
             return true;
         }
     }
     return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
 }
 
 TEST_P(WriterReplacedTest, IsReplacedAndNotKeptOpen) {
@@ -251,19 +256,20 @@ TEST_P(WriterReplacedTest, IsReplacedAndNotKeptOpen) {
     if (c.type == S_IFIFO) {
         ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
     }
+    std::vector<struct stat> letGo(1);
+    ASSERT_EQ(::stat(FolderOf(target).c_str(), &letGo[0]), 0);
     struct stat before {};
-    const bool existed = c.type != 0 && ::lstat(target.c_str(), &before) == 0;
+    if (c.type != 0 && ::lstat(target.c_str(), &before) == 0) letGo.push_back(before);
 
     ASSERT_EQ(writer->Commit(), 0);
+    writer.reset();
 
     EXPECT_EQ(ReadBytes(target), "new\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.csv"});
-    if (existed) {
+    for (const struct stat& file : letGo) {
         // Closed soon after, not at once; a descriptor never closed fails after the wait.
-        for (int wait = 0; wait < 1000 && HoldsOpen(before.st_dev, before.st_ino); ++wait) {
-            ::usleep(10'000);
-        }
-        EXPECT_FALSE(HoldsOpen(before.st_dev, before.st_ino));
+        for (int wait = 0; wait < 1000 && HoldsOpen(file); ++wait) ::usleep(10'000);
+        EXPECT_FALSE(HoldsOpen(file));
     }
 }
 
