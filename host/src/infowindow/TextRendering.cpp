@@ -15,51 +15,69 @@ constexpr std::string_view kGap = "  ";
 
 // A text as a terminal can show it on one line: control characters from data (a line break,
 // an escape sequence that would clear the screen) written out visibly, before the text is
-// measured for alignment.
-std::string OneLine(std::string_view text) { return Text::EscapeControls(text); }
+// measured for alignment. A text without any is shown as it is, uncopied.
+class OneLine {
+public:
+    explicit OneLine(std::string_view text) : m_text(text) {
+        if (Text::HasControls(text)) {
+            m_escaped = Text::EscapeControls(text);
+            m_text = m_escaped;
+        }
+    }
+    OneLine(const OneLine&) = delete;
+    OneLine& operator=(const OneLine&) = delete;
+    std::string_view View() const noexcept { return m_text; }
 
-struct Field {
-    std::string text;
-    bool right_aligned;
+private:
+    std::string m_escaped;
+    std::string_view m_text;
 };
 
-void AppendRow(const std::vector<Field>& fields, const std::vector<std::size_t>& widths,
-               std::string& out) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i != 0) line.append(kGap);
-        const std::string padding(widths[i] - Text::DisplayWidth(fields[i].text), ' ');
-        if (fields[i].right_aligned) line.append(padding);
-        line.append(fields[i].text);
-        if (!fields[i].right_aligned) line.append(padding);
+// Calls visit(column, text, right_aligned) for each field of the captions' row (when there
+// are captions), then calls end_row(); and so for each row of cells.
+template <class Visit, class EndRow>
+void ForEachField(const Grid& grid, const GridRows& rows, Visit visit, EndRow end_row) {
+    const std::vector<UString>& captions = grid.GetColumns();
+    for (std::size_t i = 0; i < captions.size(); ++i) visit(i, captions[i].view(), false);
+    if (!captions.empty()) end_row();
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        const auto cells = rows.Row(r);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            visit(i, cells[i]->GetText().view(), cells[i]->GetKind() == Cell::Kind::Integer);
+        }
+        end_row();
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out.append(line).push_back('\n');
 }
 
+// The grid's texts are measured in one walk and written in another: a listing of millions of
+// cells is not copied once more to be aligned.
 void AppendGrid(const Grid& grid, std::string& out) {
     const GridRows rows(grid);
-    std::vector<std::vector<Field>> table;
-    for (const UString& caption : grid.GetColumns()) {
-        if (table.empty()) table.emplace_back();
-        table.front().push_back({OneLine(caption.view()), false});
-    }
-    for (std::size_t r = 0; r < rows.Count(); ++r) {
-        std::vector<Field>& fields = table.emplace_back();
-        for (const std::shared_ptr<Cell>& cell : rows.Row(r)) {
-            fields.push_back(
-                {OneLine(cell->GetText().view()), cell->GetKind() == Cell::Kind::Integer});
-        }
-    }
     std::vector<std::size_t> widths(rows.Width(), 0);
-    for (const std::vector<Field>& fields : table) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            widths[i] = std::max(widths[i], Text::DisplayWidth(fields[i].text));
-        }
-    }
-    for (const std::vector<Field>& fields : table) AppendRow(fields, widths, out);
+    ForEachField(
+        grid, rows,
+        [&](std::size_t i, std::string_view text, bool) {
+            widths[i] = std::max(widths[i], Text::DisplayWidth(OneLine(text).View()));
+        },
+        [] {});
+    std::string line;
+    ForEachField(
+        grid, rows,
+        [&](std::size_t i, std::string_view text, bool right_aligned) {
+            if (i != 0) line.append(kGap);
+            const OneLine shown(text);
+            const std::size_t padding = widths[i] - Text::DisplayWidth(shown.View());
+            if (right_aligned) line.append(padding, ' ');
+            line.append(shown.View());
+            if (!right_aligned) line.append(padding, ' ');
+        },
+        [&] {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out.append(line).push_back('\n');
+            line.clear();
+        });
     const std::string dropped = DroppedRowsNote(grid);
-    if (!dropped.empty()) out.append(OneLine(dropped)).push_back('\n');
+    if (!dropped.empty()) out.append(OneLine(dropped).View()).push_back('\n');
 }
 
 }  // namespace
@@ -68,7 +86,7 @@ std::string RenderText(const Document& document) {
     std::string out;
     for (const std::shared_ptr<Section>& section : document.GetSections()) {
         if (!out.empty()) out.push_back('\n');
-        out.append(OneLine(section->GetCaption().view())).push_back('\n');
+        out.append(OneLine(section->GetCaption().view()).View()).push_back('\n');
         AppendGrid(section->Contents(), out);
     }
     return out;
