@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -32,23 +31,12 @@ constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 // Small enough that a block read stays in the processor's cache while it is walked.
 constexpr std::size_t kReadSize = std::size_t{256} << 10;
 
-// Set bits of a 16-bit mask, by table: the processors this is built for need not have an
-// instruction for it, and the library routine would cost more than the rest of the walk.
-constexpr auto kBitCounts = [] {
-    std::array<unsigned char, 256> counts{};
-    for (unsigned i = 0; i < 256; ++i) {
-        counts[i] = static_cast<unsigned char>((i & 1) + ((i >> 1) & 1) + ((i >> 2) & 1) +
-                                               ((i >> 3) & 1) + ((i >> 4) & 1) + ((i >> 5) & 1) +
-                                               ((i >> 6) & 1) + ((i >> 7) & 1));
-    }
-    return counts;
-}();
-
+// Set bits of a mask: one instruction where the walk is built for it (see WalkLines).
 inline std::size_t BitCount(unsigned mask) {
-    return static_cast<std::size_t>(kBitCounts[mask & 0xFF]) + kBitCounts[(mask >> 8) & 0xFF];
+    return static_cast<std::size_t>(__builtin_popcount(mask));
 }
 
-// Which of up to 16 bytes are line feeds, separators, or special: a quote, the other
+// Which of up to 32 bytes are line feeds, separators, or special: a quote, the other
 // separator, or a byte that is not ASCII (lines with those get a closer look). One bit per byte.
 struct Masks {
     unsigned line_feed = 0;
@@ -68,6 +56,10 @@ Masks ScalarMasks(const char* p, std::size_t n, char separator, char other) {
     return m;
 }
 
+// A walk takes 32 bytes at a time: a line of a table file is some tens of bytes, so most
+// blocks hold one line end or none, and a block costs little beside its line.
+constexpr std::size_t kBlock = 32;
+
 // The bytes a walk looks for, ready for comparing sixteen at a time.
 struct Needles {
     Needles(char separator, char other) : separator(separator), other(other) {
@@ -85,7 +77,8 @@ struct Needles {
 #endif
 };
 
-[[gnu::always_inline]] inline Masks BlockMasks(const char* p, const Needles& n) {
+// The masks of 16 bytes, in the low bits.
+[[gnu::always_inline]] inline Masks HalfBlockMasks(const char* p, const Needles& n) {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i special =
@@ -96,6 +89,13 @@ struct Needles {
 #else
     return ScalarMasks(p, 16, n.separator, n.other);
 #endif
+}
+
+[[gnu::always_inline]] inline Masks BlockMasks(const char* p, const Needles& n) {
+    const Masks low = HalfBlockMasks(p, n);
+    const Masks high = HalfBlockMasks(p + 16, n);
+    return {low.line_feed | high.line_feed << 16, low.separator | high.separator << 16,
+            low.special | high.special << 16};
 }
 
 // One line of a table file, as the walk found it.
@@ -109,12 +109,11 @@ struct Line {
 };
 
 // Walks the lines of [data, data + size), which ends after a line feed or, for the last line
-// of a file, wherever the file ends, sixteen bytes at a time; most blocks hold no line end and
-// cost a few instructions. With `kColumn`, it also finds the bounds of field `column`.
-// `sink(line)` sees every line.
+// of a file, wherever the file ends, a block at a time. With `kColumn`, it also finds the
+// bounds of field `column`. `sink(line)` sees every line.
 template <bool kColumn, class Sink>
-void WalkLines(const char* data, std::size_t size, bool last, char separator, std::size_t column,
-               Sink& sink) {
+[[gnu::always_inline]] inline void WalkLinesIn(const char* data, std::size_t size, bool last,
+                                               char separator, std::size_t column, Sink& sink) {
     const Needles needles(separator, separator == ',' ? '\t' : ',');
     const char* line = data;
     std::size_t separators = 0;
@@ -122,7 +121,7 @@ void WalkLines(const char* data, std::size_t size, bool last, char separator, st
     const char* field_begin = column == 0 ? data : nullptr;
     const char* field_end = nullptr;
 
-    auto count = [&](const char* base, unsigned bits) {
+    auto count = [&](const char* base, unsigned bits) __attribute__((always_inline)) {
         if constexpr (kColumn) {
             if (field_end == nullptr && bits != 0 && separators + BitCount(bits) >= column) {
                 std::size_t seen = separators;
@@ -140,7 +139,7 @@ void WalkLines(const char* data, std::size_t size, bool last, char separator, st
         }
         separators += BitCount(bits);
     };
-    auto end_line = [&](const char* at, bool line_feed) {
+    auto end_line = [&](const char* at, bool line_feed) __attribute__((always_inline)) {
         const char* end = at;
         if (line_feed && end > line && end[-1] == '\r') --end;
         if constexpr (kColumn) {
@@ -156,7 +155,7 @@ void WalkLines(const char* data, std::size_t size, bool last, char separator, st
             field_end = nullptr;
         }
     };
-    auto consume = [&](const char* base, Masks m) {
+    auto consume = [&](const char* base, Masks m) __attribute__((always_inline)) {
         if (m.line_feed == 0) {
             count(base, m.separator);
             special = special || m.special != 0;
@@ -178,9 +177,32 @@ void WalkLines(const char* data, std::size_t size, bool last, char separator, st
     };
 
     std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) consume(data + i, BlockMasks(data + i, needles));
+    for (; i + kBlock <= size; i += kBlock) consume(data + i, BlockMasks(data + i, needles));
     if (i < size) consume(data + i, ScalarMasks(data + i, size - i, separator, needles.other));
     if (last && line < data + size) end_line(data + size, false);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same walk, its bit counts one instruction each: nearly every processor of this family
+// has it, though the one the build is for need not.
+template <bool kColumn, class Sink>
+[[gnu::target("popcnt")]] void WalkLinesCounting(const char* data, std::size_t size, bool last,
+                                                 char separator, std::size_t column, Sink& sink) {
+    WalkLinesIn<kColumn>(data, size, last, separator, column, sink);
+}
+#endif
+
+template <bool kColumn, class Sink>
+void WalkLines(const char* data, std::size_t size, bool last, char separator, std::size_t column,
+               Sink& sink) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    if (counts) {
+        WalkLinesCounting<kColumn>(data, size, last, separator, column, sink);
+        return;
+    }
+#endif
+    WalkLinesIn<kColumn>(data, size, last, separator, column, sink);
 }
 
 // Reads one part of a file with pread, in blocks, and hands out runs of whole lines: the lines
@@ -606,7 +628,9 @@ public:
         if (m_numbers.text_row) return;
         const std::string_view cell(line.field_begin,
                                     static_cast<std::size_t>(line.field_end - line.field_begin));
-        if (!CellReadsAsNumber(cell)) {
+        // Most cells of a compared column start with a digit: a number, without a call.
+        const bool digit = !cell.empty() && cell.front() >= '0' && cell.front() <= '9';
+        if (!digit && !CellReadsAsNumber(cell)) {
             m_numbers.text_row = m_rows;
             m_numbers.text = Shortened(cell);
         }
@@ -667,15 +691,20 @@ struct LinesAndColumn {
 
 // The checks of one part of a file's body: its lines, and the column looked at (when the walk
 // finds no field, the column's checks only count the rows).
-auto PartChecks(char separator, bool check_utf8, std::size_t header_cells, std::size_t column,
-                LinesAndColumn& part) {
-    LineChecks lines(separator, check_utf8, part.scan);
-    lines.StartBody(header_cells);
-    ColumnChecks cells(column, part.column.numbers, part.column.rows);
-    return [lines, cells](const Line& line) mutable {
+struct PartCheck {
+    LineChecks lines;
+    ColumnChecks cells;
+    [[gnu::always_inline]] inline void operator()(const Line& line) {
         lines(line);
         cells(line);
-    };
+    }
+};
+
+PartCheck PartChecks(char separator, bool check_utf8, std::size_t header_cells, std::size_t column,
+                     LinesAndColumn& part) {
+    LineChecks lines(separator, check_utf8, part.scan);
+    lines.StartBody(header_cells);
+    return PartCheck{lines, ColumnChecks(column, part.column.numbers, part.column.rows)};
 }
 
 // Takes the parts of a file's body, in the file's order, after its header.
