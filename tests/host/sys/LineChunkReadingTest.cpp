@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -238,6 +239,25 @@ TEST(LineChunkWatchTest, IsShownAFileReadInPiecesOnSeveralThreads) {
         EXPECT_EQ(kept.Joined(), bytes.substr(8)) << "pieces of " << piece_bytes;
     }
     Zavrel::System::Parallel::SetThreads(threads_before);
+}
+
+// A consumer's exception ends the reading, and the watch is told so.
+TEST(LineChunkWatchTest, IsToldWhenTheConsumersExceptionEndsTheReading) {
+    class Refusing final : public Zavrel::Files::LineChunkConsumer {
+    public:
+        void Take(std::size_t, LineChunk&) override { throw std::runtime_error("full"); }
+    };
+    TempDirectory dir;
+    const std::string path = dir.Path("t.csv");
+    WriteBytes(path, "id\n1\n2\n");
+    KeptLines kept;
+    int handle = -1;
+    ASSERT_EQ(
+        CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle), 0);
+    Refusing refusing;
+    EXPECT_THROW(CFI_read_line_chunks(handle, refusing), std::runtime_error);
+    EXPECT_EQ(kept.ended, std::vector<int>{ECANCELED});
+    CFI_close_file(&handle, 0);
 }
 
 TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {

@@ -22,8 +22,8 @@ public:
     /// several at once and in any order; together they hold every line the call hands out,
     /// each once. A file that changes while it is read may be seen in parts that do not join.
     virtual void Lines(std::uint64_t offset, std::string_view bytes) noexcept = 0;
-    /// The call is over: 0 when every line was handed out, else the errno value it returns.
-    /// Nothing is seen after it.
+    /// The call is over: 0 when every line was handed out, else the errno value it returns, or
+    /// ECANCELED when the consumer's exception ended it. Nothing is seen after it.
     virtual void Ended(int status) noexcept = 0;
 
 protected:
