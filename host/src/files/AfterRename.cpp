@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,7 +129,29 @@ Finisher& TheFinisher() {
 
 }  // namespace
 
+namespace {
+
+// File systems on which a file held open may be renamed over and goes quietly with its last
+// descriptor. Elsewhere (a network share may refuse the rename, or keep the file under a new
+// name until it closes) the rename frees it as before.
+bool HoldsQuietly(int folder) noexcept {
+    struct statfs mounted {};
+    if (::fstatfs(folder, &mounted) != 0) return false;
+    switch (static_cast<unsigned long>(mounted.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 int Hold(int folder, const char* name) noexcept {
+    if (!HoldsQuietly(folder)) return -1;
     // Only looked at, never read: no link is followed and nothing waits on a special file.
     return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }

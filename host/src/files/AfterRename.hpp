@@ -15,8 +15,9 @@
 namespace Zavrel::Files::AfterRename {
 
 /// Opens the file `name` in `folder` is now, to hold it across a rename over it. Returns the
-/// descriptor, or -1 when there is no such file or it cannot be opened (the rename then frees
-/// it as before).
+/// descriptor, or -1 when there is no such file, it cannot be opened, or the folder is on a
+/// file system (a network share) where holding it would show (the rename then frees it as
+/// before).
 int Hold(int folder, const char* name) noexcept;
 
 /// Closes `fd` (a descriptor from Hold; -1: nothing).

@@ -272,6 +272,7 @@ int AtomicFileWriter::Fail(int error, Step step, const char* what) {
 }
 
 int AtomicFileWriter::WriteAll(std::string_view bytes) {
+    if (bytes.empty()) return 0;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
