@@ -21,7 +21,38 @@ void WriteToStderr(std::string_view text) {
     std::fflush(stderr);
 }
 
+void Write(std::string_view text) {
+    const LogSink& sink = CurrentSink();
+    if (sink) {
+        sink(text);
+    } else {
+        WriteToStderr(text);
+    }
+}
+
+// The holding of this thread's lines, if one lasts.
+thread_local HeldLog* t_held = nullptr;
+
 }  // namespace
+
+// A line goes to the holding of its thread, if one lasts, else to the log.
+void Emit(std::string text) {
+    if (t_held != nullptr) {
+        t_held->m_lines.push_back(std::move(text));
+    } else {
+        Write(text);
+    }
+}
+
+void HeldLog::PassOn() {
+    std::vector<std::string> lines = std::move(m_lines);
+    m_lines.clear();
+    for (std::string& line : lines) Emit(std::move(line));
+}
+
+LogHolding::LogHolding(HeldLog& held) noexcept : m_outer(std::exchange(t_held, &held)) {}
+
+LogHolding::~LogHolding() { t_held = m_outer; }
 
 LogSink SetLogSink(LogSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 
@@ -36,10 +67,5 @@ void ERROR_lprintf(const char* format, ...) {
     va_end(args);
     if (length < 0) text = format;  // an encoding error: keep the format rather than lose the line
 
-    const Zavrel::Diagnostics::LogSink& sink = Zavrel::Diagnostics::CurrentSink();
-    if (sink) {
-        sink(text);
-    } else {
-        Zavrel::Diagnostics::WriteToStderr(text);
-    }
+    Zavrel::Diagnostics::Emit(std::move(text));
 }

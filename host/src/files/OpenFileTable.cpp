@@ -1,5 +1,6 @@
 #include "OpenFileTable.hpp"
 
+#include <mutex>
 #include <utility>
 
 namespace Zavrel::Files {
@@ -18,12 +19,14 @@ int OpenFileTable::FreeHandle() {
 }
 
 int OpenFileTable::Add(std::unique_ptr<LineReader> reader) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const int handle = FreeHandle();
     m_entries[static_cast<std::size_t>(handle - 1)].reader = std::move(reader);
     return handle;
 }
 
 int OpenFileTable::Add(std::unique_ptr<AtomicFileWriter> writer) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const int handle = FreeHandle();
     m_entries[static_cast<std::size_t>(handle - 1)].writer = std::move(writer);
     return handle;
@@ -36,17 +39,20 @@ OpenFileTable::Entry* OpenFileTable::Find(int handle) const noexcept {
 }
 
 LineReader* OpenFileTable::Reader(int handle) const noexcept {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const Entry* entry = Find(handle);
     return entry != nullptr ? entry->reader.get() : nullptr;
 }
 
 AtomicFileWriter* OpenFileTable::Writer(int handle) const noexcept {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const Entry* entry = Find(handle);
     return entry != nullptr ? entry->writer.get() : nullptr;
 }
 
 bool OpenFileTable::Remove(int handle, std::unique_ptr<LineReader>& reader,
                            std::unique_ptr<AtomicFileWriter>& writer) noexcept {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     Entry* entry = Find(handle);
     if (entry == nullptr) return false;
     reader = std::move(entry->reader);

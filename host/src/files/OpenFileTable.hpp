@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <zavrel/files/AtomicFileWriter.hpp>
 
@@ -9,7 +10,10 @@
 namespace Zavrel::Files {
 
 /// The host's open files, by handle. Handles are small positive numbers; a closed handle's
-/// number is given out again. 0 and negative numbers are never handles.
+/// number is given out again. 0 and negative numbers are never handles. Files are opened,
+/// used and closed on several threads at once (each handle by one of them), so the table keeps
+/// its entries under a lock; a reader or writer it gives out stays where it is until its handle
+/// is closed.
 class OpenFileTable {
 public:
     static OpenFileTable& Instance();
@@ -32,6 +36,7 @@ private:
     Entry* Find(int handle) const noexcept;
     int FreeHandle();
 
+    mutable std::mutex m_mutex;            // guards m_entries
     mutable std::vector<Entry> m_entries;  // m_entries[h - 1] belongs to handle h
 };
 

@@ -1,13 +1,17 @@
-#include <zavrel/rule/ISingularNodeLogic.hpp>
-
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
+#include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/Factory.hpp>
+#include <zavrel/rule/ISingularNodeLogic.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/RunInputs.hpp>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Rule {
 namespace {
@@ -17,10 +21,7 @@ CompositeObjectProxy* AsList(ObjectProxy* object) noexcept {
     return static_cast<CompositeObjectProxy*>(object);
 }
 
-struct SpreadInput {
-    const UString* port;
-    CompositeObjectProxy* list;
-};
+using SpreadInput = RunInputs::Spread;
 
 // The single ports (String, Integer, Object) that received a list: the node runs once per
 // element of these.
@@ -97,12 +98,61 @@ ObjectProxyMap GatherOutputs(const NodeExecution& execution) {
             auto it = run.outputs.find(port.name);
             if (it != run.outputs.end() && it->second != nullptr) objects.push_back(it->second);
         }
-        CompositeObjectProxy* list = Factory::CreateCompositeObjectProxy(
-            execution.GetHelper(), GatheredType(port, objects));
+        CompositeObjectProxy* list =
+            Factory::CreateCompositeObjectProxy(execution.GetHelper(), GatheredType(port, objects));
         list->Set(objects);
         gathered.emplace(port.name, list);
     }
     return gathered;
+}
+
+// One run of those that go side by side: its data, made and unmade on the caller's thread,
+// and what the run gave and said, handed on in run order once all are done.
+struct SideRun {
+    std::unique_ptr<NodeSingularExecutionData> data;
+    NodeExecutionHelper* helper = nullptr;  // the run's own; the execution's scope reclaims it
+    Diagnostics::HeldLog log;
+    bool result = false;
+    std::exception_ptr raised;
+};
+
+void RunSideBySide(ISingularNodeLogic& logic, NodeExecution& execution, const RunInputs& runs) {
+    const std::size_t count = runs.Count();
+    const ObjectScope temporaries;  // the runs' helpers, and what the runs' data held last
+    std::vector<SideRun> side(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        side[i].helper = new NodeExecutionHelper();
+        side[i].data = std::make_unique<NodeSingularExecutionData>(runs.Inputs(i), side[i].helper);
+    }
+    // One after the other, a run that raises ends the execution: the runs after it would not
+    // have begun, so those not begun yet are left out.
+    std::atomic<std::size_t> first_raised{count};
+    System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i > first_raised.load(std::memory_order_relaxed)) continue;
+            SideRun& run = side[i];
+            const Diagnostics::LogHolding holding(run.log);
+            try {
+                run.result = logic.CalculateNodeOutputs(*run.data);
+            } catch (...) {
+                run.raised = std::current_exception();
+                std::size_t seen = first_raised.load(std::memory_order_relaxed);
+                while (i < seen && !first_raised.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    });
+    for (std::size_t i = 0; i < count && i <= first_raised.load(); ++i) {
+        SideRun& run = side[i];
+        run.log.PassOn();
+        execution.GetHelper()->AppendMessagesOf(*run.helper);
+        if (run.raised) std::rethrow_exception(run.raised);
+        NodeExecution::Run done;
+        done.result = run.result;
+        done.output_added = run.data->OutputAdded();
+        done.outputs = run.data->GetOutputs();
+        execution.AddRun(std::move(done));
+    }
 }
 
 }  // namespace
@@ -135,6 +185,8 @@ bool ISingularNodeLogic::OnInputCountMismatch(NodeExecution& execution) {
 }
 
 bool ISingularNodeLogic::CanProcessRawData() const { return false; }
+
+bool ISingularNodeLogic::RunsGoSideBySide(const RunInputs& /*runs*/) const { return false; }
 
 ObjectProxy* ISingularNodeLogic::GetDefaultInputInternal(const UString& port,
                                                          NodeExecution& execution) {
@@ -185,16 +237,16 @@ bool ISingularNodeLogic::ProcessExecution(NodeExecution& execution) {
         execution.AddRun(std::move(run));
     };
 
-    const std::vector<SpreadInput> spread = SpreadInputs(node, inputs);
+    std::vector<SpreadInput> spread = SpreadInputs(node, inputs);
     if (spread.empty()) {
         run_once(inputs);
         execution.SetOutputs(execution.GetRuns().back().outputs);
     } else {
-        const std::size_t count = spread.front().list->Count();
-        for (std::size_t i = 0; i < count; ++i) {
-            ObjectProxyMap run_inputs = inputs;
-            for (const SpreadInput& input : spread) run_inputs[*input.port] = input.list->At(i);
-            run_once(std::move(run_inputs));
+        const RunInputs runs(inputs, std::move(spread));
+        if (runs.Count() >= 2 && System::Parallel::Threads() > 1 && RunsGoSideBySide(runs)) {
+            RunSideBySide(*this, execution, runs);
+        } else {
+            for (std::size_t i = 0; i < runs.Count(); ++i) run_once(runs.Inputs(i));
         }
         execution.SetOutputs(GatherOutputs(execution));
     }

@@ -14,4 +14,9 @@ void NodeExecutionHelper::AddPortValidationError(const UString& port, const UStr
     m_errors.push_back(PortError{port, text});
 }
 
+void NodeExecutionHelper::AppendMessagesOf(const NodeExecutionHelper& other) {
+    m_warnings.insert(m_warnings.end(), other.m_warnings.begin(), other.m_warnings.end());
+    m_errors.insert(m_errors.end(), other.m_errors.begin(), other.m_errors.end());
+}
+
 }  // namespace Zavrel::Rule

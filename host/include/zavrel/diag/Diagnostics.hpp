@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
+#include <vector>
 #include <zavrel/HostApi.hpp>
 
 /// The host's checking level. At 1 or more nodes write their failure log lines; when non-zero,
@@ -16,15 +16,15 @@ ZAVREL_HOST_API void ERROR_lprintf(const char* format, ...) __attribute__((forma
 
 /// Reports a failed assertion to the log and raises Zavrel::AssertionFailure to the caller.
 [[noreturn]] ZAVREL_HOST_API void ERROR_assertion_failed(const char* expression, const char* file,
-                                                          int line);
+                                                         int line);
 
 /// Tests `expr` while the checking level is non-zero; a false result is reported through
 /// ERROR_assertion_failed. With the checking level at 0 nothing is evaluated.
-#define ZAVREL_ASSERT(expr)                                             \
-    do {                                                                \
-        if (MACH__checking_level != 0 && !(expr)) {                     \
-            ERROR_assertion_failed(#expr, __FILE__, __LINE__);          \
-        }                                                               \
+#define ZAVREL_ASSERT(expr)                                    \
+    do {                                                       \
+        if (MACH__checking_level != 0 && !(expr)) {            \
+            ERROR_assertion_failed(#expr, __FILE__, __LINE__); \
+        }                                                      \
     } while (false)
 
 namespace Zavrel {
@@ -50,6 +50,32 @@ using LogSink = std::function<void(std::string_view)>;
 
 /// Replaces the log sink and returns the previous one; an empty sink restores stderr.
 ZAVREL_HOST_API LogSink SetLogSink(LogSink sink);
+
+/// Log lines held back instead of written: what a thread wrote while a LogHolding lasted.
+class ZAVREL_HOST_API HeldLog {
+public:
+    /// Writes the held lines to the log in the order they came, and forgets them.
+    void PassOn();
+    bool Empty() const noexcept { return m_lines.empty(); }
+
+private:
+    friend void Emit(std::string text);
+    std::vector<std::string> m_lines;
+};
+
+/// While it lasts, the log lines its thread writes go into `held` rather than to the log, so
+/// that work done side by side can pass its lines on in the order it would have written them
+/// one after the other. Holdings nest on a thread; the inner one takes the lines.
+class ZAVREL_HOST_API LogHolding {
+public:
+    explicit LogHolding(HeldLog& held) noexcept;
+    ~LogHolding();
+    LogHolding(const LogHolding&) = delete;
+    LogHolding& operator=(const LogHolding&) = delete;
+
+private:
+    HeldLog* m_outer;
+};
 
 /// Sets the checking level for the scope of the object and restores it afterwards.
 class ZAVREL_HOST_API CheckingLevelScope {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 #include <zavrel/HostApi.hpp>
 #include <zavrel/text/UString.hpp>
 
@@ -79,5 +80,11 @@ struct ExpandedName {
 };
 
 ZAVREL_HOST_API ExpandedName ExpandName(std::string_view name);
+
+/// Whether the names, as CFI_open_file would take them, stand for different files, so that
+/// files written under them at the same time cannot replace one another. Each name is resolved
+/// through its folder (links, ".", "..", a second "/"); a name whose folder cannot be resolved
+/// counts as a possible twin of every other, so the answer is then false.
+ZAVREL_HOST_API bool NameDifferentFiles(const std::vector<std::string>& names);
 
 }  // namespace Zavrel::Files

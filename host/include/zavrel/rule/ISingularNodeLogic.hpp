@@ -3,6 +3,7 @@
 #include <zavrel/HostApi.hpp>
 #include <zavrel/rule/INodeLogic.hpp>
 #include <zavrel/rule/NodeSingularExecutionData.hpp>
+#include <zavrel/rule/RunInputs.hpp>
 
 namespace Zavrel::Rule {
 
@@ -24,6 +25,15 @@ public:
     virtual ObjectProxy* GetDefaultInputInternal(const UString& port, NodeExecution& execution);
     /// The node's own behaviour, for one set of inputs.
     virtual bool CalculateNodeOutputs(NodeSingularExecutionData& data) = 0;
+    /// Whether the runs of one execution, over these inputs, may go side by side on the host's
+    /// threads (System::Parallel). A logic that answers yes promises that CalculateNodeOutputs,
+    /// given each of these inputs, makes, retains and releases no host object, hands over no
+    /// object, and changes nothing another of the runs reads: it reads its inputs, works on its
+    /// own, and reports through its run's helper and the log. Each run then has a helper of its own
+    /// and its log lines are held back; the host passes their messages and lines on in run order,
+    /// so that they read as they would after the runs one by one. By default the runs go one after
+    /// the other.
+    virtual bool RunsGoSideBySide(const RunInputs& runs) const;
     /// Whether an input object with the null flag set may be passed to the computation.
     virtual bool CanProcessNullInput() const;
     virtual bool ValidateInput(NodeExecution& execution);

@@ -2,7 +2,6 @@
 
 #include <utility>
 #include <vector>
-
 #include <zavrel/HostApi.hpp>
 #include <zavrel/om/Object.hpp>
 #include <zavrel/text/UString.hpp>
@@ -27,6 +26,9 @@ public:
         UString port;
         UString text;
     };
+    /// Adds another helper's warnings and port errors after this one's, in their order.
+    void AppendMessagesOf(const NodeExecutionHelper& other);
+
     const std::vector<UString>& GetWarnings() const noexcept { return m_warnings; }
     const std::vector<PortError>& GetPortValidationErrors() const noexcept { return m_errors; }
 

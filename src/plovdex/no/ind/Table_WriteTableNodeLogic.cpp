@@ -1,7 +1,10 @@
 #include <plovdex/no/ind/Table_LineFormatting.hpp>
 #include <plovdex/no/ind/Table_NodeLogicSupport.hpp>
+#include <plovdex/no/ind/Table_TableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableReading.hpp>
 #include <plovdex/no/ind/Table_WriteTableNodeLogic.hpp>
+#include <string>
+#include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Templates.hpp>
 
@@ -78,12 +81,38 @@ bool WriteTableNodeLogic::CalculateNodeOutputs(Rule::NodeSingularExecutionData& 
     bool built = false;
     if (HasRequiredInput(data, filePort)) {
         if (Rule::ObjectProxy* tableObject = data.GetProxyFromInputMap(tablePort)) {
-            TableReading reading(tableObject);
-            built = WriteTableFile(data, ReadString(data, filePort), reading.Record());
+            // A Table object's own record is read as it stands: the writer looks up no column.
+            if (const TableObjectProxyData* record =
+                    TableObjectProxy::AnsweringRecord(tableObject)) {
+                built = WriteTableFile(data, ReadString(data, filePort), *record);
+            } else {
+                TableReading reading(tableObject);
+                built = WriteTableFile(data, ReadString(data, filePort), reading.Record());
+            }
         }
     }
     return Finish(data, built, Rule::ObjectProxyMap(), kFailureLogLine,
                   /*result_on_failure=*/true);
+}
+
+bool WriteTableNodeLogic::RunsGoSideBySide(const Rule::RunInputs& runs) const {
+    const UString& filePort = WriteTableNodeTemplate::GetFileInputName();
+    const UString& tablePort = WriteTableNodeTemplate::GetTableInputName();
+    std::vector<std::string> names;
+    names.reserve(runs.Count());
+    for (std::size_t run = 0; run < runs.Count(); ++run) {
+        // Only a text's own value and a record are read without making an object.
+        const Rule::ObjectProxy* file = runs.Input(run, filePort);
+        Rule::ObjectProxy* table = runs.Input(run, tablePort);
+        if (file == nullptr || file->GetValueKind() != Rule::ObjectProxy::ValueKind::String ||
+            (table != nullptr && TableObjectProxy::AnsweringRecord(table) == nullptr)) {
+            return false;
+        }
+        names.push_back(file->GetStringProperty(
+                                Rule::StringObjectProxyTemplate::GetValuePropertyAttributeName())
+                            .str());
+    }
+    return Files::NameDifferentFiles(names);
 }
 
 void RegisterWriteTableNodeLogic() { RegisterOnce<WriteTableNodeLogic, WriteTableNodeTemplate>(); }

@@ -13,6 +13,10 @@ public:
     WriteTableNodeLogic();
     ~WriteTableNodeLogic() override;
     bool CalculateNodeOutputs(Rule::NodeSingularExecutionData& data) override;
+    /// Runs over many tables or files go side by side when each reads a file name given as
+    /// text and a table from its own record, and the files differ, so that no write replaces
+    /// another's.
+    bool RunsGoSideBySide(const Rule::RunInputs& runs) const override;
 };
 
 /// Registration callback, run by the host at start-up; registers the node logic once.
