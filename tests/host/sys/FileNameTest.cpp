@@ -1,13 +1,18 @@
-// How the host classifies and expands file names.
+// How the host classifies, expands and tells apart file names.
 
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
+#include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/ScopedVariable.hpp>
+#include <plovdex_test/TempDirectory.hpp>
 #include <string>
+#include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/memory/CppMemory.hpp>
 
@@ -124,3 +129,39 @@ TEST(NameExpansionNullTest, NullNameGivesAnEmptyTextAndAProblem) {
 }
 
 }  // namespace
+
+// Names that stand for one file, written at the same time, would replace one another.
+struct TwinCase {
+    const char* name;
+    std::vector<std::string> names;  // below a folder holding the file "a.csv", the link
+                                     // "link.csv" to it and the folder "sub"
+    bool different;
+};
+
+class DifferentFilesTest : public testing::TestWithParam<TwinCase> {};
+
+TEST_P(DifferentFilesTest, TellsOneFileUnderTwoNamesFromTwoFiles) {
+    const PlovdexTest::TempDirectory folder;
+    PlovdexTest::WriteBytes(folder.Path("a.csv"), "A\n");
+    ASSERT_EQ(::symlink("a.csv", folder.Path("link.csv").c_str()), 0);
+    ASSERT_EQ(::mkdir(folder.Path("sub").c_str(), 0700), 0);
+    std::vector<std::string> names;
+    for (const std::string& name : GetParam().names) {
+        names.push_back(name.empty() ? name : folder.Path(name));
+    }
+    EXPECT_EQ(Zavrel::Files::NameDifferentFiles(names), GetParam().different);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DifferentFilesTest,
+    testing::Values(TwinCase{"Different", {"a.csv", "b.csv", "sub/a.csv", "sub/b.tsv"}, true},
+                    TwinCase{"NoneOrOne", {"a.csv"}, true},
+                    TwinCase{"SameName", {"a.csv", "b.csv", "a.csv"}, false},
+                    TwinCase{"NewFileTwice", {"new.csv", "new.csv"}, false},
+                    TwinCase{"SecondSpelling", {"b.csv", "sub/../b.csv"}, false},
+                    TwinCase{"DotAndSlashes", {"sub/b.csv", "./sub//b.csv"}, false},
+                    TwinCase{"LinkAndItsFile", {"link.csv", "a.csv"}, false},
+                    TwinCase{"BackslashSeparates", {"sub/c.csv", "sub\\c.csv"}, false},
+                    TwinCase{"FolderMissing", {"missing/a.csv", "b.csv"}, false},
+                    TwinCase{"EmptyName", {"", "b.csv"}, false}),
+    PlovdexTest::NameByName());

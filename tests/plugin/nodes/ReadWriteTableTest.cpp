@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <tuple>
 #include <zavrel/system/Parallel.hpp>
 
 #include "TableFilesTest.hpp"
@@ -197,6 +198,67 @@ TEST_F(WriteTableTest, ManyRowsAreWrittenInOrderWhateverTheThreads) {
     System::Parallel::SetSmallestRange(smallest);
     System::Parallel::SetThreads(threads);
     EXPECT_EQ(ReadFile("copy.csv"), bytes);
+}
+
+// A table per element, each to its own file, as a grouping hands them on: with threads lent
+// the writes go at once, and what they write and say is what they do one after the other.
+TEST_F(WriteTableTest, PerElementWritesWriteAndSayWhatTheyWouldOneByOne) {
+    std::filesystem::create_directory(PathOf("folder.csv").str());  // cannot be opened as a file
+    UStringVector files;
+    std::vector<Rule::ObjectProxy*> tables;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = i == 5       ? "folder.csv"
+                                 : i % 7 == 3 ? "t" + std::to_string(i) + ".txt"
+                                              : "t" + std::to_string(i) + ".csv";
+        files.push_back(PathOf(name));
+        tables.push_back(Table("N,I\nrow," + std::to_string(i)));
+    }
+    const auto write = [&](std::size_t threads) {
+        for (int i = 0; i < 24; ++i)
+            std::filesystem::remove(PathOf("t" + std::to_string(i) + ".csv").str());
+        ClearLogLines();
+        const std::size_t before = System::Parallel::SetThreads(threads);
+        NodeOutcome outcome = Run(
+            WT::GetIdentifier(),
+            {{WT::GetFileInputName(), Strings(files)},
+             {WT::GetTableInputName(), List(TableObjectProxyTemplate::GetIdentifier(), tables)}});
+        System::Parallel::SetThreads(before);
+        std::string written;
+        for (const std::string& entry : Entries()) {
+            if (entry != "folder.csv") written += entry + ":" + ReadFile(entry) + ";";
+        }
+        return std::make_tuple(std::move(outcome), LogLines(), written);
+    };
+    const auto [one_by_one, one_by_one_log, one_by_one_files] = write(1);
+    const auto [side_by_side, side_by_side_log, side_by_side_files] = write(4);
+    EXPECT_EQ(side_by_side.run_results, one_by_one.run_results);
+    EXPECT_EQ(side_by_side.port_errors, one_by_one.port_errors);
+    EXPECT_EQ(side_by_side.warnings, one_by_one.warnings);
+    EXPECT_EQ(side_by_side_log, one_by_one_log);
+    EXPECT_EQ(side_by_side_files, one_by_one_files);
+    // The failures are there to be kept in order: three wrong extensions and a folder, whose
+    // open adds the host's own line.
+    EXPECT_EQ(one_by_one_log.size(), 3u + 2u);
+    EXPECT_NE(one_by_one_files.find("t23.csv:N,I\nrow,23\n;"), std::string::npos);
+}
+
+// Two names of one file: the last table listed is the one the file holds, as one by one. The
+// first table is the longest to write, so that written at once it would come last.
+TEST_F(WriteTableTest, PerElementWritesToOneFileLeaveTheLastTable) {
+    std::string first = "A";
+    for (int r = 0; r < 200000; ++r) first += "\nfirst";
+    const std::size_t before = System::Parallel::SetThreads(4);
+    const NodeOutcome outcome =
+        Run(WT::GetIdentifier(),
+            {{WT::GetFileInputName(), Strings({PathOf("same.csv"), PathOf("other.csv"),
+                                               UString(PathOf(".").str() + "/same.csv")})},
+             {WT::GetTableInputName(),
+              List(TableObjectProxyTemplate::GetIdentifier(),
+                   {Table(first), Table("A\nother"), Table("A\nlast")})}});
+    System::Parallel::SetThreads(before);
+    EXPECT_EQ(outcome.run_results, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ReadFile("same.csv"), "A\nlast\n");
+    EXPECT_EQ(ReadFile("other.csv"), "A\nother\n");
 }
 
 TEST_F(WriteTableTest, CellHoldingTheSeparatorIsWrittenUnchangedAndSplitsWhenReadBack) {
