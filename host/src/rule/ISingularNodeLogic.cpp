@@ -1,12 +1,14 @@
+#include <zavrel/rule/ISingularNodeLogic.hpp>
+
 #include <atomic>
 #include <exception>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/Factory.hpp>
-#include <zavrel/rule/ISingularNodeLogic.hpp>
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/RunInputs.hpp>
@@ -98,8 +100,8 @@ ObjectProxyMap GatherOutputs(const NodeExecution& execution) {
             auto it = run.outputs.find(port.name);
             if (it != run.outputs.end() && it->second != nullptr) objects.push_back(it->second);
         }
-        CompositeObjectProxy* list =
-            Factory::CreateCompositeObjectProxy(execution.GetHelper(), GatheredType(port, objects));
+        CompositeObjectProxy* list = Factory::CreateCompositeObjectProxy(
+            execution.GetHelper(), GatheredType(port, objects));
         list->Set(objects);
         gathered.emplace(port.name, list);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include <zavrel/HostApi.hpp>
 
 /// The host's checking level. At 1 or more nodes write their failure log lines; when non-zero,
@@ -16,15 +17,15 @@ ZAVREL_HOST_API void ERROR_lprintf(const char* format, ...) __attribute__((forma
 
 /// Reports a failed assertion to the log and raises Zavrel::AssertionFailure to the caller.
 [[noreturn]] ZAVREL_HOST_API void ERROR_assertion_failed(const char* expression, const char* file,
-                                                         int line);
+                                                          int line);
 
 /// Tests `expr` while the checking level is non-zero; a false result is reported through
 /// ERROR_assertion_failed. With the checking level at 0 nothing is evaluated.
-#define ZAVREL_ASSERT(expr)                                    \
-    do {                                                       \
-        if (MACH__checking_level != 0 && !(expr)) {            \
-            ERROR_assertion_failed(#expr, __FILE__, __LINE__); \
-        }                                                      \
+#define ZAVREL_ASSERT(expr)                                             \
+    do {                                                                \
+        if (MACH__checking_level != 0 && !(expr)) {                     \
+            ERROR_assertion_failed(#expr, __FILE__, __LINE__);          \
+        }                                                               \
     } while (false)
 
 namespace Zavrel {
@@ -56,7 +57,6 @@ class ZAVREL_HOST_API HeldLog {
 public:
     /// Writes the held lines to the log in the order they came, and forgets them.
     void PassOn();
-    bool Empty() const noexcept { return m_lines.empty(); }
 
 private:
     friend void Emit(std::string text);

@@ -2,6 +2,7 @@
 
 #include <utility>
 #include <vector>
+
 #include <zavrel/HostApi.hpp>
 #include <zavrel/om/Object.hpp>
 #include <zavrel/text/UString.hpp>
