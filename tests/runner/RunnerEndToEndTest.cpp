@@ -40,13 +40,13 @@ TEST(RunnerExamples, PartsListIsFilteredGroupedAndWrittenPerGroup) {
 }
 
 // The host's threads change nothing a run gives, whether chosen on the command line or by
-// PLOVDEX_THREADS.
+// PLOVDEX_THREADS; the option wins, and a PLOVDEX_THREADS it overrides is not even read.
 TEST(RunnerExamples, ThePartsListGivesTheSameOnAnyNumberOfThreads) {
     for (const char* threads : {"1", "2", "7"}) {
         for (const bool by_option : {true, false}) {
             const fs::path dir = CopyExample("parts");
             const PlovdexTest::ScopedVariable variable("PLOVDEX_THREADS",
-                                                       by_option ? nullptr : threads);
+                                                       by_option ? "many" : threads);
             const RunResult run = by_option
                                       ? RunRunner({"--threads", threads, "parts/parts.json"}, dir)
                                       : RunRunner({"parts/parts.json"}, dir);

@@ -121,7 +121,9 @@ public:
 
     std::size_t SetThreads(std::size_t threads) {
         const std::lock_guard<std::mutex> lock(m_submit);
-        const std::size_t before = Threads();
+        // Not decided yet: 0, the default, which is then never looked up (nor PLOVDEX_THREADS
+        // read and warned of) when a count was asked for.
+        const std::size_t before = m_threads.load(std::memory_order_acquire);
         m_threads.store(threads == 0 ? DefaultThreads() : std::min(threads, kMostThreads),
                         std::memory_order_release);
         return before;

@@ -20,7 +20,8 @@ public:
     /// How many threads a loop spreads over, the caller's included; at least 1.
     static std::size_t Threads() noexcept;
     /// Sets that number (0: the default above) for the loops from now on, and returns the
-    /// number before. Not to be called while a loop runs.
+    /// number before (0 while none was decided yet), which given back restores it. Not to be
+    /// called while a loop runs.
     static std::size_t SetThreads(std::size_t threads);
 
     /// How many items of `count` to put in each range of a loop: few enough ranges that their
