@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <map>
+#include <plovdex/no/ind/Table_CacheLineApart.hpp>
 #include <plovdex/no/ind/Table_NumberReader.hpp>
 #include <plovdex/no/ind/Table_OperatorSelection.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
@@ -332,11 +333,12 @@ bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& 
         double previousNumber = 0.0;
         bool havePrevious = false;
     };
-    std::vector<Part, Memory::SMAlloc<Part>> parts(ColumnParts(name));
+    std::vector<CacheLineApart<Part>, Memory::SMAlloc<CacheLineApart<Part>>> parts(
+        ColumnParts(name));
     std::atomic<bool> allNumbers{true};
     ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
         if (!allNumbers.load(std::memory_order_relaxed)) return;
-        Part& part = parts[p];
+        Part& part = parts[p].value;
         if (!part.havePrevious || part.previousKey != key) {
             if (!reader.Read(key, part.previousNumber)) {
                 allNumbers.store(false, std::memory_order_relaxed);
@@ -353,7 +355,7 @@ bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& 
     if (known) {
         std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> taken;
         taken.reserve(parts.size());
-        for (Part& part : parts) taken.push_back(std::move(part.taken));
+        for (CacheLineApart<Part>& part : parts) taken.push_back(std::move(part.value.taken));
         selection = OperatorSelection::Selected(which, rowCount, Joined(taken));
     }
     return true;
@@ -373,11 +375,15 @@ bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const USt
     } else {
         const NoCaseLess less;
         const std::string_view text = value.view();
-        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> parts(ColumnParts(name));
+        std::vector<CacheLineApart<RowIndexes>, Memory::SMAlloc<CacheLineApart<RowIndexes>>>
+            parts(ColumnParts(name));
         ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
-            if (OperatorSelection::Takes(which, less, key, text)) parts[p].push_back(row);
+            if (OperatorSelection::Takes(which, less, key, text)) parts[p].value.push_back(row);
         });
-        taken = Joined(parts);
+        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> found;
+        found.reserve(parts.size());
+        for (CacheLineApart<RowIndexes>& part : parts) found.push_back(std::move(part.value));
+        taken = Joined(found);
     }
     if (which == Operator::Equal && taken.empty()) return false;
     selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
