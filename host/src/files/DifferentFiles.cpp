@@ -1,7 +1,6 @@
 // Whether names stand for different files, for writes that go at the same time.
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -304,15 +304,18 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
 
 namespace {
 
-// The rows each part of a column found, joined in part order: ascending when each part's are.
-RowIndexes Joined(std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>>& parts) {
+// The rows each part of a column found (rowsOf(part)), joined in part order: ascending when
+// each part's are. Each part's rows are let go of once copied.
+template <class Parts, class RowsOf>
+RowIndexes Joined(Parts& parts, RowsOf rowsOf) {
     std::size_t count = 0;
-    for (const RowIndexes& part : parts) count += part.size();
+    for (auto& part : parts) count += rowsOf(part).size();
     RowIndexes rows;
     rows.reserve(count);
-    for (RowIndexes& part : parts) {
-        rows.insert(rows.end(), part.begin(), part.end());
-        part = RowIndexes();
+    for (auto& part : parts) {
+        RowIndexes& found = rowsOf(part);
+        rows.insert(rows.end(), found.begin(), found.end());
+        found = RowIndexes();
     }
     return rows;
 }
@@ -353,10 +356,10 @@ bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& 
     });
     if (!allNumbers) return false;
     if (known) {
-        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> taken;
-        taken.reserve(parts.size());
-        for (CacheLineApart<Part>& part : parts) taken.push_back(std::move(part.value.taken));
-        selection = OperatorSelection::Selected(which, rowCount, Joined(taken));
+        const auto takenOf = [](CacheLineApart<Part>& part) -> RowIndexes& {
+            return part.value.taken;
+        };
+        selection = OperatorSelection::Selected(which, rowCount, Joined(parts, takenOf));
     }
     return true;
 }
@@ -380,10 +383,9 @@ bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const USt
         ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
             if (OperatorSelection::Takes(which, less, key, text)) parts[p].value.push_back(row);
         });
-        std::vector<RowIndexes, Memory::SMAlloc<RowIndexes>> found;
-        found.reserve(parts.size());
-        for (CacheLineApart<RowIndexes>& part : parts) found.push_back(std::move(part.value));
-        taken = Joined(found);
+        taken = Joined(parts, [](CacheLineApart<RowIndexes>& part) -> RowIndexes& {
+            return part.value;
+        });
     }
     if (which == Operator::Equal && taken.empty()) return false;
     selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
