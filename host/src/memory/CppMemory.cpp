@@ -3,8 +3,6 @@
 #include <new>
 #include <zavrel/memory/CppMemory.hpp>
 
-#include "LargePages.hpp"
-
 namespace Zavrel::Memory {
 
 // Served by the system allocator. bench/host/MemoryBench.cpp sets it against the best case of
@@ -12,11 +10,17 @@ namespace Zavrel::Memory {
 // being the system allocator handing a freed batch back to the system. Blocks here come in every
 // size and go at unrelated times, so a pool is worth its memory only if whole-graph benchmarks
 // show allocation as a cost.
+//
+// No large pages are asked for under these blocks. Where the system hands out fresh memory
+// slowly (a virtual machine whose host takes back long runs of memory its guest left free), a
+// large page is the slowest memory of all, as it needs such a run, while small pages come mostly
+// from memory freed moments before: after another program's run, a graph reading 10M rows spent
+// two to three times the system time in large pages that it spends in small ones, and alone it
+// ran as fast in either.
 void* CppMemory::allocate(std::size_t size) {
     // malloc(0) may return null, which must not read as a failure.
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
-    LargePages::AfterAllocate(p, size);
     return p;
 }
 
@@ -25,7 +29,6 @@ void* CppMemory::allocate(std::size_t size, int /*pool*/) { return allocate(size
 void* CppMemory::reallocate(void* p, std::size_t size) {
     void* q = std::realloc(p, size == 0 ? 1 : size);
     if (q == nullptr) throw std::bad_alloc();
-    LargePages::AfterAllocate(q, size);
     return q;
 }
 
