@@ -15,8 +15,8 @@ namespace Zavrel::Memory {
 // slowly (a virtual machine whose host takes back long runs of memory its guest left free), a
 // large page is the slowest memory of all, as it needs such a run, while small pages come mostly
 // from memory freed moments before: after another program's run, a graph reading 10M rows spent
-// two to three times the system time in large pages that it spends in small ones, and alone it
-// ran as fast in either.
+// two to three times as much system time with large pages as with small ones, and alone it ran
+// as fast with either.
 void* CppMemory::allocate(std::size_t size) {
     // malloc(0) may return null, which must not read as a failure.
     void* p = std::malloc(size == 0 ? 1 : size);
