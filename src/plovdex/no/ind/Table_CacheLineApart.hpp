@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
+#include <zavrel/memory/SMAlloc.hpp>
 
 namespace Zavrel::Table {
 
@@ -15,5 +17,9 @@ struct CacheLineApart {
     T value{};
     char after[kLine];
 };
+
+/// One such value per part of a column, in the host's memory.
+template <class T>
+using PartsApart = std::vector<CacheLineApart<T>, Memory::SMAlloc<CacheLineApart<T>>>;
 
 }  // namespace Zavrel::Table

@@ -336,8 +336,7 @@ bool TableObjectProxyData::GetRowsOnNumericCompare(int rowCount, const UString& 
         double previousNumber = 0.0;
         bool havePrevious = false;
     };
-    std::vector<CacheLineApart<Part>, Memory::SMAlloc<CacheLineApart<Part>>> parts(
-        ColumnParts(name));
+    PartsApart<Part> parts(ColumnParts(name));
     std::atomic<bool> allNumbers{true};
     ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
         if (!allNumbers.load(std::memory_order_relaxed)) return;
@@ -378,14 +377,12 @@ bool TableObjectProxyData::GetRowsOnLexicographicCompare(int rowCount, const USt
     } else {
         const NoCaseLess less;
         const std::string_view text = value.view();
-        std::vector<CacheLineApart<RowIndexes>, Memory::SMAlloc<CacheLineApart<RowIndexes>>>
-            parts(ColumnParts(name));
+        PartsApart<RowIndexes> parts(ColumnParts(name));
         ForEachColumnEntryInParts(name, [&](std::size_t p, std::string_view key, int row) {
             if (OperatorSelection::Takes(which, less, key, text)) parts[p].value.push_back(row);
         });
-        taken = Joined(parts, [](CacheLineApart<RowIndexes>& part) -> RowIndexes& {
-            return part.value;
-        });
+        taken = Joined(parts,
+                       [](CacheLineApart<RowIndexes>& part) -> RowIndexes& { return part.value; });
     }
     if (which == Operator::Equal && taken.empty()) return false;
     selection = OperatorSelection::Selected(which, rowCount, std::move(taken));
