@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

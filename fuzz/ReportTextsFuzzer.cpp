@@ -15,13 +15,13 @@
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 
-#include "GraphExecutor.hpp"
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
 #include "NodeFuzzing.hpp"
-#include "Presentation.hpp"
-#include "TextReport.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
 #include "page/RunPage.hpp"
+#include "report/Presentation.hpp"
+#include "report/TextReport.hpp"
+#include "run/GraphExecutor.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 
-#include "GraphValidator.hpp"
 #include "NodeFuzzing.hpp"
-#include "ObjectDescription.hpp"
-#include "ResultStore.hpp"
+#include "graph/GraphValidator.hpp"
+#include "report/ObjectDescription.hpp"
+#include "results/ResultStore.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PlovdexFuzz::LoadPlugin();

@@ -1,51 +1,23 @@
 target_sources(plovdexrunner PRIVATE
-    src/CommandLine.cpp
-    src/FileReplacement.cpp
-    src/FilterOperators.cpp
-    src/GraphError.cpp
-    src/GraphExecutor.cpp
-    src/GraphLoader.cpp
-    src/GraphModel.cpp
-    src/GraphValidator.cpp
-    src/GroupSummary.cpp
-    src/InputBuilder.cpp
-    src/InputFile.cpp
-    src/JsonReport.cpp
-    src/JsonStructure.cpp
-    src/JsonText.cpp
-    src/JsonTextWriter.cpp
-    src/KindsListing.cpp
-    src/NameHints.cpp
-    src/NodeReport.cpp
-    src/ObjectDescription.cpp
-    src/OutOfMemory.cpp
-    src/page/DotWriter.cpp
-    src/page/DrawnGraph.cpp
-    src/page/GraphLayout.cpp
-    src/page/GraphPicture.cpp
-    src/page/HtmlElement.cpp
-    src/page/NodeSection.cpp
-    src/page/OutputListing.cpp
-    src/page/PageStyle.cpp
-    src/page/RunPage.cpp
-    src/PluginLocation.cpp
-    src/Presentation.cpp
-    src/ReportOutput.cpp
-    src/ResultStore.cpp
-    src/RunnerApp.cpp
-    src/RunnerText.cpp
-    src/Schedule.cpp
-    src/ScriptValue.cpp
-    src/SignalHandling.cpp
-    src/StatusText.cpp
-    src/SystemReason.cpp
-    src/TableSize.cpp
-    src/TextReport.cpp
-    src/TimeText.cpp
-    src/ValueShape.cpp
-    src/VersionText.cpp
-    src/WriteTargets.cpp
-    src/XmlTexts.cpp
+    src/cli/CommandLine.cpp
+    src/cli/KindsListing.cpp
+    src/cli/OutOfMemory.cpp
+    src/cli/PluginLocation.cpp
+    src/cli/RunnerApp.cpp
+    src/cli/SignalHandling.cpp
+    src/cli/VersionText.cpp
+    src/graph/FilterOperators.cpp
+    src/graph/GraphError.cpp
+    src/graph/GraphLoader.cpp
+    src/graph/GraphModel.cpp
+    src/graph/GraphValidator.cpp
+    src/graph/InputFile.cpp
+    src/graph/NameHints.cpp
+    src/graph/Schedule.cpp
+    src/graph/ValueShape.cpp
+    src/json/JsonStructure.cpp
+    src/json/JsonText.cpp
+    src/json/JsonTextWriter.cpp
     src/notes/ComparisonNotes.cpp
     src/notes/FileNameNotes.cpp
     src/notes/FilteredColumns.cpp
@@ -57,8 +29,36 @@ target_sources(plovdexrunner PRIVATE
     src/notes/TableFacts.cpp
     src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp
-    src/notes/TableReadWatch.cpp
     src/notes/TableReadNotes.cpp
+    src/notes/TableReadWatch.cpp
     src/notes/TableWriteNotes.cpp
     src/notes/XmlNotes.cpp
-    src/notes/XmlText.cpp)
+    src/notes/XmlText.cpp
+    src/page/DotWriter.cpp
+    src/page/DrawnGraph.cpp
+    src/page/GraphLayout.cpp
+    src/page/GraphPicture.cpp
+    src/page/HtmlElement.cpp
+    src/page/NodeSection.cpp
+    src/page/OutputListing.cpp
+    src/page/PageStyle.cpp
+    src/page/RunPage.cpp
+    src/report/FileReplacement.cpp
+    src/report/GroupSummary.cpp
+    src/report/JsonReport.cpp
+    src/report/ObjectDescription.cpp
+    src/report/Presentation.cpp
+    src/report/ReportOutput.cpp
+    src/report/ScriptValue.cpp
+    src/report/StatusText.cpp
+    src/report/TableSize.cpp
+    src/report/TextReport.cpp
+    src/report/TimeText.cpp
+    src/report/XmlTexts.cpp
+    src/results/ResultStore.cpp
+    src/run/GraphExecutor.cpp
+    src/run/InputBuilder.cpp
+    src/run/NodeReport.cpp
+    src/run/WriteTargets.cpp
+    src/text/RunnerText.cpp
+    src/text/SystemReason.cpp)

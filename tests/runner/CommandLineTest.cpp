@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.hpp"
+#include "cli/CommandLine.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <zavrel/om/Object.hpp>
 
-#include "GraphExecutor.hpp"
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
+#include "run/GraphExecutor.hpp"
 
 namespace Zavrel::Runner {
 namespace {

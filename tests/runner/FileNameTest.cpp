@@ -3,9 +3,9 @@
 
 #include <plovdex_test/ScopedVariable.hpp>
 
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
-#include "InputBuilder.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
+#include "run/InputBuilder.hpp"
 
 namespace Zavrel::Runner {
 namespace {

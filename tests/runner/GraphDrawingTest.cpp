@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
 #include "page/DotWriter.hpp"
 #include "page/DrawnGraph.hpp"
 #include "page/GraphPicture.hpp"

@@ -4,8 +4,8 @@
 #include <plovdex_test/CaseNames.hpp>
 #include <string>
 
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -97,7 +97,8 @@ TEST(GraphValidation, EveryOperatorOutsideTheSixIsAnError) {
     const GraphErrors errors = LoadAndValidate(path);
     std::vector<std::string> wrong;
     for (const GraphError& e : errors) wrong.push_back(e.node + "." + e.port);
-    EXPECT_EQ(wrong, (std::vector<std::string>{"small.Operator", "named.Operator", "each.Operator"}))
+    EXPECT_EQ(wrong,
+              (std::vector<std::string>{"small.Operator", "named.Operator", "each.Operator"}))
         << AllErrors(errors);
     const std::string text = AllErrors(errors);
     // Nothing near "Contains" to suggest; an element of a list is checked like a single value.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "GroupSummary.hpp"
-#include "NameHints.hpp"
-#include "TimeText.hpp"
+#include "graph/NameHints.hpp"
+#include "report/GroupSummary.hpp"
+#include "report/TimeText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

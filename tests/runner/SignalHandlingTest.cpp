@@ -16,7 +16,7 @@
 #include <vector>
 #include <zavrel/files/AtomicFileWriter.hpp>
 
-#include "SignalHandling.hpp"
+#include "cli/SignalHandling.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -17,7 +17,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/Parallel.hpp>
 
-#include "GraphLoader.hpp"
+#include "graph/GraphLoader.hpp"
 #include "notes/FilteredColumns.hpp"
 #include "notes/TableFileScan.hpp"
 #include "notes/TableReadWatch.hpp"

@@ -6,7 +6,7 @@
 #include <plovdex_test/TempDirectory.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 
-#include "VersionText.hpp"
+#include "cli/VersionText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "GraphExecutor.hpp"
-#include "GraphLoader.hpp"
-#include "GraphValidator.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
+#include "run/GraphExecutor.hpp"
 
 namespace Zavrel::Runner {
 namespace {

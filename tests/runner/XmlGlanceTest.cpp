@@ -9,8 +9,8 @@
 #include <vector>
 #include <zavrel/text/Utf8.hpp>
 
-#include "ObjectDescription.hpp"
 #include "notes/XmlText.hpp"
+#include "report/ObjectDescription.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -2,15 +2,15 @@
 #include <zavrel/rule/NodeExecution.hpp>
 #include <zavrel/rule/Templates.hpp>
 
-#include "FilterOperators.hpp"
-#include "NameHints.hpp"
-#include "ObjectDescription.hpp"
-#include "RunnerText.hpp"
+#include "graph/FilterOperators.hpp"
+#include "graph/NameHints.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/NumberText.hpp"
 #include "notes/TableFacts.hpp"
 #include "notes/TableOrigins.hpp"
+#include "report/ObjectDescription.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <zavrel/rule/Templates.hpp>
 
-#include "FilterOperators.hpp"
+#include "graph/FilterOperators.hpp"
 
 namespace Zavrel::Runner {
 namespace {

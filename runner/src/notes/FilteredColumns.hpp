@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GraphModel.hpp"
+#include "graph/GraphModel.hpp"
 
 namespace Zavrel::Runner {
 

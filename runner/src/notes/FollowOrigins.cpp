@@ -1,9 +1,9 @@
 #include <zavrel/rule/Templates.hpp>
 
-#include "ObjectDescription.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableOrigins.hpp"
+#include "report/ObjectDescription.hpp"
 
 namespace Zavrel::Runner {
 

@@ -1,10 +1,10 @@
 #include <zavrel/rule/Templates.hpp>
 
-#include "ObjectDescription.hpp"
-#include "RunnerText.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableFacts.hpp"
+#include "report/ObjectDescription.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

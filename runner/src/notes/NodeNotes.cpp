@@ -4,9 +4,9 @@
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 
-#include "RunnerText.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 #include <zavrel/rule/NodeExecution.hpp>
 
-#include "NodeReport.hpp"
 #include "notes/NodeRun.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner {
 

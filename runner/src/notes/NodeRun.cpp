@@ -3,8 +3,8 @@
 #include <exception>
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 
-#include "ObjectDescription.hpp"
-#include "RunnerText.hpp"
+#include "report/ObjectDescription.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 

@@ -9,7 +9,7 @@
 #include <vector>
 #include <zavrel/rule/NodeExecution.hpp>
 
-#include "NodeReport.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner {
 

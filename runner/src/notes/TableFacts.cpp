@@ -7,10 +7,10 @@
 #include <zavrel/text/ControlEscaping.hpp>
 #include <zavrel/text/UString.hpp>
 
-#include "NameHints.hpp"
-#include "ObjectDescription.hpp"
-#include "RunnerText.hpp"
-#include "TableSize.hpp"
+#include "graph/NameHints.hpp"
+#include "report/ObjectDescription.hpp"
+#include "report/TableSize.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <zavrel/rule/ObjectProxy.hpp>
 
-#include "SignalHandling.hpp"
+#include "cli/SignalHandling.hpp"
 #include "notes/TableFileScan.hpp"
 #include "notes/TableReadWatch.hpp"
 

@@ -3,11 +3,11 @@
 #include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Templates.hpp>
 
-#include "RunnerText.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableFacts.hpp"
 #include "notes/TableOrigins.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -4,11 +4,11 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/text/UString.hpp>
 
-#include "RunnerText.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableFacts.hpp"
 #include "notes/TableOrigins.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <zavrel/rule/Templates.hpp>
 
-#include "RunnerText.hpp"
-#include "XmlTexts.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
 #include "notes/TableFacts.hpp"
 #include "notes/XmlText.hpp"
+#include "report/XmlTexts.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {

@@ -6,8 +6,8 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/text/Utf8.hpp>
 
-#include "RunnerText.hpp"
-#include "StatusText.hpp"
+#include "report/StatusText.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner::Page {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "GraphError.hpp"
-#include "GraphModel.hpp"
-#include "NodeReport.hpp"
+#include "graph/GraphError.hpp"
+#include "graph/GraphModel.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner::Page {
 

@@ -3,9 +3,9 @@
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/Templates.hpp>
 
-#include "RunnerText.hpp"
-#include "TimeText.hpp"
 #include "page/HtmlElement.hpp"
+#include "report/TimeText.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner::Page {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "GraphError.hpp"
-#include "GraphModel.hpp"
-#include "NodeReport.hpp"
+#include "graph/GraphError.hpp"
+#include "graph/GraphModel.hpp"
 #include "page/DrawnGraph.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner::Page {
 

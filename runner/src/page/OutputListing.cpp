@@ -2,9 +2,9 @@
 
 #include <zavrel/infowindow/InfoWindow.hpp>
 
-#include "ObjectDescription.hpp"
-#include "Presentation.hpp"
-#include "RunnerText.hpp"
+#include "report/ObjectDescription.hpp"
+#include "report/Presentation.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner::Page {
 namespace {
@@ -45,10 +45,9 @@ void AppendOutput(const Graph& graph, const GraphExecutor& executor, const Selec
     AppendHtmlEscaped(Text("plovdex-run::OutputHeading", "Output %1", {output.label}), out);
     out.append("</h3>\n<p class=\"description\">");
     const OutputSummary summary = SummarizeOutput(output.port, output.object, 0);
-    AppendHtmlEscaped(
-        summary.is_list ? DescribeOutput(output.object) + " " + summary.type
-                        : DescribeOutput(output.object),
-        out);
+    AppendHtmlEscaped(summary.is_list ? DescribeOutput(output.object) + " " + summary.type
+                                      : DescribeOutput(output.object),
+                      out);
     out.append(" <span class=\"object-name\">(");
     AppendHtmlEscaped(summary.name, out);
     out.append(")</span></p>\n");

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "GraphExecutor.hpp"
-#include "GraphModel.hpp"
+#include "graph/GraphModel.hpp"
+#include "run/GraphExecutor.hpp"
 
 namespace Zavrel::Runner::Page {
 

@@ -4,13 +4,13 @@
 #include <map>
 #include <zavrel/infowindow/InfoWindow.hpp>
 
-#include "RunnerText.hpp"
-#include "StatusText.hpp"
-#include "TimeText.hpp"
 #include "page/GraphPicture.hpp"
 #include "page/HtmlElement.hpp"
 #include "page/NodeSection.hpp"
 #include "page/PageStyle.hpp"
+#include "report/StatusText.hpp"
+#include "report/TimeText.hpp"
+#include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner::Page {
 namespace {

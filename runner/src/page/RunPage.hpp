@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "GraphError.hpp"
-#include "GraphExecutor.hpp"
-#include "GraphModel.hpp"
-#include "NodeReport.hpp"
+#include "graph/GraphError.hpp"
+#include "graph/GraphModel.hpp"
 #include "page/OutputListing.hpp"
+#include "run/GraphExecutor.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner::Page {
 

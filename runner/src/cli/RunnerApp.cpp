@@ -1,0 +1,375 @@
+#include "cli/RunnerApp.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <zavrel/cad/IEntityObjectProxy.hpp>
+#include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/infowindow/InfoWindow.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/system/L10N.hpp>
+#include <zavrel/system/LibraryInitializer.hpp>
+#include <zavrel/system/Parallel.hpp>
+#include <zavrel/text/ControlEscaping.hpp>
+
+#include "cli/CommandLine.hpp"
+#include "cli/KindsListing.hpp"
+#include "cli/OutOfMemory.hpp"
+#include "cli/PluginLocation.hpp"
+#include "cli/VersionText.hpp"
+#include "graph/GraphLoader.hpp"
+#include "graph/GraphValidator.hpp"
+#include "graph/InputFile.hpp"
+#include "page/DotWriter.hpp"
+#include "page/DrawnGraph.hpp"
+#include "page/RunPage.hpp"
+#include "report/FileReplacement.hpp"
+#include "report/JsonReport.hpp"
+#include "report/Presentation.hpp"
+#include "report/ReportOutput.hpp"
+#include "report/TextReport.hpp"
+#include "results/ResultStore.hpp"
+#include "run/GraphExecutor.hpp"
+#include "text/RunnerText.hpp"
+#include "text/SystemReason.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+// What is shown may hold bytes that are not UTF-8 (names from the system): show them as U+FFFD
+// rather than fail to show anything.
+constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::replace;
+
+// The runner's problems name files, ids and values from the graph: written out visibly, what
+// a terminal would obey in them does nothing.
+void Problem(const std::string& text) {
+    std::fprintf(stderr, "plovdex-run: %s\n", Text::EscapeControls(text).c_str());
+}
+
+GraphErrors DeclareEntities(const Graph& graph) {
+    GraphErrors errors;
+    for (const EntitySpec& entity : graph.entities) {
+        try {
+            CAD::IEntityObjectProxy::Declare(entity.tag, UString(std::string_view(entity.name)));
+        } catch (const std::invalid_argument&) {
+            GraphError error;
+            error.file = graph.file.string();
+            error.problem = Text("plovdex-run::EntityTagTaken",
+                                 "the tag %1 of entity %2 is already in use; choose another tag",
+                                 {std::to_string(entity.tag), Quoted(entity.name)});
+            errors.push_back(std::move(error));
+        }
+    }
+    return errors;
+}
+
+// One of the things a run shows or writes once its nodes have run. One that runs out of memory
+// is left out and said so; the others are still made, as what they need may fit.
+bool MakeOutput(const std::function<std::string()>& doing, const std::function<bool()>& make) {
+    const Activity activity(doing);
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        KeepMemoryInReserve();
+        Problem(OutOfMemoryLeftOutMessage(doing()));
+    } catch (const OutOfMemory& e) {
+        Problem(OutOfMemoryLeftOutMessage(e.doing));
+    }
+    return false;
+}
+
+bool WriteFile(const std::string& path, const std::string& content) {
+    std::string error;
+    if (!ReplaceFile(path, content, error)) {
+        Problem(error);
+        return false;
+    }
+    return true;
+}
+
+// The picture of the graph in DOT, when asked for.
+bool WriteDotFile(const CommandLine& line, const Graph& graph, const Page::DrawnGraph& drawn) {
+    return line.dot.empty() ||
+           MakeOutput(
+               [&] {
+                   return Text("plovdex-run::DoingDot", "writing the graph to %1",
+                               {Quoted(line.dot)});
+               },
+               [&] { return WriteFile(line.dot, Page::WriteDot(drawn, graph.file.string())); });
+}
+
+// A graph with problems is not run, but the page and the DOT file still show it with the
+// problems marked.
+int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& graph,
+                      const GraphErrors& errors, const std::set<std::string>& loaded = {}) {
+    if (!line.html.empty()) {
+        MakeOutput(
+            [&] {
+                return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
+            },
+            [&] { return WriteFile(line.html, Page::InvalidGraphPage(graph, errors, loaded)); });
+    }
+    WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
+    if (line.json) {
+        out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+    } else {
+        for (const GraphError& error : errors) {
+            std::fprintf(stderr, "%s\n", Text::EscapeControls(error.Format()).c_str());
+        }
+        Problem(Text("plovdex-run::GraphNotRun",
+                     "the graph was not run: %1 problem(s) to correct first",
+                     {std::to_string(errors.size())}));
+    }
+    return kExitBadInput;
+}
+
+// Everything that holds host objects, in the order they must go before the plug-in unloads.
+int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
+    LoadedGraph loaded = Doing(
+        [&] {
+            return Text("plovdex-run::DoingReadGraph", "reading the graph file %1",
+                        {Quoted(line.graph)});
+        },
+        [&] { return LoadGraphFile(line.graph, input_limit); });
+    const Graph& graph = loaded.graph;
+    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
+
+    GraphErrors entity_errors = DeclareEntities(graph);
+    if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
+
+    LoadedResults results;
+    std::vector<std::string> usage_problems;
+    for (const std::string& file : line.load) {
+        Doing(
+            [&] {
+                return Text("plovdex-run::DoingLoad", "bringing back the results in %1",
+                            {Quoted(file)});
+            },
+            [&] { results.Load(file, usage_problems, input_limit); });
+    }
+    for (const NodeSpec& node : graph.nodes) {
+        if (results.Objects().count(node.id) != 0) {
+            usage_problems.push_back(Text("plovdex-run::LoadedIdClash",
+                                          "node %1 is also a node of the loaded results; rename "
+                                          "one of them",
+                                          {Quoted(node.id)}));
+        }
+    }
+    if (!usage_problems.empty()) {
+        for (const std::string& problem : usage_problems) Problem(problem);
+        return kExitBadInput;
+    }
+
+    std::set<std::string> loaded_ids;
+    for (const auto& [id, outputs] : results.Objects()) loaded_ids.insert(id);
+    ValidatedGraph validated =
+        Doing([] { return Text("plovdex-run::DoingValidate", "checking the graph"); },
+              [&] { return ValidateGraph(graph, results.Shapes()); });
+    if (!validated.errors.empty()) {
+        return ReportGraphErrors(out, line, graph, validated.errors, loaded_ids);
+    }
+
+    for (const std::string& problem : CheckSelectors(graph, line.list, "--list")) {
+        usage_problems.push_back(problem);
+    }
+    for (const std::string& problem : CheckSelectors(graph, line.print, "--print")) {
+        usage_problems.push_back(problem);
+    }
+    if (!usage_problems.empty()) {
+        for (const std::string& problem : usage_problems) Problem(problem);
+        return kExitBadInput;
+    }
+
+    const std::vector<OutputSelector>& listed = line.list;
+    ExecutionOptions options;
+    for (const OutputSelector& s : listed) options.keep.insert(s.node);
+    for (const OutputSelector& s : line.print) options.keep.insert(s.node);
+    options.keep_all = !line.save.empty();
+    options.progress = true;
+    if (line.json) options.script_rows = line.json_rows;
+    // Notes read large files beside the run, on threads of their own so as not to hold up the
+    // host's (with one thread, they read when a note asks). Two keep up with the nodes that
+    // run meanwhile; more only take processors from them.
+    options.threads = static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2));
+
+    GraphExecutor executor(graph, validated.order, results.Objects());
+    // The page lists each node's outputs as soon as it has run, so they need not be kept.
+    std::optional<Page::RunPage> page;
+    if (!line.html.empty()) {
+        Page::PageOptions page_options;
+        page_options.limits.rows = line.html_rows;
+        for (const OutputSelector& s : line.print) page_options.limits.print.insert(s.node);
+        page_options.loaded = loaded_ids;
+        page.emplace(graph, std::move(page_options));
+        options.after_node = [&](const NodeReport& report) { page->AddNode(executor, report); };
+    }
+    executor.Run(options);
+
+    int status = kExitClean;
+    for (const NodeReport& report : executor.Reports()) {
+        if (!report.Clean() || (line.strict && !report.notes.empty())) status = kExitReported;
+    }
+
+    auto document = InfoWindow::GetDocument();
+    document->Clear();
+    // The report goes to the standard output first; whatever becomes of it (a reader gone, a
+    // full disk, no memory for it), the files are written after it.
+    const auto report_failed = [&] { status = kExitBadInput; };
+    if (!MakeOutput([] { return Text("plovdex-run::DoingReport", "making the report"); },
+                    [&] {
+                        const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
+                        std::string listing;
+                        for (const std::string& note : notes) {
+                            listing += Text::EscapeControls(note) + "\n";
+                        }
+                        if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
+                        const std::string printed = PrintOutputs(graph, executor, line.print);
+                        if (line.json) {
+                            nlohmann::ordered_json json =
+                                JsonReport(graph.file.string(), executor.Reports(), status);
+                            if (!line.list.empty()) json["listing"] = listing;
+                            if (!line.print.empty()) json["printout"] = printed;
+                            out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+                        } else {
+                            out.Write(FormatTextReport(executor.Reports(), line.timings));
+                            if (!line.list.empty()) {
+                                out.Write("\n");
+                                out.Write(listing);
+                            }
+                            if (!printed.empty()) out.Write("\n" + EscapeLines(printed));
+                        }
+                        return true;
+                    })) {
+        report_failed();
+    }
+    if (!line.html.empty() &&
+        !MakeOutput(
+            [&] {
+                return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
+            },
+            [&] { return WriteFile(line.html, page->Finish(executor.Reports(), status)); })) {
+        report_failed();
+    }
+    if (!WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids))) {
+        report_failed();
+    }
+    if (!line.save.empty() && !MakeOutput(
+                                  [&] {
+                                      return Text("plovdex-run::DoingSave",
+                                                  "storing the results in %1", {Quoted(line.save)});
+                                  },
+                                  [&] {
+                                      std::string error;
+                                      if (WriteResultsFile(line.save, graph, executor, error))
+                                          return true;
+                                      Problem(error);
+                                      return false;
+                                  })) {
+        report_failed();
+    }
+    document->Clear();
+    return status;
+}
+
+std::optional<std::size_t> InputLimit() {
+    const char* given = std::getenv(kInputLimitVariable);
+    if (given == nullptr || *given == '\0') return kDefaultInputLimit;
+    const std::optional<std::size_t> limit = ParseSize(given);
+    if (!limit) {
+        Problem(Text("plovdex-run::BadInputLimit",
+                     "%1=%2 is not a size: write a whole number of bytes, or of K, M or G "
+                     "(such as 64M)",
+                     {kInputLimitVariable, given}));
+    }
+    return limit;
+}
+
+int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
+    // The language first, so that a mistake on the command line is said in it too.
+    const std::string language = LanguageOption(arguments);
+    System::L10N::SetLanguage(language);
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
+    if (!line) {
+        Problem(error);
+        Problem(Text("plovdex-run::SeeHelp", "run plovdex-run --help to see the options"));
+        return kExitBadInput;
+    }
+    if (!language.empty() && !System::L10N::IsAvailableLanguage(language)) {
+        std::string languages;
+        for (const std::string& known : System::L10N::AvailableLanguages()) {
+            languages += (languages.empty() ? "" : ", ") + known;
+        }
+        Problem(Text("plovdex-run::UnknownLanguage",
+                     "there are no messages in the language %1, so they are shown in English; "
+                     "the languages are %2",
+                     {Quoted(language), languages}));
+    }
+    if (line->help) {
+        out.Write(HelpText());
+        return kExitClean;
+    }
+    const std::string plugin_path = line->plugin.empty() ? DefaultPluginPath() : line->plugin;
+    if (line->version) {
+        out.Write(EscapeLines(VersionText(plugin_path)));  // the path is the user's
+        return kExitClean;
+    }
+    if (line->kinds) {
+        out.Write(FormatKinds());
+        return kExitClean;
+    }
+    const std::optional<std::size_t> input_limit = InputLimit();
+    if (!input_limit) return kExitBadInput;
+    std::unique_ptr<System::PluginLibrary> plugin;
+    try {
+        plugin = std::make_unique<System::PluginLibrary>(plugin_path);
+    } catch (const std::exception& e) {
+        Problem(Text("plovdex-run::NoPlugin",
+                     "the plug-in %1 cannot be loaded (%2); build it, or name it with --plugin",
+                     {Quoted(plugin_path), e.what()}));
+        return kExitBadInput;
+    }
+    // The host's threads: the default (PLOVDEX_THREADS, else one per processor) unless asked.
+    if (line->threads != 0) System::Parallel::SetThreads(line->threads);
+    int status = kExitBadInput;
+    {
+        Diagnostics::CheckingLevelScope level(line->checking_level);
+        Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
+        try {
+            status = RunGraph(out, *line, *input_limit);
+        } catch (const OutOfMemory& e) {
+            Problem(OutOfMemoryMessage(e.doing));
+        } catch (const std::bad_alloc&) {
+            Problem(Text("plovdex-run::OutOfMemoryStopped", "out of memory; the run was stopped"));
+        }
+    }
+    Rule::ObjectScope::DrainRoot();
+    CAD::IEntityObjectProxy::ClearAll();
+    Rule::ObjectScope::DrainRoot();
+    return status;
+}
+
+}  // namespace
+
+int RunApplication(const std::vector<std::string>& arguments) {
+    ReportOutput out(stdout);
+    int status = RunCommand(out, arguments);
+    // A report lost on a full disk must not pass for a clean run; a reader that went away
+    // (plovdex-run ... | head) took what it wanted, and the run's files are written anyway.
+    if (const int error = out.Finish(); error != 0) {
+        Problem(Text("plovdex-run::OutputNotWritten",
+                     "the results could not be written in full to the standard output (%1); "
+                     "do not rely on what arrived",
+                     {SystemReason(error)}));
+        status = kExitBadInput;
+    }
+    return status;
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,47 @@
+#include "cli/SignalHandling.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <initializer_list>
+#include <zavrel/files/Temporaries.hpp>
+
+namespace Zavrel::Runner {
+namespace {
+
+extern "C" void EndBySignal(int number) {
+    Files::RemoveLiveTemporaries();
+    // The handler was installed for once only: the signal, raised again, now has its default
+    // action and ends the process as soon as the handler returns.
+    ::raise(number);
+}
+
+}  // namespace
+
+void InstallSignalHandling() {
+    struct sigaction ending {};
+    ending.sa_handler = EndBySignal;
+    ending.sa_flags = SA_RESETHAND;
+    sigemptyset(&ending.sa_mask);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending.sa_mask, number);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        if (::sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(number, &ending, nullptr);
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+EndingSignalsKept::EndingSignalsKept() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
+    pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
+}
+
+EndingSignalsKept::~EndingSignalsKept() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+}  // namespace Zavrel::Runner

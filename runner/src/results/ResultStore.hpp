@@ -1,0 +1,46 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "graph/GraphModel.hpp"
+#include "graph/GraphValidator.hpp"
+#include "graph/InputFile.hpp"
+#include "run/GraphExecutor.hpp"
+
+namespace Zavrel::Runner {
+
+/// Writes every kept output of a run to a file as stored values: host values as they are,
+/// lists element by element, objects of plug-in types as the values of their type's
+/// properties. The file is written as the values are made, never held whole, and replaced only
+/// once it is complete; false with `error` set when it cannot be written.
+bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
+                      std::string& error);
+
+/// Results brought back from files: each object re-created through the host (a new object of
+/// its type holding the stored values, its factory's implementation attached and refilled from
+/// them), kept alive for the run.
+class LoadedResults {
+public:
+    LoadedResults() = default;
+    ~LoadedResults();
+    LoadedResults(const LoadedResults&) = delete;
+    LoadedResults& operator=(const LoadedResults&) = delete;
+
+    /// Adds the outputs stored in `path` (a regular file or a pipe, of at most `limit` bytes);
+    /// false with one text per problem.
+    bool Load(const std::string& path, std::vector<std::string>& problems,
+              std::size_t limit = kDefaultInputLimit);
+
+    const ExternalObjects& Objects() const noexcept { return m_objects; }
+    const ExternalOutputs& Shapes() const noexcept { return m_shapes; }
+    /// Releases every object (before the plug-in that implements them goes).
+    void Clear();
+
+private:
+    ExternalObjects m_objects;
+    ExternalOutputs m_shapes;
+};
+
+}  // namespace Zavrel::Runner

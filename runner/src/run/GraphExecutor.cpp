@@ -1,0 +1,251 @@
+#include "run/GraphExecutor.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/rule/ObjectScope.hpp>
+#include <zavrel/rule/Templates.hpp>
+
+#include "cli/OutOfMemory.hpp"
+#include "notes/FilteredColumns.hpp"
+#include "notes/NodeNotes.hpp"
+#include "report/ScriptValue.hpp"
+#include "report/XmlTexts.hpp"
+#include "run/InputBuilder.hpp"
+#include "text/RunnerText.hpp"
+
+namespace Zavrel::Runner {
+namespace {
+
+constexpr std::size_t kSummaryElements = 5;
+
+// Log lines written while a node runs belong to its report; the previous sink comes back after.
+class LogCapture {
+public:
+    explicit LogCapture(std::vector<std::string>& lines)
+        : m_previous(Diagnostics::SetLogSink([&lines](std::string_view text) {
+              std::string line(text);
+              while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+                  line.pop_back();
+              }
+              lines.push_back(std::move(line));
+          })) {}
+    ~LogCapture() { Diagnostics::SetLogSink(std::move(m_previous)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+private:
+    Diagnostics::LogSink m_previous;
+};
+
+std::vector<std::size_t> LinkedNodes(const NodeIndex& index, const NodeSpec& node) {
+    std::vector<std::size_t> sources;
+    for (const NodeInput& input : node.inputs) {
+        for (const InputElement& element : input.value.elements) {
+            const Link* link = std::get_if<Link>(&element);
+            if (!link) continue;
+            if (const std::optional<std::size_t> source = index.Find(link->node)) {
+                sources.push_back(*source);
+            }
+        }
+    }
+    return sources;
+}
+
+}  // namespace
+
+GraphExecutor::GraphExecutor(const Graph& graph, std::vector<std::size_t> order,
+                             const ExternalObjects& external)
+    : m_graph(graph),
+      m_index(graph.nodes),
+      m_order(std::move(order)),
+      m_external(external),
+      m_executions(graph.nodes.size()),
+      m_status(graph.nodes.size(), NodeStatus::NotRun) {}
+
+GraphExecutor::~GraphExecutor() {
+    // Executions release their objects; do it while the plug-in is still loaded.
+    m_executions.clear();
+}
+
+const Rule::ObjectProxyMap* GraphExecutor::Outputs(const std::string& node) const {
+    const std::optional<std::size_t> i = m_index.Find(node);
+    return i && m_executions[*i] ? &m_executions[*i]->GetOutputs() : nullptr;
+}
+
+Rule::ObjectProxy* GraphExecutor::Resolve(const Link& link) const {
+    if (const std::optional<std::size_t> i = m_index.Find(link.node)) {
+        if (!m_executions[*i]) return nullptr;
+        const Rule::ObjectProxyMap& outputs = m_executions[*i]->GetOutputs();
+        const auto found = outputs.find(UString(std::string_view(link.port)));
+        return found == outputs.end() ? nullptr : found->second;
+    }
+    const auto node = m_external.find(link.node);
+    if (node == m_external.end()) return nullptr;
+    const auto port = node->second.find(link.port);
+    return port == node->second.end() ? nullptr : port->second;
+}
+
+bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) const {
+    for (const NodeInput& input : node.inputs) {
+        for (const InputElement& element : input.value.elements) {
+            const Link* link = std::get_if<Link>(&element);
+            if (!link) continue;
+            const std::optional<std::size_t> source = m_index.Find(link->node);
+            const std::size_t source_index = source.value_or(0);
+            // A failed node's partial outputs (some runs of a node run once per element) are
+            // not passed on: its dependants would compute from a part of what was asked.
+            const bool failed = source && m_status[source_index] == NodeStatus::Failed;
+            if (!failed && Resolve(*link)) continue;
+            missing.port = input.port;
+            missing.link = *link;
+            if (failed) {
+                missing.why =
+                    Text("plovdex-run::SourceFailed", "node %1 failed", {Quoted(link->node)});
+            } else if (source && m_status[source_index] == NodeStatus::NotRun) {
+                missing.why =
+                    Text("plovdex-run::SourceNotRun", "node %1 was not run", {Quoted(link->node)});
+            } else {
+                missing.why = Text("plovdex-run::SourceNoOutput", "node %1 gave no object on %2",
+                                   {Quoted(link->node), Quoted(link->port)});
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
+                            NodeReport& report) {
+    const NodeSpec& node = m_graph.nodes[index];
+    const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node.kind);
+    report.id = node.id;
+    report.kind = node.kind;
+    report.title = kind ? std::string(kind->title) : node.kind;
+
+    Missing missing;
+    if (FindMissingInput(node, missing)) {
+        report.status = NodeStatus::NotRun;
+        report.reason = Text("plovdex-run::NotRunReason", "not run: its input %1 takes %2, but %3",
+                             {Quoted(missing.port), Quoted(missing.link.Text()), missing.why});
+        return;
+    }
+    // Everything made for this node (its helper, its literal inputs, temporaries of its
+    // summary) belongs to this scope; the execution retains what it keeps.
+    Rule::ObjectScope node_scope;
+    auto execution = std::make_unique<Rule::NodeExecution>(kind->identifier);
+    {
+        const InputBuilder builder(m_graph, [this](const Link& link) { return Resolve(link); });
+        for (const NodeInput& input : node.inputs) {
+            execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));
+        }
+    }
+    m_origins.BeginNode(index);
+    PrepareNotes(*execution, m_origins);
+    {
+        LogCapture capture(report.log_lines);
+        Rule::ExecuteNode(*execution);
+    }
+    report.status = execution->Succeeded() ? NodeStatus::Succeeded : NodeStatus::Failed;
+    report.reason = execution->GetFailure();
+    if (report.status == NodeStatus::Failed && report.reason.empty()) {
+        report.reason =
+            Text("plovdex-run::NodeReturnedFalse", "the node's computation returned false");
+    }
+    const Rule::NodeExecutionHelper* helper = execution->GetHelper();
+    for (const UString& warning : helper->GetWarnings()) report.warnings.push_back(warning.str());
+    for (const auto& error : helper->GetPortValidationErrors()) {
+        report.port_errors.emplace_back(error.port.str(), error.text.str());
+    }
+    m_write_targets.Check(node.id, *execution, report);
+    // The report and the notes look at the same XML texts: each is read once.
+    const XmlTextScope xml_texts;
+    {
+        LogCapture capture(report.log_lines);  // describing may log too
+        const Rule::ObjectProxyMap& outputs = execution->GetOutputs();
+        for (const Rule::PortTemplate& port : kind->ports) {
+            if (port.direction != Rule::PortDirection::Output) continue;
+            const auto found = outputs.find(port.name);
+            if (found == outputs.end() || !found->second) continue;
+            report.outputs.push_back(
+                SummarizeOutput(port.name.str(), found->second, kSummaryElements));
+            if (options.script_rows) {
+                report.outputs.back().value = ScriptValue(found->second, *options.script_rows);
+            }
+        }
+        if (kind->identifier == Table::GroupByNodeTemplate::GetIdentifier()) {
+            report.groups = SummarizeGroups(outputs);
+        }
+    }
+    // While the node's inputs are still there.
+    m_origins.BeginNode(index);
+    m_notes[m_reports.size() - 1] = MakeNotes(*execution, m_origins);
+    m_executions[index] = std::move(execution);
+}
+
+void GraphExecutor::Run(const ExecutionOptions& options) {
+    // When each node's outputs are last needed.
+    std::vector<std::size_t> last_use(m_graph.nodes.size(), 0);
+    std::vector<std::size_t> position(m_graph.nodes.size(), 0);
+    for (std::size_t p = 0; p < m_order.size(); ++p) position[m_order[p]] = p;
+    for (std::size_t p = 0; p < m_order.size(); ++p) {
+        for (std::size_t source : LinkedNodes(m_index, m_graph.nodes[m_order[p]])) {
+            last_use[source] = std::max(last_use[source], p);
+        }
+    }
+    // The nodes whose outputs may go after the step p: run, and last needed, by then.
+    std::vector<std::vector<std::size_t>> released_after(m_order.size());
+    for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
+        const std::size_t step = std::max(last_use[i], position[i]);
+        if (step < released_after.size()) released_after[step].push_back(i);
+    }
+    m_origins.SetThreads(options.threads);
+    m_origins.SetFilteredColumns(FilteredColumns(m_graph));
+    const bool tty = isatty(STDERR_FILENO) != 0;
+    const auto start = std::chrono::steady_clock::now();
+    m_reports.clear();
+    m_reports.reserve(m_order.size());
+    m_notes.assign(m_order.size(), NoteList());
+    for (std::size_t p = 0; p < m_order.size(); ++p) {
+        const std::size_t index = m_order[p];
+        NodeReport& report = m_reports.emplace_back();
+        const auto node_start = std::chrono::steady_clock::now();
+        Doing(
+            [&] {
+                return Text("plovdex-run::DoingNode", "running node %1",
+                            {Quoted(m_graph.nodes[index].id)});
+            },
+            [&] { RunNode(index, options, report); });
+        report.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
+        m_status[index] = report.status;
+        if (options.after_node) options.after_node(report);
+
+        for (std::size_t i : released_after[p]) {
+            const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
+            if (!kept) {
+                m_origins.ForgetNode(i);
+                m_executions[i].reset();
+            }
+        }
+
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (options.progress && tty && seconds > 1.0) {
+            std::fprintf(stderr, "plovdex-run: [%zu/%zu] %s (%s) %s, %.1f s\n", p + 1,
+                         m_order.size(), report.id.c_str(), report.kind.c_str(),
+                         StatusWord(report.status), seconds);
+        }
+    }
+    // Notes that waited for files being read beside the run.
+    for (std::size_t p = 0; p < m_reports.size(); ++p) {
+        std::vector<Note> notes = m_notes[p].Finish();
+        m_reports[p].notes.insert(m_reports[p].notes.end(), notes.begin(), notes.end());
+    }
+}
+
+}  // namespace Zavrel::Runner

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/GroupSummary.hpp"
+#include "report/ObjectDescription.hpp"
+
+namespace Zavrel::Runner {
+
+enum class NodeStatus {
+    Succeeded,  // ran, and every run returned true
+    Failed,     // ran and failed, or a failure was raised inside it
+    NotRun,     // an input it needs is missing because of another node
+};
+
+/// Something the runner noticed in a node's inputs or outputs that the user may not have meant
+/// (a ragged table, a column name that matches only by letter case...). Notes leave the node's
+/// status as it is; --strict makes any note end the run with exit status 1.
+struct Note {
+    std::string key;   // the message key, stable for scripts: "plovdex-run::Note..."
+    std::string text;  // in the user's language
+};
+
+/// What one node did, as the runner reports it.
+struct NodeReport {
+    std::string id;
+    std::string kind;   // template name: "ReadTable"
+    std::string title;  // for people: "Read Table"
+    NodeStatus status = NodeStatus::NotRun;
+    std::string reason;  // why it failed (the host's text) or was not run
+    std::vector<std::string> warnings;
+    std::vector<std::pair<std::string, std::string>> port_errors;  // port, text
+    std::vector<std::string> log_lines;                            // without line ends
+    std::vector<OutputSummary> outputs;
+    std::vector<GroupLine> groups;  // Group By nodes only
+    std::vector<Note> notes;
+    double seconds = 0;  // wall time of the node's run, its inputs and summary included
+
+    bool HasMessages() const {
+        return !warnings.empty() || !port_errors.empty() || !log_lines.empty();
+    }
+    /// Succeeded without any message.
+    bool Clean() const { return status == NodeStatus::Succeeded && !HasMessages(); }
+};
+
+const char* StatusWord(NodeStatus status);
+
+}  // namespace Zavrel::Runner
