@@ -114,21 +114,22 @@ void BM_UpdateTableColumnData(benchmark::State& state) {
     state.SetComplexityN(rows);
 }
 
-// The host's multimap orders an index on its first lookup; this puts every column in order.
-void OrderAllColumns(TableObjectProxyData& table, int rows) {
+// A selection on every column, as a filter on each would ask. A lookup walks an index that
+// nothing has put in order, and leaves it as it is: the indexes stay as they were built.
+void SelectOnEveryColumn(TableObjectProxyData& table, int rows) {
     for (const UString& column : table.ViewColumns()) {
         RowSelection none;
         table.GetRowsForColumnValue(rows, column, "Equal", "", none);
     }
 }
 
-// The cache as every reader finds it: built, and each column's index put in order.
-void BM_UpdateAndOrderAllColumns(benchmark::State& state) {
+// The cache built, and a selection made on each of its columns.
+void BM_UpdateAndSelectOnEveryColumn(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     TableObjectProxyData table = ReadTable(rows);
     for (auto _ : state) {
         table.UpdateTableColumnData();
-        OrderAllColumns(table, rows);
+        SelectOnEveryColumn(table, rows);
         state.PauseTiming();
         table.ClearTableColumnData();
         state.ResumeTiming();
@@ -139,7 +140,7 @@ void BM_UpdateAndOrderAllColumns(benchmark::State& state) {
 void RunFilter(benchmark::State& state, const char* column, const char* op, const char* value) {
     const int rows = static_cast<int>(state.range(0));
     TableObjectProxyData table = IndexedTable(rows);
-    OrderAllColumns(table, rows);
+    SelectOnEveryColumn(table, rows);
     std::size_t selected = 0;
     for (auto _ : state) {
         RowSelection selection;
@@ -164,7 +165,7 @@ void BM_FilterTextUnique(benchmark::State& state) {
 void BM_GroupTableRowsByColumn(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     TableObjectProxyData table = IndexedTable(rows);
-    OrderAllColumns(table, rows);
+    SelectOnEveryColumn(table, rows);
     for (auto _ : state) {
         RowGroups groups;
         UStringVector values;
@@ -199,7 +200,7 @@ void BM_CopyIndexedRecord(benchmark::State& state) {
 
 BENCHMARK(BM_ReadCSVTSVTable) PLOVDEX_TABLE_SIZES;
 BENCHMARK(BM_UpdateTableColumnData) PLOVDEX_TABLE_SIZES;
-BENCHMARK(BM_UpdateAndOrderAllColumns) PLOVDEX_TABLE_SIZES;
+BENCHMARK(BM_UpdateAndSelectOnEveryColumn) PLOVDEX_TABLE_SIZES;
 BENCHMARK(BM_FilterNumericHalf) PLOVDEX_TABLE_SIZES;
 BENCHMARK(BM_FilterNumericFew) PLOVDEX_TABLE_SIZES;
 BENCHMARK(BM_FilterTextEqual) PLOVDEX_TABLE_SIZES;

@@ -244,13 +244,13 @@ public:
                 const std::size_t from = std::max<std::size_t>(
                     m_begin, stop_at > m_buffer_at ? stop_at - m_buffer_at : 0);
                 if (const void* feed = FindFeed(from, m_end)) {
-                    return Hand(Offset(feed) + 1, false, data, size, last, true);
+                    return Hand(Offset(feed) + 1, RunEnds::Part, data, size, last);
                 }
             }
-            if (m_at_end) return m_end > m_begin && Hand(m_end, true, data, size, last, true);
+            if (m_at_end) return m_end > m_begin && Hand(m_end, RunEnds::File, data, size, last);
             if (m_end - m_begin >= kReadSize / 2) {
                 if (const void* feed = ::memrchr(At(m_begin), '\n', m_end - m_begin)) {
-                    return Hand(Offset(feed) + 1, false, data, size, last, false);
+                    return Hand(Offset(feed) + 1, RunEnds::Nothing, data, size, last);
                 }
             }
             if (!Fill()) return false;
@@ -268,13 +268,17 @@ private:
         return static_cast<std::size_t>(static_cast<const char*>(p) - m_buffer.get());
     }
 
-    bool Hand(std::size_t end, bool is_last, const char*& data, std::size_t& size, bool& last,
-              bool done) {
+    // What a run of lines handed out ends: nothing (more of the part follows), the part, or
+    // the file, whose last line may lack its line feed.
+    enum class RunEnds { Nothing, Part, File };
+
+    // Hands out the lines held up to `end`.
+    bool Hand(std::size_t end, RunEnds ends, const char*& data, std::size_t& size, bool& last) {
         data = At(m_begin);
         size = end - m_begin;
-        last = is_last;
+        last = ends == RunEnds::File;
         m_begin = end;
-        m_done = done;
+        m_done = ends != RunEnds::Nothing;
         return true;
     }
 

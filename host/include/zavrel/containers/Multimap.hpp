@@ -22,9 +22,8 @@ namespace Zavrel {
 /// caller never changes in place.
 ///
 /// Entries are kept in one vector in insertion order and put in key order, stably, by the
-/// first walk or lookup after an insertion. Filling an index costs one sort when it is first
-/// read, and an index that is never read costs no ordering at all (the column cache builds an
-/// index for every column and most nodes read one of them, or none). The first lookup after an
+/// first walk or lookup after an insertion. Filling a multimap costs one sort when it is first
+/// read, and one that is never read costs no ordering at all. The first lookup after an
 /// insertion merges the new entries into the whole vector, so fill first and read afterwards;
 /// alternating single insertions and lookups costs a pass over all entries each time. Because
 /// a lookup may order the entries, lookups on one multimap must not run on several threads at
