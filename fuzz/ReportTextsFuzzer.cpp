@@ -110,12 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             const Runner::ExternalObjects none;
             Runner::GraphExecutor executor(loaded.graph, validated.order, none);
-            Runner::Page::RunPage page(loaded.graph, {});
+            Runner::Page::RunPage page(loaded.graph, executor, {});
+            executor.AddObserver(page);
             Runner::ExecutionOptions options;
             options.keep_all = true;
-            options.after_node = [&](const Runner::NodeReport& report) {
-                page.AddNode(executor, report);
-            };
             executor.Run(options);
             CheckTextOutput(Runner::FormatTextReport(executor.Reports(), true));
             CheckPage(page.Finish(executor.Reports(), 1), pieces);

@@ -26,6 +26,7 @@ target_sources(plovdexrunner PRIVATE
     src/notes/NodeNotes.cpp
     src/notes/NodeRun.cpp
     src/notes/NumberText.cpp
+    src/notes/RunNotes.cpp
     src/notes/TableFacts.cpp
     src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp
@@ -48,8 +49,10 @@ target_sources(plovdexrunner PRIVATE
     src/report/JsonReport.cpp
     src/report/ObjectDescription.cpp
     src/report/Presentation.cpp
+    src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp
     src/report/ScriptValue.cpp
+    src/report/ScriptValues.cpp
     src/report/StatusText.cpp
     src/report/TableSize.cpp
     src/report/TextReport.cpp

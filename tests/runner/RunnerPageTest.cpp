@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 #include <string>
@@ -89,6 +90,44 @@ TEST(RunnerPage, ShowsEveryNodeItsStateMessagesAndOutputsAndDrawsTheGraph) {
         EXPECT_EQ(Texts(page, "//nav//a[starts-with(@href, '#node-')]"), ids);
         EXPECT_FALSE(Contains(page, "<script"));
         EXPECT_FALSE(Contains(page, "http://") || Contains(page, "https://"));
+    }
+}
+
+// Each node's section has the notes of its report, those said as the node ran and those that
+// waited for a file read beside the run alike, on one thread or several.
+TEST(RunnerPage, EachNodeShowsTheNotesOfItsReport) {
+    const fs::path messages = CopyExample("messages");
+    const fs::path ragged = FreshDirectory("ragged");
+    PlovdexTest::WriteBytes(ragged / "ragged.csv", "Part,Qty\nP-1,4\nP-2,9,extra\nP-3\n");
+    PlovdexTest::WriteBytes(ragged / "ragged.json", R"({"nodes": [
+        {"id": "read", "kind": "ReadTable", "inputs": {"File": "ragged.csv"}}]})");
+    const struct {
+        fs::path dir;
+        std::string graph;
+        std::string threads;
+    } cases[] = {{messages, "messages/messages.json", "1"},
+                 {ragged, "ragged.json", "1"},
+                 {ragged, "ragged.json", "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.graph + " on " + c.threads + " thread(s)");
+        const RunResult run = RunRunner(
+            {"--json", "--threads", c.threads, "--html", "page.html", c.graph}, c.dir);
+        ASSERT_LE(run.status, 1) << run.err;
+        const std::string page = ReadFile(c.dir / "page.html");
+        const auto result = nlohmann::json::parse(run.out);
+        std::size_t notes = 0;
+        for (const auto& node : result["nodes"]) {
+            const std::string id = node["id"];
+            std::vector<std::string> expected;
+            for (const auto& note : node["notes"]) {
+                expected.push_back("note: " + note["text"].get<std::string>());
+            }
+            notes += expected.size();
+            EXPECT_EQ(Texts(page, "//section[@data-node='" + id + "']//li[@class='note']"),
+                      expected)
+                << id;
+        }
+        EXPECT_GT(notes, 0u) << "the case has no notes to show";
     }
 }
 

@@ -26,13 +26,16 @@
 #include "graph/GraphLoader.hpp"
 #include "graph/GraphValidator.hpp"
 #include "graph/InputFile.hpp"
+#include "notes/RunNotes.hpp"
 #include "page/DotWriter.hpp"
 #include "page/DrawnGraph.hpp"
 #include "page/RunPage.hpp"
 #include "report/FileReplacement.hpp"
 #include "report/JsonReport.hpp"
 #include "report/Presentation.hpp"
+#include "report/ProgressLine.hpp"
 #include "report/ReportOutput.hpp"
+#include "report/ScriptValues.hpp"
 #include "report/TextReport.hpp"
 #include "results/ResultStore.hpp"
 #include "run/GraphExecutor.hpp"
@@ -129,152 +132,209 @@ int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& g
     return kExitBadInput;
 }
 
-// Everything that holds host objects, in the order they must go before the plug-in unloads.
-int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
-    LoadedGraph loaded = Doing(
+LoadedGraph ReadGraph(const CommandLine& line, std::size_t input_limit) {
+    return Doing(
         [&] {
             return Text("plovdex-run::DoingReadGraph", "reading the graph file %1",
                         {Quoted(line.graph)});
         },
         [&] { return LoadGraphFile(line.graph, input_limit); });
-    const Graph& graph = loaded.graph;
-    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
+}
 
-    GraphErrors entity_errors = DeclareEntities(graph);
-    if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
+// Says each problem of the command line's use; true when there were any.
+bool SayUsageProblems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) Problem(problem);
+    return !problems.empty();
+}
 
-    LoadedResults results;
-    std::vector<std::string> usage_problems;
+// Brings back the results of --load; false, once the problems are said, when a file cannot be
+// brought back or a node of the graph has the id of a loaded one.
+bool BringBackResults(const CommandLine& line, const Graph& graph, std::size_t input_limit,
+                      LoadedResults& results) {
+    std::vector<std::string> problems;
     for (const std::string& file : line.load) {
         Doing(
             [&] {
                 return Text("plovdex-run::DoingLoad", "bringing back the results in %1",
                             {Quoted(file)});
             },
-            [&] { results.Load(file, usage_problems, input_limit); });
+            [&] { results.Load(file, problems, input_limit); });
     }
     for (const NodeSpec& node : graph.nodes) {
         if (results.Objects().count(node.id) != 0) {
-            usage_problems.push_back(Text("plovdex-run::LoadedIdClash",
-                                          "node %1 is also a node of the loaded results; rename "
-                                          "one of them",
-                                          {Quoted(node.id)}));
+            problems.push_back(Text("plovdex-run::LoadedIdClash",
+                                    "node %1 is also a node of the loaded results; rename "
+                                    "one of them",
+                                    {Quoted(node.id)}));
         }
     }
-    if (!usage_problems.empty()) {
-        for (const std::string& problem : usage_problems) Problem(problem);
-        return kExitBadInput;
+    return !SayUsageProblems(problems);
+}
+
+ValidatedGraph Validate(const Graph& graph, const LoadedResults& results) {
+    return Doing([] { return Text("plovdex-run::DoingValidate", "checking the graph"); },
+                 [&] { return ValidateGraph(graph, results.Shapes()); });
+}
+
+// The nodes and ports that --list and --print name are in the graph; false, once the problems
+// are said, when one is not.
+bool CheckSelections(const CommandLine& line, const Graph& graph) {
+    std::vector<std::string> problems = CheckSelectors(graph, line.list, "--list");
+    for (std::string& problem : CheckSelectors(graph, line.print, "--print")) {
+        problems.push_back(std::move(problem));
+    }
+    return !SayUsageProblems(problems);
+}
+
+// What the run keeps of the nodes' outputs: those listed or printed, or all of them for --save.
+ExecutionOptions KeptOutputs(const CommandLine& line) {
+    ExecutionOptions options;
+    for (const OutputSelector& s : line.list) options.keep.insert(s.node);
+    for (const OutputSelector& s : line.print) options.keep.insert(s.node);
+    options.keep_all = !line.save.empty();
+    return options;
+}
+
+// Those who watch the run, told of each node in this order: the notes first, and the page when
+// one is asked for.
+class RunObservers {
+public:
+    RunObservers(const CommandLine& line, const Graph& graph, const GraphExecutor& executor,
+                 const std::set<std::string>& loaded_ids)
+        // Notes read large files beside the run, on threads of their own so as not to hold up
+        // the host's (with one thread, they read when a note asks). Two keep up with the nodes
+        // that run meanwhile; more only take processors from them.
+        : m_notes(graph,
+                  static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2))) {
+        if (line.json) m_values.emplace(line.json_rows);
+        if (!line.html.empty()) {
+            Page::PageOptions options;
+            options.limits.rows = line.html_rows;
+            for (const OutputSelector& s : line.print) options.limits.print.insert(s.node);
+            options.loaded = loaded_ids;
+            m_page.emplace(graph, executor, std::move(options));
+        }
     }
 
+    void WatchRunOf(GraphExecutor& executor) {
+        executor.AddObserver(m_notes);
+        if (m_values) executor.AddObserver(*m_values);
+        if (m_page) executor.AddObserver(*m_page);
+        executor.AddObserver(m_progress);
+    }
+
+    /// The page, when one is asked for.
+    const Page::RunPage* Page() const { return m_page ? &*m_page : nullptr; }
+
+private:
+    RunNotes m_notes;
+    std::optional<ScriptValues> m_values;  // for --json
+    std::optional<Page::RunPage> m_page;   // for --html
+    ProgressLine m_progress;
+};
+
+int ExitStatus(const CommandLine& line, const std::vector<NodeReport>& reports) {
+    for (const NodeReport& report : reports) {
+        if (!report.Clean() || (line.strict && !report.notes.empty())) return kExitReported;
+    }
+    return kExitClean;
+}
+
+// The report on the standard output: the text report or --json, with the listings and
+// print-outs asked for.
+bool WriteReport(ReportOutput& out, const CommandLine& line, const Graph& graph,
+                 const GraphExecutor& executor, int status) {
+    return MakeOutput([] { return Text("plovdex-run::DoingReport", "making the report"); },
+                      [&] {
+                          std::string listing;
+                          for (const std::string& note : ListOutputs(graph, executor, line.list)) {
+                              listing += Text::EscapeControls(note) + "\n";
+                          }
+                          if (!line.list.empty())
+                              listing += InfoWindow::RenderText(*InfoWindow::GetDocument());
+                          const std::string printed = PrintOutputs(graph, executor, line.print);
+                          if (line.json) {
+                              nlohmann::ordered_json json =
+                                  JsonReport(graph.file.string(), executor.Reports(), status);
+                              if (!line.list.empty()) json["listing"] = listing;
+                              if (!line.print.empty()) json["printout"] = printed;
+                              out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+                          } else {
+                              out.Write(FormatTextReport(executor.Reports(), line.timings));
+                              if (!line.list.empty()) {
+                                  out.Write("\n");
+                                  out.Write(listing);
+                              }
+                              if (!printed.empty()) out.Write("\n" + EscapeLines(printed));
+                          }
+                          return true;
+                      });
+}
+
+bool WritePage(const CommandLine& line, const Page::RunPage& page,
+               const std::vector<NodeReport>& reports, int status) {
+    return MakeOutput(
+        [&] { return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)}); },
+        [&] { return WriteFile(line.html, page.Finish(reports, status)); });
+}
+
+bool SaveResults(const CommandLine& line, const Graph& graph, const GraphExecutor& executor) {
+    return MakeOutput(
+        [&] {
+            return Text("plovdex-run::DoingSave", "storing the results in %1", {Quoted(line.save)});
+        },
+        [&] {
+            std::string error;
+            if (WriteResultsFile(line.save, graph, executor, error)) return true;
+            Problem(error);
+            return false;
+        });
+}
+
+// What a run shows and writes once its nodes have run. The report goes to the standard output
+// first; whatever becomes of it (a reader gone, a full disk, no memory for it), the files are
+// written after it. False when any of them could not be made.
+bool ShowRun(ReportOutput& out, const CommandLine& line, const Graph& graph,
+             const GraphExecutor& executor, const RunObservers& observers,
+             const std::set<std::string>& loaded_ids, int status) {
+    auto document = InfoWindow::GetDocument();
+    document->Clear();
+    bool shown = WriteReport(out, line, graph, executor, status);
+    if (const Page::RunPage* page = observers.Page()) {
+        shown = WritePage(line, *page, executor.Reports(), status) && shown;
+    }
+    shown = WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids)) &&
+            shown;
+    if (!line.save.empty()) shown = SaveResults(line, graph, executor) && shown;
+    document->Clear();
+    return shown;
+}
+
+// Everything that holds host objects, in the order they must go before the plug-in unloads.
+int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
+    const LoadedGraph loaded = ReadGraph(line, input_limit);
+    const Graph& graph = loaded.graph;
+    if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
+    const GraphErrors entity_errors = DeclareEntities(graph);
+    if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
+
+    LoadedResults results;
+    if (!BringBackResults(line, graph, input_limit, results)) return kExitBadInput;
     std::set<std::string> loaded_ids;
     for (const auto& [id, outputs] : results.Objects()) loaded_ids.insert(id);
-    ValidatedGraph validated =
-        Doing([] { return Text("plovdex-run::DoingValidate", "checking the graph"); },
-              [&] { return ValidateGraph(graph, results.Shapes()); });
+    const ValidatedGraph validated = Validate(graph, results);
     if (!validated.errors.empty()) {
         return ReportGraphErrors(out, line, graph, validated.errors, loaded_ids);
     }
-
-    for (const std::string& problem : CheckSelectors(graph, line.list, "--list")) {
-        usage_problems.push_back(problem);
-    }
-    for (const std::string& problem : CheckSelectors(graph, line.print, "--print")) {
-        usage_problems.push_back(problem);
-    }
-    if (!usage_problems.empty()) {
-        for (const std::string& problem : usage_problems) Problem(problem);
-        return kExitBadInput;
-    }
-
-    const std::vector<OutputSelector>& listed = line.list;
-    ExecutionOptions options;
-    for (const OutputSelector& s : listed) options.keep.insert(s.node);
-    for (const OutputSelector& s : line.print) options.keep.insert(s.node);
-    options.keep_all = !line.save.empty();
-    options.progress = true;
-    if (line.json) options.script_rows = line.json_rows;
-    // Notes read large files beside the run, on threads of their own so as not to hold up the
-    // host's (with one thread, they read when a note asks). Two keep up with the nodes that
-    // run meanwhile; more only take processors from them.
-    options.threads = static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2));
+    if (!CheckSelections(line, graph)) return kExitBadInput;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
-    // The page lists each node's outputs as soon as it has run, so they need not be kept.
-    std::optional<Page::RunPage> page;
-    if (!line.html.empty()) {
-        Page::PageOptions page_options;
-        page_options.limits.rows = line.html_rows;
-        for (const OutputSelector& s : line.print) page_options.limits.print.insert(s.node);
-        page_options.loaded = loaded_ids;
-        page.emplace(graph, std::move(page_options));
-        options.after_node = [&](const NodeReport& report) { page->AddNode(executor, report); };
-    }
-    executor.Run(options);
-
-    int status = kExitClean;
-    for (const NodeReport& report : executor.Reports()) {
-        if (!report.Clean() || (line.strict && !report.notes.empty())) status = kExitReported;
-    }
-
-    auto document = InfoWindow::GetDocument();
-    document->Clear();
-    // The report goes to the standard output first; whatever becomes of it (a reader gone, a
-    // full disk, no memory for it), the files are written after it.
-    const auto report_failed = [&] { status = kExitBadInput; };
-    if (!MakeOutput([] { return Text("plovdex-run::DoingReport", "making the report"); },
-                    [&] {
-                        const std::vector<std::string> notes = ListOutputs(graph, executor, listed);
-                        std::string listing;
-                        for (const std::string& note : notes) {
-                            listing += Text::EscapeControls(note) + "\n";
-                        }
-                        if (!line.list.empty()) listing += InfoWindow::RenderText(*document);
-                        const std::string printed = PrintOutputs(graph, executor, line.print);
-                        if (line.json) {
-                            nlohmann::ordered_json json =
-                                JsonReport(graph.file.string(), executor.Reports(), status);
-                            if (!line.list.empty()) json["listing"] = listing;
-                            if (!line.print.empty()) json["printout"] = printed;
-                            out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
-                        } else {
-                            out.Write(FormatTextReport(executor.Reports(), line.timings));
-                            if (!line.list.empty()) {
-                                out.Write("\n");
-                                out.Write(listing);
-                            }
-                            if (!printed.empty()) out.Write("\n" + EscapeLines(printed));
-                        }
-                        return true;
-                    })) {
-        report_failed();
-    }
-    if (!line.html.empty() &&
-        !MakeOutput(
-            [&] {
-                return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
-            },
-            [&] { return WriteFile(line.html, page->Finish(executor.Reports(), status)); })) {
-        report_failed();
-    }
-    if (!WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids))) {
-        report_failed();
-    }
-    if (!line.save.empty() && !MakeOutput(
-                                  [&] {
-                                      return Text("plovdex-run::DoingSave",
-                                                  "storing the results in %1", {Quoted(line.save)});
-                                  },
-                                  [&] {
-                                      std::string error;
-                                      if (WriteResultsFile(line.save, graph, executor, error))
-                                          return true;
-                                      Problem(error);
-                                      return false;
-                                  })) {
-        report_failed();
-    }
-    document->Clear();
-    return status;
+    RunObservers observers(line, graph, executor, loaded_ids);
+    observers.WatchRunOf(executor);
+    executor.Run(KeptOutputs(line));
+    const int status = ExitStatus(line, executor.Reports());
+    return ShowRun(out, line, graph, executor, observers, loaded_ids, status) ? status
+                                                                              : kExitBadInput;
 }
 
 std::optional<std::size_t> InputLimit() {

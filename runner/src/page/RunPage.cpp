@@ -143,19 +143,12 @@ std::vector<ContentsEntry> Entries(const DrawnGraph& drawn, const std::vector<st
 
 }  // namespace
 
-RunPage::RunPage(const Graph& graph, PageOptions options)
-    : m_graph(graph), m_options(std::move(options)) {}
+RunPage::RunPage(const Graph& graph, const GraphExecutor& executor, PageOptions options)
+    : m_graph(graph), m_executor(executor), m_options(std::move(options)) {}
 
-void RunPage::AddNode(const GraphExecutor& executor, const NodeReport& report) {
-    NodeSectionContent content;
-    content.node = m_graph.FindNode(report.id);
-    if (!content.node) return;
-    content.report = &report;
-    content.state = StateOf(report);
-    content.outputs_html = ListNodeOutputs(m_graph, executor, report.id, m_options.limits);
-    std::string section;
-    AppendNodeSection(m_graph, content, section);
-    m_sections.push_back(std::move(section));
+void RunPage::NodeReported(const NodeStep& step, const NodeReport& report) {
+    if (m_listings.size() <= step.position) m_listings.resize(step.position + 1);
+    m_listings[step.position] = ListNodeOutputs(m_graph, m_executor, report.id, m_options.limits);
 }
 
 std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_status) const {
@@ -176,7 +169,15 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
     AppendContents(Entries(drawn, order), 0, out);
     AppendPicture(drawn, out);
     AppendNodesStart(out);
-    for (const std::string& section : m_sections) out.append(section);
+    for (std::size_t p = 0; p < reports.size(); ++p) {
+        NodeSectionContent content;
+        content.node = m_graph.FindNode(reports[p].id);
+        if (!content.node) continue;
+        content.report = &reports[p];
+        content.state = StateOf(reports[p]);
+        if (p < m_listings.size()) content.outputs_html = m_listings[p];
+        AppendNodeSection(m_graph, content, out);
+    }
     AppendEnd(out);
     return out;
 }

@@ -9,6 +9,7 @@
 #include "page/OutputListing.hpp"
 #include "run/GraphExecutor.hpp"
 #include "run/NodeReport.hpp"
+#include "run/RunObserver.hpp"
 
 namespace Zavrel::Runner::Page {
 
@@ -18,24 +19,24 @@ struct PageOptions {
 };
 
 /// The run as one self-contained HTML page: the graph's name and comment, the count of what
-/// became of its nodes, a table of contents, the graph drawn, and a section per node. The
-/// sections are made as the nodes run, so each node's outputs are listed while they are held
-/// and only what the page shows is kept.
-class RunPage {
+/// became of its nodes, a table of contents, the graph drawn, and a section per node. As an
+/// observer of the run it lists each node's outputs while they are held, so only what the page
+/// shows is kept; the sections are made at the end, when each node's report has its notes.
+class RunPage final : public RunObserver {
 public:
-    RunPage(const Graph& graph, PageOptions options);
+    /// The page of a run of `graph` by `executor`, whose outputs it lists.
+    RunPage(const Graph& graph, const GraphExecutor& executor, PageOptions options);
 
-    /// For ExecutionOptions::after_node: the section of a node that has just run or been
-    /// passed over.
-    void AddNode(const GraphExecutor& executor, const NodeReport& report);
+    void NodeReported(const NodeStep& step, const NodeReport& report) override;
 
-    /// The page, once every node is added.
+    /// The page, once every node has had its turn.
     std::string Finish(const std::vector<NodeReport>& reports, int exit_status) const;
 
 private:
     const Graph& m_graph;
+    const GraphExecutor& m_executor;
     PageOptions m_options;
-    std::vector<std::string> m_sections;  // in execution order
+    std::vector<std::string> m_listings;  // each node's outputs, in the run's order
 };
 
 /// The page of a graph that did not pass its checks, so nothing ran: every problem with its

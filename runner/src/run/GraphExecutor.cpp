@@ -1,19 +1,13 @@
 #include "run/GraphExecutor.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/rule/Templates.hpp>
 
 #include "cli/OutOfMemory.hpp"
-#include "notes/FilteredColumns.hpp"
-#include "notes/NodeNotes.hpp"
-#include "report/ScriptValue.hpp"
 #include "report/XmlTexts.hpp"
 #include "run/InputBuilder.hpp"
 #include "text/RunnerText.hpp"
@@ -119,9 +113,25 @@ bool GraphExecutor::FindMissingInput(const NodeSpec& node, Missing& missing) con
     return false;
 }
 
-void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
-                            NodeReport& report) {
-    const NodeSpec& node = m_graph.nodes[index];
+void GraphExecutor::SummarizeOutputs(const NodeStep& step, NodeReport& report) const {
+    const Rule::NodeTemplate& kind = step.execution->GetTemplate();
+    const Rule::ObjectProxyMap& outputs = step.execution->GetOutputs();
+    for (const Rule::PortTemplate& port : kind.ports) {
+        if (port.direction != Rule::PortDirection::Output) continue;
+        const auto found = outputs.find(port.name);
+        if (found == outputs.end() || !found->second) continue;
+        report.outputs.push_back(SummarizeOutput(port.name.str(), found->second, kSummaryElements));
+        for (RunObserver* observer : m_observers) {
+            observer->OutputSummarized(step, *found->second, report.outputs.back());
+        }
+    }
+    if (kind.identifier == Table::GroupByNodeTemplate::GetIdentifier()) {
+        report.groups = SummarizeGroups(outputs);
+    }
+}
+
+void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
+    const NodeSpec& node = *step.node;
     const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node.kind);
     report.id = node.id;
     report.kind = node.kind;
@@ -144,8 +154,9 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
             execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));
         }
     }
-    m_origins.BeginNode(index);
-    PrepareNotes(*execution, m_origins);
+    NodeStep ran = step;
+    ran.execution = execution.get();
+    for (RunObserver* observer : m_observers) observer->NodeStarting(ran);
     {
         LogCapture capture(report.log_lines);
         Rule::ExecuteNode(*execution);
@@ -162,29 +173,15 @@ void GraphExecutor::RunNode(std::size_t index, const ExecutionOptions& options,
         report.port_errors.emplace_back(error.port.str(), error.text.str());
     }
     m_write_targets.Check(node.id, *execution, report);
-    // The report and the notes look at the same XML texts: each is read once.
-    const XmlTextScope xml_texts;
     {
-        LogCapture capture(report.log_lines);  // describing may log too
-        const Rule::ObjectProxyMap& outputs = execution->GetOutputs();
-        for (const Rule::PortTemplate& port : kind->ports) {
-            if (port.direction != Rule::PortDirection::Output) continue;
-            const auto found = outputs.find(port.name);
-            if (found == outputs.end() || !found->second) continue;
-            report.outputs.push_back(
-                SummarizeOutput(port.name.str(), found->second, kSummaryElements));
-            if (options.script_rows) {
-                report.outputs.back().value = ScriptValue(found->second, *options.script_rows);
-            }
-        }
-        if (kind->identifier == Table::GroupByNodeTemplate::GetIdentifier()) {
-            report.groups = SummarizeGroups(outputs);
-        }
+        // The summary and the observers look at the same XML texts: each is read once. What
+        // describing the outputs logs is the node's.
+        const XmlTextScope xml_texts;
+        LogCapture capture(report.log_lines);
+        SummarizeOutputs(ran, report);
+        for (RunObserver* observer : m_observers) observer->NodeRan(ran, report);
     }
-    // While the node's inputs are still there.
-    m_origins.BeginNode(index);
-    m_notes[m_reports.size() - 1] = MakeNotes(*execution, m_origins);
-    m_executions[index] = std::move(execution);
+    m_executions[step.index] = std::move(execution);
 }
 
 void GraphExecutor::Run(const ExecutionOptions& options) {
@@ -203,49 +200,37 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         const std::size_t step = std::max(last_use[i], position[i]);
         if (step < released_after.size()) released_after[step].push_back(i);
     }
-    m_origins.SetThreads(options.threads);
-    m_origins.SetFilteredColumns(FilteredColumns(m_graph));
-    const bool tty = isatty(STDERR_FILENO) != 0;
-    const auto start = std::chrono::steady_clock::now();
     m_reports.clear();
     m_reports.reserve(m_order.size());
-    m_notes.assign(m_order.size(), NoteList());
+    for (RunObserver* observer : m_observers) observer->RunStarting(m_order.size());
     for (std::size_t p = 0; p < m_order.size(); ++p) {
-        const std::size_t index = m_order[p];
+        NodeStep step;
+        step.index = m_order[p];
+        step.position = p;
+        step.count = m_order.size();
+        step.node = &m_graph.nodes[step.index];
         NodeReport& report = m_reports.emplace_back();
         const auto node_start = std::chrono::steady_clock::now();
         Doing(
             [&] {
-                return Text("plovdex-run::DoingNode", "running node %1",
-                            {Quoted(m_graph.nodes[index].id)});
+                return Text("plovdex-run::DoingNode", "running node %1", {Quoted(step.node->id)});
             },
-            [&] { RunNode(index, options, report); });
+            [&] { RunNode(step, report); });
         report.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
-        m_status[index] = report.status;
-        if (options.after_node) options.after_node(report);
+        m_status[step.index] = report.status;
+        step.execution = m_executions[step.index].get();
+        for (RunObserver* observer : m_observers) observer->NodeReported(step, report);
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
             if (!kept) {
-                m_origins.ForgetNode(i);
+                for (RunObserver* observer : m_observers) observer->NodeReleased(i);
                 m_executions[i].reset();
             }
         }
-
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (options.progress && tty && seconds > 1.0) {
-            std::fprintf(stderr, "plovdex-run: [%zu/%zu] %s (%s) %s, %.1f s\n", p + 1,
-                         m_order.size(), report.id.c_str(), report.kind.c_str(),
-                         StatusWord(report.status), seconds);
-        }
     }
-    // Notes that waited for files being read beside the run.
-    for (std::size_t p = 0; p < m_reports.size(); ++p) {
-        std::vector<Note> notes = m_notes[p].Finish();
-        m_reports[p].notes.insert(m_reports[p].notes.end(), notes.begin(), notes.end());
-    }
+    for (RunObserver* observer : m_observers) observer->RunEnded(m_reports);
 }
 
 }  // namespace Zavrel::Runner

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "graph/GraphModel.hpp"
+#include "notes/NodeRun.hpp"
+#include "notes/TableOrigins.hpp"
+#include "run/RunObserver.hpp"
+
+namespace Zavrel::Runner {
+
+/// The notes of a run, as an observer of it: before a node runs it starts reading what the
+/// node's notes will need beside the run, after it looks the node's inputs and outputs over,
+/// and at the end, once what was read beside the run is in, puts each node's notes into its
+/// report after those the executor gave.
+class RunNotes final : public RunObserver {
+public:
+    /// `threads`: how many threads may read large table files beside the run (with one, a file
+    /// is read when a note asks).
+    RunNotes(const Graph& graph, unsigned threads);
+
+    void RunStarting(std::size_t count) override;
+    void NodeStarting(const NodeStep& step) override;
+    void NodeRan(const NodeStep& step, NodeReport& report) override;
+    void NodeReleased(std::size_t index) override;
+    void RunEnded(std::vector<NodeReport>& reports) override;
+
+private:
+    TableOrigins m_origins;         // what the notes learnt of tables read from files
+    std::vector<NoteList> m_notes;  // by position in the run, until it is over
+};
+
+}  // namespace Zavrel::Runner

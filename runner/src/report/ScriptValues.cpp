@@ -1,0 +1,12 @@
+#include "report/ScriptValues.hpp"
+
+#include "report/ScriptValue.hpp"
+
+namespace Zavrel::Runner {
+
+void ScriptValues::OutputSummarized(const NodeStep& /*step*/, const Rule::ObjectProxy& object,
+                                    OutputSummary& summary) {
+    summary.value = ScriptValue(&object, m_max_rows);
+}
+
+}  // namespace Zavrel::Runner
