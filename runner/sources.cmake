@@ -44,10 +44,10 @@ target_sources(plovdexrunner PRIVATE
     src/page/OutputListing.cpp
     src/page/PageStyle.cpp
     src/page/RunPage.cpp
-    src/report/FileReplacement.cpp
     src/report/GroupSummary.cpp
     src/report/JsonReport.cpp
     src/report/ObjectDescription.cpp
+    src/report/OutputFile.cpp
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp

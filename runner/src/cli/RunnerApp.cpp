@@ -30,8 +30,8 @@
 #include "page/DotWriter.hpp"
 #include "page/DrawnGraph.hpp"
 #include "page/RunPage.hpp"
-#include "report/FileReplacement.hpp"
 #include "report/JsonReport.hpp"
+#include "report/OutputFile.hpp"
 #include "report/Presentation.hpp"
 #include "report/ProgressLine.hpp"
 #include "report/ReportOutput.hpp"
@@ -89,7 +89,7 @@ bool MakeOutput(const std::function<std::string()>& doing, const std::function<b
 
 bool WriteFile(const std::string& path, const std::string& content) {
     std::string error;
-    if (!ReplaceFile(path, content, error)) {
+    if (!WriteOutputFile(path, content, error)) {
         Problem(error);
         return false;
     }

@@ -14,8 +14,8 @@
 #include "graph/InputFile.hpp"
 #include "json/JsonText.hpp"
 #include "json/JsonTextWriter.hpp"
-#include "report/FileReplacement.hpp"
 #include "report/ObjectDescription.hpp"
+#include "report/OutputFile.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -339,7 +339,7 @@ bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphEx
         sink("\n");
     };
     try {
-        return ReplaceFile(path, produce, error);
+        return WriteOutputFile(path, produce, error);
     } catch (const nlohmann::json::type_error&) {
         // A text that is not UTF-8 would not come back as it was: store nothing.
         error = Text("plovdex-run::CannotStore", "the results cannot be stored in %1: %2",

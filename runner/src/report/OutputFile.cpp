@@ -1,4 +1,4 @@
-#include "report/FileReplacement.hpp"
+#include "report/OutputFile.hpp"
 
 #include <cerrno>
 #include <filesystem>
@@ -52,13 +52,13 @@ std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& 
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view content, std::string& error) {
-    return ReplaceFile(
+bool WriteOutputFile(const std::string& path, std::string_view content, std::string& error) {
+    return WriteOutputFile(
         path, [content](const ContentSink& sink) { sink(content); }, error);
 }
 
-bool ReplaceFile(const std::string& path, const std::function<void(const ContentSink&)>& produce,
-                 std::string& error) {
+bool WriteOutputFile(const std::string& path,
+                     const std::function<void(const ContentSink&)>& produce, std::string& error) {
     std::unique_ptr<AtomicFileWriter> writer;
     AtomicFileWriter::Failure failure;
     if (AtomicFileWriter::Open(path, writer, AtomicFileWriter::Reporting::Quiet, &failure) == 0) {
