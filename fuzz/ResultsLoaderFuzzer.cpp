@@ -14,7 +14,7 @@
 #include "NodeFuzzing.hpp"
 #include "graph/GraphValidator.hpp"
 #include "report/ObjectDescription.hpp"
-#include "results/ResultStore.hpp"
+#include "results/LoadedResults.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PlovdexFuzz::LoadPlugin();

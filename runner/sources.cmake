@@ -58,7 +58,8 @@ target_sources(plovdexrunner PRIVATE
     src/report/TextReport.cpp
     src/report/TimeText.cpp
     src/report/XmlTexts.cpp
-    src/results/ResultStore.cpp
+    src/results/LoadedResults.cpp
+    src/results/ResultsWriter.cpp
     src/run/GraphExecutor.cpp
     src/run/InputBuilder.cpp
     src/run/NodeReport.cpp

@@ -1,4 +1,4 @@
-#include "results/ResultStore.hpp"
+#include "results/LoadedResults.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -13,9 +13,8 @@
 
 #include "graph/InputFile.hpp"
 #include "json/JsonText.hpp"
-#include "json/JsonTextWriter.hpp"
 #include "report/ObjectDescription.hpp"
-#include "report/OutputFile.hpp"
+#include "results/ResultsFormat.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -24,112 +23,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Rule::ObjectProxy;
 using Rule::PropertyKind;
-
-constexpr const char* kFormat = "plovdex-results";
-constexpr int kVersion = 1;
-
-// Writes outputs as stored values, one value at a time: a large table goes to the file row by
-// row instead of being held as a tree of values first.
-class Storer {
-public:
-    explicit Storer(JsonTextWriter& out) : m_out(out) {}
-
-    void Store(const ObjectProxy* object) {
-        if (const Rule::CompositeObjectProxy* list = AsList(object)) return StoreList(*list);
-        switch (object->GetValueKind()) {
-            case ObjectProxy::ValueKind::String:
-                m_out.BeginObject();
-                m_out.Key("string");
-                m_out.String(object->GetHostString().view());
-                return m_out.EndObject();
-            case ObjectProxy::ValueKind::Integer:
-                m_out.BeginObject();
-                m_out.Key("integer");
-                m_out.Integer(object->GetHostInteger());
-                return m_out.EndObject();
-            case ObjectProxy::ValueKind::Entity:
-                return StoreEntity(object);
-            case ObjectProxy::ValueKind::None:
-                break;
-        }
-        m_out.BeginObject();
-        m_out.Key("type");
-        m_out.String(TypeName(object));
-        if (object->IsNull()) {
-            m_out.Key("null");
-            m_out.Boolean(true);
-            return m_out.EndObject();
-        }
-        m_out.Key("properties");
-        StoreProperties(object);
-        m_out.EndObject();
-    }
-
-private:
-    void StoreList(const Rule::CompositeObjectProxy& list) {
-        m_out.BeginObject();
-        m_out.Key("list");
-        m_out.BeginArray();
-        for (const ObjectProxy* element : list.Elements()) Store(element);
-        m_out.EndArray();
-        m_out.Key("element");
-        m_out.String(TypeName(&list));
-        m_out.EndObject();
-    }
-
-    void StoreEntity(const ObjectProxy* object) {
-        m_out.BeginObject();
-        m_out.Key("entity");
-        m_out.Unsigned(object->GetEntityTag());
-        if (const ObjectProxy* declared = CAD::IEntityObjectProxy::Find(object->GetEntityTag())) {
-            m_out.Key("name");
-            m_out.String(declared
-                             ->GetStringProperty(
-                                 CAD::EntityObjectProxyTemplate::GetNamePropertyAttributeName())
-                             .view());
-        }
-        m_out.EndObject();
-    }
-
-    void StoreProperties(const ObjectProxy* object) {
-        const Rule::ObjectTypeTemplate* type =
-            Rule::Templates::FindObjectType(object->GetIdentifier());
-        m_out.BeginObject();
-        Rule::ObjectScope temporaries;  // child lists are made anew for each request
-        for (const Rule::PropertyTemplate& property :
-             type ? type->properties : std::span<const Rule::PropertyTemplate>()) {
-            switch (property.kind) {
-                case PropertyKind::Identifier:
-                    break;
-                case PropertyKind::String:
-                    m_out.Key(property.name.view());
-                    m_out.String(object->GetStringProperty(property.name).view());
-                    break;
-                case PropertyKind::Integer:
-                    m_out.Key(property.name.view());
-                    m_out.Integer(object->GetIntegerProperty(property.name));
-                    break;
-                case PropertyKind::StringList:
-                    m_out.Key(property.name.view());
-                    m_out.BeginArray();
-                    for (const UString& text : object->GetStringProperties(property.name)) {
-                        m_out.String(text.view());
-                    }
-                    m_out.EndArray();
-                    break;
-                case PropertyKind::ObjectList:
-                    if (const ObjectProxy* child = object->GetChildObjectProxy(property.name)) {
-                        m_out.Key(property.name.view());
-                        Store(child);
-                    }
-                    break;
-            }
-        }
-        m_out.EndObject();
-    }
-
-    JsonTextWriter& m_out;
-};
 
 // Re-creating objects from stored values. Raises std::runtime_error naming what is wrong.
 class Restorer {
@@ -307,50 +200,6 @@ ValueShape ShapeOf(const Json& stored) {
 
 }  // namespace
 
-bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
-                      std::string& error) {
-    const auto produce = [&](const ContentSink& sink) {
-        JsonTextWriter out(sink);
-        Storer storer(out);
-        out.BeginObject();
-        out.Key("format");
-        out.String(kFormat);
-        out.Key("version");
-        out.Integer(kVersion);
-        out.Key("graph");
-        out.String(graph.file.string());
-        out.Key("outputs");
-        out.BeginObject();
-        for (const NodeSpec& node : graph.nodes) {
-            const Rule::ObjectProxyMap* objects = executor.Outputs(node.id);
-            if (!objects) continue;
-            out.Key(node.id);
-            out.BeginObject();
-            for (const auto& [port, object] : *objects) {
-                if (!object) continue;
-                out.Key(port.view());
-                storer.Store(object);
-            }
-            out.EndObject();
-        }
-        out.EndObject();
-        out.EndObject();
-        out.Flush();
-        sink("\n");
-    };
-    try {
-        return WriteOutputFile(path, produce, error);
-    } catch (const nlohmann::json::type_error&) {
-        // A text that is not UTF-8 would not come back as it was: store nothing.
-        error = Text("plovdex-run::CannotStore", "the results cannot be stored in %1: %2",
-                     {Quoted(path), Text("plovdex-run::ReasonNotUtf8",
-                                         "a text in them is not UTF-8 (as a name from the "
-                                         "system can be), and would not come back as it was; "
-                                         "nothing there was changed")});
-        return false;
-    }
-}
-
 LoadedResults::~LoadedResults() { Clear(); }
 
 void LoadedResults::Clear() {
@@ -376,7 +225,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
         problems.push_back(parse_error.Format());
         return false;
     }
-    if (!root->is_object() || !root->contains("format") || (*root)["format"] != kFormat ||
+    if (!root->is_object() || !root->contains("format") || (*root)["format"] != kResultsFormat ||
         !root->contains("outputs") || !(*root)["outputs"].is_object()) {
         problems.push_back(Text("plovdex-run::NotResults",
                                 "--load %1: this is not a results file; make one with --save",
