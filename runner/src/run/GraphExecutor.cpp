@@ -224,7 +224,7 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
-            if (!kept) {
+            if (!kept && m_executions[i]) {
                 for (RunObserver* observer : m_observers) observer->NodeReleased(i);
                 m_executions[i].reset();
             }
