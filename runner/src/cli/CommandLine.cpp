@@ -235,13 +235,16 @@ private:
     std::vector<char*> m_argv;
 };
 
-// The next option of `args`, as getopt_long gives it, read afresh from the first when `first`.
-int NextOption(ArgumentVector& args, bool first) {
-    if (first) {
-        opterr = 0;  // our messages, in the user's language, instead of getopt's
-        optind = 0;  // start afresh: glibc's full reinitialisation
-    }
+// The next option of `args`, as getopt_long gives it.
+int NextOption(ArgumentVector& args) {
     return getopt_long(args.argc(), args.argv(), kShortOptions, kOptions, nullptr);
+}
+
+// The first option of `args`, getopt_long's reading started afresh.
+int FirstOption(ArgumentVector& args) {
+    opterr = 0;  // our messages, in the user's language, instead of getopt's
+    optind = 0;  // start afresh: glibc's full reinitialisation
+    return NextOption(args);
 }
 
 }  // namespace
@@ -255,7 +258,7 @@ std::vector<std::string> OptionNames() {
 std::string LanguageOption(const std::vector<std::string>& arguments) {
     ArgumentVector args(arguments);
     std::string language;
-    for (int id = NextOption(args, true); id != -1; id = NextOption(args, false)) {
+    for (int id = FirstOption(args); id != -1; id = NextOption(args)) {
         if (id == kLang && optarg != nullptr) language = optarg;
     }
     return language;
@@ -267,9 +270,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     char** argv = args.argv();
     const int argc = args.argc();
     CommandLine line;
-    for (bool first = true;; first = false) {
-        const int id = NextOption(args, first);
-        if (id == -1) break;
+    for (int id = FirstOption(args); id != -1; id = NextOption(args)) {
         if (id == '?') {
             // getopt_long has stepped past the word it could not take.
             error = NotUnderstood(argv[optind - 1], optopt);

@@ -94,7 +94,7 @@ void TableOrigins::SettleScan(TableFile& file) const {
 void TableOrigins::StartScan(TableFile& file) const {
     file.scan = Launch([path = file.path, separator = file.separator, threads = m_threads,
                         columns = file.filtered] {
-        return ScanTableFile(path, separator, true, threads, columns);
+        return ScanTableFile(path, separator, /*check_utf8=*/true, threads, columns);
     });
 }
 

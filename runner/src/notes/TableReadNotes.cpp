@@ -94,11 +94,14 @@ void ScanNotes(const TableFile& file, NoteList& notes) {
 
 namespace {
 
-// The file a Read Table reads, its scan started, or with `watched`, made ready to be made
-// from the node's own reading when the file allows it; null for a name that is no table
-// file's, or no regular file (a pipe cannot be read again).
+// Where the scan of a table file for notes comes from.
+enum class ScanFrom { NodesReading, FileAgain };
+
+// The file a Read Table reads, its scan started, or from the node's reading, made ready to be
+// made from it when the file allows it; null for a name that is no table file's, or no
+// regular file (a pipe cannot be read again).
 std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins,
-                                        bool watched) {
+                                        ScanFrom from) {
     // Called while the Read Table's node is the one looked at.
     const std::optional<char> separator = SeparatorOf(name);
     if (!separator) return nullptr;
@@ -109,8 +112,9 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrig
     if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
     file->identity = *identity;
     file->filtered = origins.FilteredColumns(origins.Node());
-    if (watched) {
-        if (auto body = TableBodyScan::Start(file->path, file->separator, true, file->filtered)) {
+    if (from == ScanFrom::NodesReading) {
+        if (auto body = TableBodyScan::Start(file->path, file->separator, /*check_utf8=*/true,
+                                             file->filtered)) {
             file->watch = std::make_unique<TableReadWatch>(file->identity, std::move(body));
             return file;
         }
@@ -133,7 +137,8 @@ void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& o
         input->second->GetValueKind() != Rule::ObjectProxy::ValueKind::String) {
         return;
     }
-    if (auto file = StartReading(input->second->GetHostString().str(), origins, true)) {
+    if (auto file =
+            StartReading(input->second->GetHostString().str(), origins, ScanFrom::NodesReading)) {
         origins.Watch(*file);
         origins.Prepare(&execution, std::move(file));
     }
@@ -152,7 +157,7 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
     OtherSeparator(*facts, *separator, notes);
 
     if (!file || file->path != Files::ExpandName(*name).name)
-        file = StartReading(*name, run.Origins(), false);
+        file = StartReading(*name, run.Origins(), ScanFrom::FileAgain);
     if (!file) return;
     // The file must be the one the node read (a scan of it tells only then).
     const std::optional<struct stat> now = TableOrigins::IdentityOf(file->path);

@@ -74,7 +74,7 @@ bool CellsMayHoldSeparators(const TableOrigin* origin, char separator) {
 // has tell that some cell holds the separator or a line break.
 bool FileMatchesTable(const std::string& path, char separator, const TableFacts& facts,
                       unsigned threads) {
-    const TableFileScan written = ScanTableFile(path, separator, false, threads);
+    const TableFileScan written = ScanTableFile(path, separator, /*check_utf8=*/false, threads);
     return written.read && written.rows == facts.rows && written.ragged_rows == 0 &&
            written.header_cells == facts.header.size();
 }

@@ -43,11 +43,14 @@ std::string ShortValue(const InputValue& value) {
     return Shortened("[" + joined + "]", kShortValue);
 }
 
-std::size_t PortIndex(std::vector<DrawnPort>& ports, const std::string& name, bool add_faulty) {
+// How a port that a wire names and the node does not draw is drawn.
+enum class Added { Plain, Faulty };
+
+std::size_t PortIndex(std::vector<DrawnPort>& ports, const std::string& name, Added added) {
     for (std::size_t i = 0; i < ports.size(); ++i) {
         if (ports[i].name == name) return i;
     }
-    ports.push_back({name, "", add_faulty});
+    ports.push_back({.name = name, .value = "", .faulty = added == Added::Faulty});
     return ports.size() - 1;
 }
 
@@ -103,18 +106,19 @@ private:
             for (const Rule::PortTemplate& port : kind->ports) {
                 const std::string name = port.name.str();
                 if (port.direction == Rule::PortDirection::Output) {
-                    drawn.outputs.push_back({name, "", false});
+                    drawn.outputs.push_back({.name = name, .value = "", .faulty = false});
                     continue;
                 }
                 const auto given =
                     std::find_if(unplaced.begin(), unplaced.end(),
                                  [&](const NodeInput* in) { return in->port == name; });
                 if (given != unplaced.end()) {
-                    drawn.inputs.push_back(
-                        {name, ShortValue((*given)->value), Faulty(node.id, name)});
+                    drawn.inputs.push_back({.name = name,
+                                            .value = ShortValue((*given)->value),
+                                            .faulty = Faulty(node.id, name)});
                     unplaced.erase(given);
                 } else if (port.required) {
-                    drawn.inputs.push_back({name, "", true});
+                    drawn.inputs.push_back({.name = name, .value = "", .faulty = true});
                 }
             }
         }
@@ -139,9 +143,10 @@ private:
         wire.from = from;
         // An output the source's kind does not have is drawn, marked, so the wire has an end.
         const bool known_kind = Rule::Templates::FindNodeKind(m_drawn.nodes[from].kind) != nullptr;
-        wire.from_port = PortIndex(m_drawn.nodes[from].outputs, link.port, known_kind);
+        wire.from_port = PortIndex(m_drawn.nodes[from].outputs, link.port,
+                                   known_kind ? Added::Faulty : Added::Plain);
         wire.to = to;
-        wire.to_port = PortIndex(m_drawn.nodes[to].inputs, port, true);
+        wire.to_port = PortIndex(m_drawn.nodes[to].inputs, port, Added::Faulty);
         m_drawn.wires.push_back(wire);
     }
 

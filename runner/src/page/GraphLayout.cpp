@@ -12,6 +12,9 @@ constexpr int kOrderingSweeps = 12;
 constexpr int kTransposePasses = 24;
 constexpr int kPlacementSweeps = 10;
 
+// Which neighbouring column a sweep over the columns takes a column's vertices after.
+enum class Sweep { FromLeft, FromRight };
+
 // A piece of a wire between two neighbouring columns: from a vertex of column c (a box, or a
 // wire passing through) to one of column c + 1.
 struct Segment {
@@ -226,7 +229,8 @@ private:
         return crossings;
     }
 
-    void Reorder(std::size_t column, std::vector<std::size_t>& position, bool from_left) {
+    void Reorder(std::size_t column, std::vector<std::size_t>& position, Sweep sweep) {
+        const bool from_left = sweep == Sweep::FromLeft;
         std::vector<std::size_t>& vertices = m_by_column[column];
         const std::size_t neighbours = m_by_column[from_left ? column - 1 : column + 1].size();
         const double scale =
@@ -260,8 +264,8 @@ private:
         std::vector<std::vector<std::size_t>> best = m_by_column;
         std::size_t fewest = Crossings(m_position);
         for (int sweep = 0; sweep < kOrderingSweeps && fewest > 0; ++sweep) {
-            for (std::size_t c = 1; c < m_columns; ++c) Reorder(c, m_position, true);
-            for (std::size_t c = m_columns - 1; c-- > 0;) Reorder(c, m_position, false);
+            for (std::size_t c = 1; c < m_columns; ++c) Reorder(c, m_position, Sweep::FromLeft);
+            for (std::size_t c = m_columns - 1; c-- > 0;) Reorder(c, m_position, Sweep::FromRight);
             const std::size_t crossings = Crossings(m_position);
             if (crossings < fewest) {
                 fewest = crossings;
@@ -312,7 +316,8 @@ private:
         }
     }
 
-    void PlaceColumn(std::size_t column, bool from_left) {
+    void PlaceColumn(std::size_t column, Sweep sweep) {
+        const bool from_left = sweep == Sweep::FromLeft;
         const std::vector<std::size_t>& vertices = m_by_column[column];
         std::vector<double> wanted, weights, heights, gaps;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -348,8 +353,8 @@ private:
             }
         }
         for (int sweep = 0; sweep < kPlacementSweeps; ++sweep) {
-            for (std::size_t c = 1; c < m_columns; ++c) PlaceColumn(c, true);
-            for (std::size_t c = m_columns - 1; c-- > 0;) PlaceColumn(c, false);
+            for (std::size_t c = 1; c < m_columns; ++c) PlaceColumn(c, Sweep::FromLeft);
+            for (std::size_t c = m_columns - 1; c-- > 0;) PlaceColumn(c, Sweep::FromRight);
         }
         double top = std::numeric_limits<double>::max();
         for (const auto& vertices : m_by_column) {
