@@ -196,11 +196,12 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
     return options;
 }
 
-// Those who watch the run, told of each node in this order: the notes first, and the page when
-// one is asked for.
+// Those who watch the run, told of each node in this order: the notes, the values of --json
+// and the page when they are asked for, the progress line.
 class RunObservers {
 public:
-    RunObservers(const CommandLine& line, const Graph& graph, const GraphExecutor& executor,
+    /// Made for a run of `executor`, and added to it.
+    RunObservers(const CommandLine& line, const Graph& graph, GraphExecutor& executor,
                  const std::set<std::string>& loaded_ids)
         // Notes read large files beside the run, on threads of their own so as not to hold up
         // the host's (with one thread, they read when a note asks). Two keep up with the nodes
@@ -215,14 +216,14 @@ public:
             options.loaded = loaded_ids;
             m_page.emplace(graph, executor, std::move(options));
         }
-    }
-
-    void WatchRunOf(GraphExecutor& executor) {
         executor.AddObserver(m_notes);
         if (m_values) executor.AddObserver(*m_values);
         if (m_page) executor.AddObserver(*m_page);
         executor.AddObserver(m_progress);
     }
+    // The executor holds their addresses.
+    RunObservers(const RunObservers&) = delete;
+    RunObservers& operator=(const RunObservers&) = delete;
 
     /// The page, when one is asked for.
     const Page::RunPage* Page() const { return m_page ? &*m_page : nullptr; }
@@ -330,8 +331,7 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
     if (!CheckSelections(line, graph)) return kExitBadInput;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
-    RunObservers observers(line, graph, executor, loaded_ids);
-    observers.WatchRunOf(executor);
+    const RunObservers observers(line, graph, executor, loaded_ids);
     executor.Run(KeptOutputs(line));
     const int status = ExitStatus(line, executor.Reports());
     return ShowRun(out, line, graph, executor, observers, loaded_ids, status) ? status
