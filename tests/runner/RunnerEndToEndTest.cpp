@@ -1,10 +1,12 @@
 // The real plovdex-run, run as a process on example graphs and on graphs that go wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <plovdex_test/CaseNames.hpp>
+#include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <plovdex_test/ScopedVariable.hpp>
 #include <plovdex_test/TextHelpers.hpp>
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RunnerProcess.hpp"
@@ -56,6 +59,49 @@ TEST(RunnerExamples, ThePartsListGivesTheSameOnAnyNumberOfThreads) {
             for (const char* file : {"cheap-parts.csv", "supplier-brankov.csv"}) {
                 EXPECT_EQ(ReadFile(dir / "parts" / file), ReadFile(kData / "expected/parts" / file))
                     << file << " on " << threads << " threads";
+            }
+        }
+    }
+}
+
+// A UTF-16 table with a lone surrogate: the host's line about it is said once, in the log of
+// the node that read the file, on any number of threads, though the notes look the file over
+// beside the nodes that run next; nothing of it reaches stderr or a later node.
+TEST(RunnerExamples, ALineAboutTheEncodingIsSaidOnceUnderTheNodeThatReadOnAnyNumberOfThreads) {
+    const std::string lone_surrogate = PlovdexTest::Utf16LeFile(u"A,B\n1,x\n2,\xD800y\n3,z\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"even.csv", lone_surrogate}, {"odd.csv", lone_surrogate + std::string(1, 'z')}};
+    const std::string hardware = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    for (const auto& file : files) {
+        const fs::path dir = FreshDirectory(file.name);
+        PlovdexTest::WriteBytes(dir / file.name, file.bytes);
+        // Nodes after the read run while the notes read the file again.
+        std::string later;
+        for (int i = 0; i < 20; ++i) {
+            later += R"(, {"id": "later)" + std::to_string(i) +
+                     R"(", "kind": "ConstructTable", "inputs": {"Header": ["A"]}})";
+        }
+        PlovdexTest::WriteBytes(
+            dir / "graph.json",
+            R"({"nodes": [{"id": "r", "kind": "ReadTable", "inputs": {"File": ")" +
+                std::string(file.name) + R"("}})" + later + "]}");
+        for (const std::string& threads :
+             {std::string("1"), std::string("2"), std::string("3"), std::string("8"), hardware}) {
+            SCOPED_TRACE(std::string(file.name) + " on " + threads + " thread(s)");
+            const RunResult run = RunRunner({"--json", "--threads", threads, "graph.json"}, dir);
+            EXPECT_EQ(run.err, "");
+            const auto result = nlohmann::json::parse(run.out);
+            for (const auto& node : result["nodes"]) {
+                if (node["id"] == "r") {
+                    ASSERT_EQ(node["log"].size(), 1u) << node["log"].dump();
+                    EXPECT_TRUE(
+                        Contains(node["log"][0].get<std::string>(), "not well-formed UTF-16"))
+                        << node["log"].dump();
+                } else {
+                    EXPECT_TRUE(node["log"].empty()) << node["id"] << ": " << node["log"].dump();
+                }
             }
         }
     }

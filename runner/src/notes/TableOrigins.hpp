@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
 
 #include "cli/SignalHandling.hpp"
@@ -94,12 +95,19 @@ public:
 
 private:
     // Work beside the run, on a thread that leaves the ending signals to the main thread; or,
-    // with one thread, on the main thread when its result is asked for.
+    // with one thread, on the main thread when its result is asked for. What reading a file
+    // again makes the host log belongs to no node (the node's own reading said it, once), and
+    // would land in whichever node's log is open by then, or on stderr: it is held, and let go.
     template <class Work>
     auto Launch(Work work) const {
-        if (m_threads <= 1) return std::async(std::launch::deferred, std::move(work)).share();
+        auto quiet = [work = std::move(work)]() mutable {
+            Diagnostics::HeldLog unsaid;
+            const Diagnostics::LogHolding holding(unsaid);
+            return work();
+        };
+        if (m_threads <= 1) return std::async(std::launch::deferred, std::move(quiet)).share();
         const EndingSignalsKept kept;  // the new thread starts with them blocked
-        return std::async(std::launch::async, std::move(work)).share();
+        return std::async(std::launch::async, std::move(quiet)).share();
     }
 
     struct Entry {
