@@ -198,6 +198,29 @@ ValueShape ShapeOf(const Json& stored) {
     return shape;
 }
 
+// A file of another layout than the one this runner reads would be read wrongly, or half: one
+// that names no version this runner knows is refused, saying what it reads instead.
+bool KnownVersion(const Json& root, const std::string& path, std::vector<std::string>& problems) {
+    const auto version = root.find("version");
+    if (version != root.end() && version->is_number_integer() && *version == kResultsVersion) {
+        return true;
+    }
+    const std::string readable = std::to_string(kResultsVersion);
+    if (version == root.end()) {
+        problems.push_back(Text("plovdex-run::ResultsNoVersion",
+                                "--load %1: the results file does not say its version; this "
+                                "runner reads version %2; make the file again with --save",
+                                {path, readable}));
+    } else {
+        problems.push_back(Text("plovdex-run::ResultsVersion",
+                                "--load %1: the results file is of version %2, which this runner "
+                                "does not read; it reads version %3; make the file again with "
+                                "--save",
+                                {path, version->dump(), readable}));
+    }
+    return false;
+}
+
 }  // namespace
 
 LoadedResults::~LoadedResults() { Clear(); }
@@ -232,6 +255,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
                                 {path}));
         return false;
     }
+    if (!KnownVersion(*root, path, problems)) return false;
     Restorer restorer;
     for (const auto& [node, ports] : (*root)["outputs"].items()) {
         for (const auto& [port, stored] : ports.items()) {
