@@ -27,6 +27,7 @@ target_sources(plovdexrunner PRIVATE
     src/notes/NodeRun.cpp
     src/notes/NumberText.cpp
     src/notes/RunNotes.cpp
+    src/notes/ShadowedColumnNotes.cpp
     src/notes/TableFacts.cpp
     src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp

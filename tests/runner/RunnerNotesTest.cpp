@@ -1,7 +1,6 @@
 // The runner's notes: what it says, under the node, about results that may not be what the user
 // meant. The real runner and plug-in on small files that each show one such situation.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,7 +32,8 @@ fs::path CopyNotes() {
 std::map<std::string, nlohmann::json> NotesByNode(const RunResult& run) {
     std::map<std::string, nlohmann::json> notes;
     const nlohmann::json result = nlohmann::json::parse(run.out);
-    for (const nlohmann::json& node : result["nodes"]) notes[node["id"].get<std::string>()] = node["notes"];
+    for (const nlohmann::json& node : result["nodes"])
+        notes[node["id"].get<std::string>()] = node["notes"];
     return notes;
 }
 
@@ -198,6 +198,154 @@ TEST(RunnerNotes, ANodeRunOncePerElementSaysWhichRunsGaveANote) {
     EXPECT_FALSE(Contains(run.out, "run 1 of 2")) << run.out;
 }
 
+// Headers whose names differ only in letter case (or blanks around them): read as they are, and
+// each node that looks a column up by name uses one of them. Every output here shows by its
+// cells which column its node used: the note must name that one, and both names.
+constexpr const char* kTwinsGraph = R"({"nodes": [
+  {"id": "read", "kind": "ReadTable", "inputs": {"File": "twins.csv"}},
+  {"id": "more-than-six", "kind": "ConstructFilter", "inputs": {"Column": "QTY", "Operator": "GreaterThan", "Value": "6"}},
+  {"id": "filter", "kind": "ApplyFilter",
+   "inputs": {"Table": {"link": "read.Table"}, "Filter": [{"link": "more-than-six.Filter"}], "Column": ["qty"]}},
+  {"id": "group", "kind": "GroupBy", "inputs": {"Table": {"link": "read.Table"}, "Column": "QTY"}},
+  {"id": "cell-upper", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "QTY", "Row": 1}},
+  {"id": "cell-mixed", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "Qty", "Row": 1}},
+  {"id": "qty-again", "kind": "ConstructColumn", "inputs": {"Header": "Qty", "Cells": ["x"]}},
+  {"id": "added", "kind": "AddColumn", "inputs": {"Table": {"link": "read.Table"}, "Column": [{"link": "qty-again.Column"}]}},
+  {"id": "cell-added", "kind": "GetCell", "inputs": {"Table": {"link": "added.UpdatedTable"}, "Column": "Qty", "Row": 1}},
+  {"id": "cell-unique", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "name", "Row": 1}},
+  {"id": "group-unique", "kind": "GroupBy", "inputs": {"Table": {"link": "read.Table"}, "Column": "id"}},
+  {"id": "id-two", "kind": "ConstructFilter", "inputs": {"Column": "id", "Operator": "Equal", "Value": "2"}},
+  {"id": "filter-unique", "kind": "ApplyFilter",
+   "inputs": {"Table": {"link": "read.Table"}, "Filter": [{"link": "id-two.Filter"}], "Column": ["name"]}},
+  {"id": "cell-miss", "kind": "GetCell", "inputs": {"Table": {"link": "read.Table"}, "Column": "qty", "Row": 1}},
+  {"id": "blanks", "kind": "ReadTable", "inputs": {"File": "blanks.csv"}},
+  {"id": "part-a", "kind": "ConstructFilter", "inputs": {"Column": " part ", "Operator": "Equal", "Value": "A"}},
+  {"id": "blanks-filter", "kind": "ApplyFilter",
+   "inputs": {"Table": {"link": "blanks.Table"}, "Filter": [{"link": "part-a.Filter"}]}},
+  {"id": "blanks-cell", "kind": "GetCell", "inputs": {"Table": {"link": "blanks.Table"}, "Column": "part", "Row": 1}},
+  {"id": "blanks-group", "kind": "GroupBy", "inputs": {"Table": {"link": "blanks.Table"}, "Column": " Part"}}
+]})";
+
+struct TwinCase {
+    const char* node;
+    const char* port;
+    const char* value;  // the output's value, as JSON
+    const char* key;    // the note, or null for none that names columns alike
+    std::vector<const char*> fragments;
+};
+
+TEST(RunnerNotes, SayWhichOfTheColumnsNamedAlikeButForLetterCaseANodeUsed) {
+    const fs::path dir = FreshDirectory("column-twins");
+    PlovdexTest::WriteBytes(dir / "twins.csv", "id,Qty,name,QTY\n1,3,a,30\n2,7,b,70\n3,12,c,5\n");
+    PlovdexTest::WriteBytes(dir / "blanks.csv", "Part,Name, part ,Qty\nA,x,B,1\n");
+    PlovdexTest::WriteBytes(dir / "graph.json", kTwinsGraph);
+    const RunResult run = RunRunner({"--json", "graph.json"}, dir);
+    ASSERT_FALSE(run.out.empty()) << run.err;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    std::map<std::string, const nlohmann::json*> nodes;
+    for (const nlohmann::json& node : result["nodes"]) nodes[node["id"]] = &node;
+
+    const TwinCase cases[] = {
+        {"filter",
+         "Indicies",
+         "[2, 3]",
+         "plovdex-run::NoteFilterColumnTwins",
+         {"filter 1 (QTY > 6) compared column 2 ('Qty'), the leftmost of the columns 2 ('Qty'), "
+          "4 ('QTY'), which the name 'QTY' matches alike: Apply Filter ignores letter case"}},
+        {"filter",
+         "Cells",
+         R"(["7", "12"])",
+         "plovdex-run::NoteCellsColumnTwins",
+         {"the Cells output holds column 2 ('Qty')", "which the name 'qty' matches alike"}},
+        {"group",
+         "Value",
+         R"(["12", "3", "7"])",
+         "plovdex-run::NoteGroupColumnTwins",
+         {"the groups are of column 2 ('Qty'), the leftmost of the columns 2 ('Qty'), 4 ('QTY'), "
+          "which the name 'QTY' matches alike: Group By ignores letter case"}},
+        {"cell-upper",
+         "Cell",
+         R"("30")",
+         "plovdex-run::NoteCellColumnTwins",
+         {"the cell is from column 4 ('QTY'), the leftmost named 'QTY' in this letter case",
+          "the name matches the columns 2 ('Qty'), 4 ('QTY')"}},
+        {"cell-mixed",
+         "Cell",
+         R"("3")",
+         "plovdex-run::NoteCellColumnTwins",
+         {"the cell is from column 2 ('Qty')", "the columns 2 ('Qty'), 4 ('QTY')"}},
+        // Add Column takes any name, one the table has too: Get Cell takes the leftmost.
+        {"cell-added",
+         "Cell",
+         R"("3")",
+         "plovdex-run::NoteCellColumnTwins",
+         {"the cell is from column 2 ('Qty')", "the columns 2 ('Qty'), 4 ('QTY'), 5 ('Qty')"}},
+        {"cell-unique", "Cell", R"("a")", nullptr, {}},
+        {"group-unique", "Value", R"(["1", "2", "3"])", nullptr, {}},
+        {"filter-unique", "Cells", R"(["b"])", nullptr, {}},
+        // A miss has its own note, which names the column alike.
+        {"cell-miss", nullptr, nullptr, nullptr, {}},
+        // The header's names are trimmed for every lookup; Apply Filter trims the name too.
+        {"blanks-filter",
+         "Indicies",
+         "[1]",
+         "plovdex-run::NoteFilterColumnTwins",
+         {"compared column 1 ('Part'), the leftmost of the columns 1 ('Part'), 3 (' part '), "
+          "which the name ' part ' matches alike"}},
+        {"blanks-cell",
+         "Cell",
+         R"("B")",
+         "plovdex-run::NoteCellColumnTwins",
+         {"the cell is from column 3 (' part '), the leftmost named 'part'",
+          "the columns 1 ('Part'), 3 (' part ')"}},
+        {"blanks-group", "Value", "[]", nullptr, {}},
+    };
+    for (const TwinCase& c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_EQ(nodes.count(c.node), 1u) << run.out;
+        const nlohmann::json& node = *nodes[c.node];
+        if (c.port != nullptr) {
+            const nlohmann::json* value = nullptr;
+            for (const nlohmann::json& output : node["outputs"]) {
+                if (output["port"] == c.port) value = &output["value"];
+            }
+            ASSERT_NE(value, nullptr) << node.dump(1);
+            EXPECT_EQ(*value, nlohmann::json::parse(c.value)) << c.port;
+        }
+        const nlohmann::json* found = nullptr;
+        for (const nlohmann::json& note : node["notes"]) {
+            const std::string key = note["key"];
+            if (c.key != nullptr ? key == c.key : Contains(key, "ColumnTwins")) found = &note;
+        }
+        if (c.key == nullptr) {
+            EXPECT_EQ(found, nullptr) << Describe(node["notes"]);
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.key << ": " << Describe(node["notes"]);
+        const std::string text = (*found)["text"];
+        for (const char* fragment : c.fragments) {
+            EXPECT_TRUE(Contains(text, fragment)) << fragment << "\n--- in: " << text;
+        }
+    }
+}
+
+// Each run of a node run once per element finds its own column, and its note says which run.
+TEST(RunnerNotes, SayWhichRunOfANodeUsedWhichOfTheColumnsNamedAlike) {
+    const fs::path dir = FreshDirectory("column-twins-runs");
+    PlovdexTest::WriteBytes(dir / "twins.csv", "id,Qty,name,QTY\n1,3,a,30\n");
+    PlovdexTest::WriteBytes(
+        dir / "graph.json",
+        R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": "twins.csv"}},
+                      {"id": "cells", "kind": "GetCell",
+                       "inputs": {"Table": {"link": "read.Table"}, "Column": ["QTY", "name", "Qty"], "Row": 1}}]})");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    for (const char* expected : {"  note: run 1 of 3: the cell is from column 4 ('QTY')",
+                                 "  note: run 3 of 3: the cell is from column 2 ('Qty')"}) {
+        EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;
+    }
+    EXPECT_FALSE(Contains(run.out, "run 2 of 3")) << run.out;
+}
+
 // An object is shown by its own description, empty or not: an empty row is not "Row 2".
 TEST(RunnerDescriptions, AreShownAsTheObjectGivesThemAndXmlByItsStart) {
     const fs::path dir = CopyNotes();
@@ -206,7 +354,8 @@ TEST(RunnerDescriptions, AreShownAsTheObjectGivesThemAndXmlByItsStart) {
     std::map<std::string, std::string> described;
     const nlohmann::json result = nlohmann::json::parse(run.out);
     for (const nlohmann::json& node : result["nodes"]) {
-        described[node["id"].get<std::string>()] = node["outputs"][0]["description"].get<std::string>();
+        described[node["id"].get<std::string>()] =
+            node["outputs"][0]["description"].get<std::string>();
     }
     EXPECT_EQ(described["empty-row"], "");
     EXPECT_EQ(described["row-12"], "Row 12");

@@ -72,11 +72,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
         TableFacts::Of(run.Input(ApplyFilterNodeTemplate::GetTableInputName()));
     if (!facts) return;
     for (std::size_t i = 0; i < filters.size(); ++i) {
-        const std::string column =
-            filters[i]
-                ->GetStringProperty(
-                    TableFilterObjectProxyTemplate::GetColumnPropertyAttributeName())
-                .str();
+        const std::string column = FilterColumn(filters[i]);
         if (facts->Find(column, ColumnLookup::IgnoringCaseTrimmed)) continue;
         notes.Say("plovdex-run::NoteFilterNoColumn",
                   "filter %1 (%2) selects no row, so neither does the node: %3",

@@ -50,6 +50,7 @@ NoteList MakeNotes(const Rule::NodeExecution& execution, TableOrigins& origins) 
             TableReadNotes(run, notes);
             TableWriteNotes(run, notes);
             MissNotes(run, notes);
+            ShadowedColumnNotes(run, notes);
             ComparisonNotes(run, notes);
             XmlNotes(run, notes);
             FollowOrigins(run);

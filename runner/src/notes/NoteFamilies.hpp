@@ -23,6 +23,9 @@ void TableWriteNotes(const NodeRun& run, NoteList& notes);
 /// A column name or a row number that finds nothing (Get Cell, Get Row, Group By, Apply
 /// Filter).
 void MissNotes(const NodeRun& run, NoteList& notes);
+/// A column name that reaches a column while other columns' names equal it but for letter case
+/// (Get Cell, Group By, Apply Filter): which one the node used.
+void ShadowedColumnNotes(const NodeRun& run, NoteList& notes);
 /// A filter that compared as text where numbers were likely meant; an operator outside the six.
 void ComparisonNotes(const NodeRun& run, NoteList& notes);
 /// Starts reading the columns of table files that the filters of an Apply Filter about to run

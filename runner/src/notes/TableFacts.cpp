@@ -23,20 +23,19 @@ bool SameIgnoringCase(const UString& a, const UString& b) {
 
 UString Trimmed(const std::string& text) { return UString(std::string_view(text)).trim(); }
 
-std::string RuleOf(ColumnLookup lookup) {
-    switch (lookup) {
-        case ColumnLookup::Exact:
-            return Text("plovdex-run::LookupExact",
-                        "Get Cell matches a column name exactly: letter case and blanks count, "
-                        "though the header's names are trimmed");
-        case ColumnLookup::IgnoringCase:
-            return Text("plovdex-run::LookupIgnoringCase",
-                        "Group By ignores letter case, but not blanks around the name");
-        case ColumnLookup::IgnoringCaseTrimmed:
-            return Text("plovdex-run::LookupIgnoringCaseTrimmed",
-                        "Apply Filter ignores letter case and blanks around the name");
+// Calls take(position) for each header name, left to right, that a node's lookup of `name`
+// matches, until take answers false.
+template <class Take>
+void ForEachMatch(const std::vector<std::string>& header, const std::string& name,
+                  ColumnLookup lookup, Take take) {
+    const UString given(std::string_view{name});
+    const UString wanted = lookup == ColumnLookup::IgnoringCaseTrimmed ? given.trim() : given;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const UString trimmed = Trimmed(header[i]);
+        const bool same =
+            lookup == ColumnLookup::Exact ? trimmed == wanted : SameIgnoringCase(trimmed, wanted);
+        if (same && !take(i)) return;
     }
-    return std::string();
 }
 
 // The header name a miss most likely meant, and how it differs.
@@ -82,6 +81,28 @@ std::string NearMatch(const std::vector<std::string>& header, const std::string&
 
 }  // namespace
 
+std::string LookupRule(ColumnLookup lookup) {
+    switch (lookup) {
+        case ColumnLookup::Exact:
+            return Text("plovdex-run::LookupExact",
+                        "Get Cell matches a column name exactly: letter case and blanks count, "
+                        "though the header's names are trimmed");
+        case ColumnLookup::IgnoringCase:
+            return Text("plovdex-run::LookupIgnoringCase",
+                        "Group By ignores letter case, but not blanks around the name");
+        case ColumnLookup::IgnoringCaseTrimmed:
+            return Text("plovdex-run::LookupIgnoringCaseTrimmed",
+                        "Apply Filter ignores letter case and blanks around the name");
+    }
+    return std::string();
+}
+
+std::string FilterColumn(const ObjectProxy* filter) {
+    return filter
+        ->GetStringProperty(Table::TableFilterObjectProxyTemplate::GetColumnPropertyAttributeName())
+        .str();
+}
+
 std::optional<TableFacts> TableFacts::Of(const ObjectProxy* table) {
     const std::optional<TableSize> size = TableSizeOf(table);
     if (!size) return std::nullopt;
@@ -98,17 +119,27 @@ std::optional<std::size_t> TableFacts::Find(const std::string& name, ColumnLooku
     return FindColumn(header, name, lookup);
 }
 
+std::vector<std::size_t> TableFacts::AlikeIgnoringCase(const std::string& name,
+                                                       ColumnLookup lookup) const {
+    // Get Cell takes the name as given, as Group By does: it only also counts letter case.
+    const ColumnLookup ignoring =
+        lookup == ColumnLookup::Exact ? ColumnLookup::IgnoringCase : lookup;
+    std::vector<std::size_t> alike;
+    ForEachMatch(header, name, ignoring, [&alike](std::size_t i) {
+        alike.push_back(i);
+        return true;
+    });
+    return alike;
+}
+
 std::optional<std::size_t> FindColumn(const std::vector<std::string>& header,
                                       const std::string& name, ColumnLookup lookup) {
-    const UString given(std::string_view{name});
-    const UString wanted = lookup == ColumnLookup::IgnoringCaseTrimmed ? given.trim() : given;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const UString trimmed = Trimmed(header[i]);
-        const bool same =
-            lookup == ColumnLookup::Exact ? trimmed == wanted : SameIgnoringCase(trimmed, wanted);
-        if (same) return i;
-    }
-    return std::nullopt;
+    std::optional<std::size_t> found;
+    ForEachMatch(header, name, lookup, [&found](std::size_t i) {
+        found = i;
+        return false;
+    });
+    return found;
 }
 
 std::string TableFacts::Miss(const std::string& name, ColumnLookup lookup) const {
@@ -116,9 +147,10 @@ std::string TableFacts::Miss(const std::string& name, ColumnLookup lookup) const
         return Text("plovdex-run::NoColumns", "no column is named %1: the table has no columns",
                     {Quoted(Shown(name))});
     }
-    return Text(
-        "plovdex-run::ColumnMiss", "no column is named %1; %2%3; the table's columns are: %4",
-        {Quoted(Shown(name)), RuleOf(lookup), NearMatch(header, name, lookup), SomeNames(header)});
+    return Text("plovdex-run::ColumnMiss",
+                "no column is named %1; %2%3; the table's columns are: %4",
+                {Quoted(Shown(name)), LookupRule(lookup), NearMatch(header, name, lookup),
+                 SomeNames(header)});
 }
 
 void ForEachRow(const ObjectProxy* table,
@@ -141,15 +173,19 @@ void ForEachRow(const ObjectProxy* table,
 }
 
 std::string SomeNames(const std::vector<std::string>& names, std::size_t limit) {
+    if (names.empty()) return Text("plovdex-run::None", "none");
+    return SomeItems(
+        names.size(), [&names](std::size_t i) { return Quoted(Shown(names[i])); }, limit);
+}
+
+std::string SomeItems(std::size_t count, const std::function<std::string(std::size_t)>& item,
+                      std::size_t limit) {
     std::string text;
-    for (std::size_t i = 0; i < names.size() && i < limit; ++i) {
-        text += (i == 0 ? "" : ", ") + Quoted(Shown(names[i]));
+    for (std::size_t i = 0; i < count && i < limit; ++i) text += (i == 0 ? "" : ", ") + item(i);
+    if (count > limit) {
+        text += Text("plovdex-run::AndMoreNames", " and %1 more", {std::to_string(count - limit)});
     }
-    if (names.size() > limit) {
-        text += Text("plovdex-run::AndMoreNames", " and %1 more",
-                     {std::to_string(names.size() - limit)});
-    }
-    return names.empty() ? Text("plovdex-run::None", "none") : text;
+    return text;
 }
 
 }  // namespace Zavrel::Runner

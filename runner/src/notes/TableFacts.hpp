@@ -18,6 +18,13 @@ enum class ColumnLookup {
     IgnoringCaseTrimmed  // Apply Filter: the name trimmed, letter case ignored
 };
 
+/// How a node finds a column by its name, in words: "Group By ignores letter case, but not
+/// blanks around the name".
+std::string LookupRule(ColumnLookup lookup);
+
+/// The column name of a Table Filter object, which Apply Filter looks up.
+std::string FilterColumn(const Rule::ObjectProxy* filter);
+
 /// What the notes read of a Table object cheaply: its header and its size.
 struct TableFacts {
     std::vector<std::string> header;
@@ -29,6 +36,11 @@ struct TableFacts {
     /// The position of the column a node finds by `name`, as that node finds it (among header
     /// names equal ignoring case, the leftmost), or nothing.
     std::optional<std::size_t> Find(const std::string& name, ColumnLookup lookup) const;
+
+    /// The positions of the columns that `name` matches, leftmost first, when letter case is
+    /// ignored but blanks count as `lookup` counts them: the column a node uses, and those it
+    /// takes for that one (or, for Get Cell, tells from it by letter case alone).
+    std::vector<std::size_t> AlikeIgnoringCase(const std::string& name, ColumnLookup lookup) const;
 
     /// Why a name found no column, for a note: the lookup's rule, the near match if one is
     /// near enough, and the table's columns.
@@ -55,5 +67,10 @@ std::string Shown(std::string_view text);
 
 /// Up to `limit` of the names, quoted and joined by ", ", with "and N more" after them.
 std::string SomeNames(const std::vector<std::string>& names, std::size_t limit = 20);
+
+/// Up to `limit` of `count` items (item(i) for the i-th, from 0) joined by ", ", with "and N
+/// more" after them.
+std::string SomeItems(std::size_t count, const std::function<std::string(std::size_t)>& item,
+                      std::size_t limit = 20);
 
 }  // namespace Zavrel::Runner

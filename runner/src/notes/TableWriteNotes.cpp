@@ -33,8 +33,9 @@ void HeaderNotes(const TableFacts& facts, char separator, NoteList& notes) {
     for (const std::string& name : repeated) {
         problems.push_back(Text("plovdex-run::HeaderRepeated",
                                 "%1 is there twice (names are compared as the reader compares "
-                                "them, so names differing only in letter case or accents count "
-                                "as one)",
+                                "them: letter case and accents tell names apart, but not how an "
+                                "accent is encoded, nor invisible characters such as control "
+                                "characters)",
                                 {Quoted(Shown(name))}));
     }
     if (std::find(facts.header.begin(), facts.header.end(), std::string()) != facts.header.end()) {
