@@ -15,25 +15,15 @@
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
 
+#include "ScopedThreads.hpp"
 #include "SysTestSupport.hpp"
 
 namespace {
 
 using Zavrel::System::Parallel;
 using Zavrel::SysTest::LogCapture;
+using Zavrel::SysTest::ScopedThreads;
 using Zavrel::SysTest::ScopedVariable;
-
-// Sets the thread count for a test and puts the one before back.
-class ScopedThreads {
-public:
-    explicit ScopedThreads(std::size_t threads) : m_before(Parallel::SetThreads(threads)) {}
-    ~ScopedThreads() { Parallel::SetThreads(m_before); }
-    ScopedThreads(const ScopedThreads&) = delete;
-    ScopedThreads& operator=(const ScopedThreads&) = delete;
-
-private:
-    std::size_t m_before;
-};
 
 struct LoopCase {
     const char* what;
@@ -79,6 +69,50 @@ TEST(ParallelLoopOrderTest, OneThreadRunsTheRangesInOrderOnTheCallersThread) {
         begins.push_back(begin);
     });
     EXPECT_EQ(begins, (std::vector<std::size_t>{0, 3, 6, 9}));
+}
+
+// Loops called from two threads at once run at the same time, and each call returns once its
+// own ranges are done, each index once: no range of one loop goes to the other's body.
+TEST(ParallelSideBySideTest, LoopsFromTwoThreadsRunAtOnceEachOverExactlyItsOwnRanges) {
+    const ScopedThreads threads(4);
+    struct Side {
+        std::size_t count;
+        std::vector<std::atomic<int>> calls;
+        std::atomic<bool> beyond{false};  // a range past the end of this loop
+        bool met = false;                 // the other loop was running too
+    };
+    std::atomic<int> inside{0};
+    const auto run = [&inside](Side& side, bool meet) {
+        std::atomic<bool> entered{false};
+        Parallel::For(side.count, 3, [&](std::size_t begin, std::size_t end) {
+            if (end > side.count) side.beyond = true;
+            if (meet && !entered.exchange(true)) {
+                // Stays until the other loop is in a range, for a while at most: one loop at a
+                // time would keep the other out for as long.
+                ++inside;
+                for (int wait = 0; wait < 5000 && inside < 2; ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                side.met = inside >= 2;
+            }
+            for (std::size_t i = begin; i < std::min(end, side.count); ++i) ++side.calls[i];
+        });
+    };
+    // The first round meets; the others cross often, for the sanitizers.
+    for (int round = 0; round < 50; ++round) {
+        Side a{1000, std::vector<std::atomic<int>>(1000)};
+        Side b{777, std::vector<std::atomic<int>>(777)};
+        std::thread other([&] { run(b, round == 0); });
+        run(a, round == 0);
+        // Returned before the other loop is waited for: its own indexes are all done.
+        for (std::size_t i = 0; i < a.count; ++i) ASSERT_EQ(a.calls[i], 1) << "index " << i;
+        other.join();
+        for (std::size_t i = 0; i < b.count; ++i) ASSERT_EQ(b.calls[i], 1) << "index " << i;
+        ASSERT_FALSE(a.beyond || b.beyond);
+        if (round == 0) {
+            EXPECT_TRUE(a.met && b.met) << "the loops ran one after the other";
+        }
+    }
 }
 
 TEST(ParallelLoopErrorTest, TheFirstErrorReachesTheCallerOnceEveryRangeHasReturned) {

@@ -12,6 +12,10 @@ namespace Zavrel::System {
 /// caller's, and returns once every range is done, so no work of a caller is left running when
 /// a loop returns. The threads live as long as the host and are joined when it ends.
 ///
+/// Loops may be called from several threads at once (the main thread and work on the
+/// background lane, say, see Background.hpp): each caller takes part in its own loop and
+/// returns once its own ranges are done, and a free thread helps whichever loops are running.
+///
 /// Threads: one per processor the process may run on, unless PLOVDEX_THREADS names a number
 /// (a run of the runner may set another with --threads). With one thread every loop runs on
 /// the caller's thread, in order.

@@ -1,0 +1,43 @@
+#include <zavrel/system/Background.hpp>
+
+#include "ThreadPool.hpp"
+
+namespace Zavrel::System {
+
+Background::Shared::~Shared() = default;
+
+bool Background::Shared::RunUnlessBegun() noexcept {
+    int waiting = kWaiting;
+    if (!m_stage.compare_exchange_strong(waiting, kRunning, std::memory_order_acq_rel)) {
+        return false;
+    }
+    try {
+        Call();
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    // Whoever runs the work holds it, so it outlives the waiters' wake-up.
+    m_stage.store(kDone, std::memory_order_release);
+    m_stage.notify_all();
+    return true;
+}
+
+void Background::Shared::Wait() noexcept {
+    if (RunUnlessBegun()) return;
+    for (int stage = m_stage.load(std::memory_order_acquire); stage != kDone;
+         stage = m_stage.load(std::memory_order_acquire)) {
+        m_stage.wait(stage, std::memory_order_acquire);
+    }
+}
+
+bool Background::Beside() noexcept {
+    try {
+        return Pool::Instance().Beside();
+    } catch (...) {
+        return false;
+    }
+}
+
+void Background::Hand(std::shared_ptr<Shared> work) { Pool::Instance().Hand(std::move(work)); }
+
+}  // namespace Zavrel::System
