@@ -6,16 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
-
-#include "../system/SignalsBlocked.hpp"
+#include <zavrel/system/Background.hpp>
 
 namespace Zavrel::Files::AfterRename {
 namespace {
@@ -52,74 +48,83 @@ void Finish(std::vector<Task>& tasks) noexcept {
     tasks.clear();
 }
 
+// Hands what waits to the host's background lane, one batch at a time: renames made while a
+// batch is under way share the next one's sync.
 class Finisher {
 public:
-    Finisher() = default;
+    // The lane's threads outlive this (they are made first), and so go on serving the batch
+    // that this waits for at its end.
+    Finisher() { (void)System::Background::Beside(); }
     Finisher(const Finisher&) = delete;
     Finisher& operator=(const Finisher&) = delete;
 
     // Finishes what still waits before the library goes.
     ~Finisher() {
+        System::Task<void> batch;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
+            batch = m_batch;
         }
-        m_wake.notify_one();
-        if (m_thread.joinable()) m_thread.join();
+        if (batch.valid()) batch.wait();
         Finish(m_waiting);
     }
 
     void Add(Task task) noexcept {
+        System::Task<void> stranded;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_stopping && m_waiting.size() < kMostWaiting && Started()) {
-                try {
-                    m_waiting.push_back(task);
-                    lock.unlock();
-                    m_wake.notify_one();
-                    return;
-                } catch (const std::bad_alloc&) {
-                    // Finished here and now, below.
-                }
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_stopping && System::Background::Beside()) {
+                if (Queued(task)) return;
+            } else if (m_handed) {
+                stranded = m_batch;  // the lane has no thread for it now (one thread, say)
             }
         }
+        // Here and now, after what came before it.
+        if (stranded.valid()) stranded.wait();
         if (task.sync) (void)::fsync(task.fd);
         ::close(task.fd);
     }
 
 private:
-    // Called with the mutex held.
-    bool Started() noexcept {
-        if (!m_thread.joinable() && !m_unavailable) {
-            const System::SignalsBlocked blocked;
-            try {
-                m_thread = std::thread([this] { Serve(); });
-            } catch (const std::system_error&) {
-                m_unavailable = true;
-            }
+    // Called with the mutex held: whether the task waits for a batch on the lane, handed it
+    // unless one is there to take it.
+    bool Queued(Task task) noexcept {
+        if (m_waiting.size() >= kMostWaiting) return false;
+        try {
+            m_waiting.push_back(task);
+        } catch (const std::bad_alloc&) {
+            return false;
         }
-        return m_thread.joinable();
+        if (m_handed) return true;
+        try {
+            m_batch = System::Background::Start([this] { Serve(); });
+        } catch (const std::bad_alloc&) {
+            m_waiting.pop_back();  // nothing else waits without a batch
+            return false;
+        }
+        m_handed = true;
+        return true;
     }
 
-    void Serve() {
+    // Finishes what waits, and what comes meanwhile, until nothing does.
+    void Serve() noexcept {
         std::vector<Task> taken;
         std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
-            if (m_waiting.empty()) return;
+        while (!m_waiting.empty()) {
             taken.swap(m_waiting);
             lock.unlock();
             Finish(taken);
             lock.lock();
         }
+        m_handed = false;
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::vector<Task> m_waiting;
     bool m_stopping = false;
-    bool m_unavailable = false;
-    std::thread m_thread;
+    bool m_handed = false;  // a batch is on the lane, and takes what is added
+    System::Task<void> m_batch;
 };
 
 Finisher& TheFinisher() {

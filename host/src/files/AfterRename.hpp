@@ -1,6 +1,6 @@
 #pragma once
 
-// What follows the rename of a replacement, done on a thread of the host's own while the
+// What follows the rename of a replacement, done on the host's background lane while the
 // caller goes on with its next file:
 // - the previous file the rename took the name from is let go of: its blocks are freed when
 //   its last descriptor closes, which on a journalling file system costs about as much as the
@@ -9,8 +9,8 @@
 //   folder covers every rename in it before the sync, so renames made while a sync is on its
 //   way share the next one.
 // Every descriptor given is closed, and every folder given synced, before the host library
-// ends; where that thread cannot be started, or many are already waiting, on the caller's
-// thread at once.
+// ends; where the lane cannot take them beside the caller (one thread, or none to be had), or
+// many are already waiting, on the caller's thread at once.
 
 namespace Zavrel::Files::AfterRename {
 

@@ -8,14 +8,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <plovdex_test/StagedFaults.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zavrel/files/AtomicFileWriter.hpp>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/files/Temporaries.hpp>
+#include <zavrel/system/Background.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -278,6 +284,50 @@ INSTANTIATE_TEST_SUITE_P(Targets, WriterReplacedTest,
                                          ReplacedCase{"named pipe", S_IFIFO},
                                          ReplacedCase{"nothing", 0}),
                          Zavrel::SysTest::NameByWhat());
+
+// The file writer hands the file a commit replaced, held across the rename, to the lane: with
+// the lane busy, it is still held when the process ends, and closed before the host goes.
+struct Replaced {
+    TempDirectory* dir = nullptr;
+    struct stat file {};
+    bool held = false;  // after the commit, where the file system lets the writer hold it
+};
+Replaced g_replaced;
+
+void CheckReplacedClosed() {
+    const bool open = HoldsOpen(g_replaced.file);
+    delete g_replaced.dir;
+    // A file system on which the writer holds nothing (a network share) shows nothing here.
+    if (g_replaced.held && open) {
+        std::fprintf(stderr, "the replaced file is still open\n");
+        std::_Exit(1);
+    }
+}
+
+TEST(WriterEndTest, AReplacedFileStillHeldAtTheEndIsClosedBeforeTheHostGoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(CheckReplacedClosed);
+            // One thread for the lane, kept busy past the end.
+            Zavrel::System::Parallel::SetThreads(2);
+            Zavrel::System::Background::Start(
+                [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+            g_replaced.dir = new TempDirectory;
+            const std::string target = g_replaced.dir->Path("out.csv");
+            WriteBytes(target, "previous\n");
+            ::stat(target.c_str(), &g_replaced.file);
+            std::unique_ptr<AtomicFileWriter> writer;
+            if (AtomicFileWriter::Open(target, writer) != 0 || writer->Write("new\n") != 0 ||
+                writer->Commit() != 0) {
+                std::_Exit(2);
+            }
+            writer.reset();
+            g_replaced.held = HoldsOpen(g_replaced.file);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 // What a signal handler does before the process ends: every open writer's temporary file goes,
 // and the targets keep their content.
