@@ -10,10 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 #include <zavrel/files/Files.hpp>
+#include <zavrel/system/Parallel.hpp>
 #include <zavrel/text/UString.hpp>
 #include <zavrel/text/Utf8Validation.hpp>
 
@@ -438,16 +438,6 @@ std::vector<std::uint64_t> PartBounds(std::uint64_t begin, std::uint64_t end, un
     return bounds;
 }
 
-// Runs part(k) for every k below `parts`, the first on this thread, and waits for all.
-template <class Part>
-void RunParts(std::size_t parts, Part&& part) {
-    std::vector<std::thread> threads;
-    threads.reserve(parts > 0 ? parts - 1 : 0);
-    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back([&part, k] { part(k); });
-    if (parts > 0) part(0);
-    for (std::thread& thread : threads) thread.join();
-}
-
 // The cells of a line by the reader's rules: the fields between separators, less a last field
 // that is empty or exactly one blank. An empty line has none.
 inline std::size_t CellCount(const Line& line, char separator) {
@@ -592,7 +582,7 @@ private:
     bool m_in_body = false;
 };
 
-// Reads the rows of a file in parts, one thread each, and joins what they found in order.
+// Reads the rows of a file in parts, side by side, and joins what they found in order.
 // `make` gives the checks of a part given the place of its result.
 template <bool kColumn, class Result, class Make>
 bool ReadBody(int fd, std::uint64_t begin, std::uint64_t end, unsigned threads, char separator,
@@ -601,13 +591,16 @@ bool ReadBody(int fd, std::uint64_t begin, std::uint64_t end, unsigned threads, 
     const std::size_t parts = bounds.size() - 1;
     results.resize(parts);
     std::vector<char> read(parts, 0);
-    RunParts(parts, [&](std::size_t k) {
-        try {
-            auto checks = make(results[k]);
-            read[k] =
-                WalkRange<kColumn>(fd, bounds[k], bounds[k + 1], k == 0, separator, column, checks);
-        } catch (const std::exception&) {
-            read[k] = 0;  // out of memory, say: no note is better than a wrong one
+    // On the host's threads and this one, each part a range of its own.
+    System::Parallel::For(parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            try {
+                auto checks = make(results[k]);
+                read[k] = WalkRange<kColumn>(fd, bounds[k], bounds[k + 1], k == 0, separator,
+                                             column, checks);
+            } catch (const std::exception&) {
+                read[k] = 0;  // out of memory, say: no note is better than a wrong one
+            }
         }
     });
     return std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; });

@@ -59,9 +59,9 @@ struct TableFileScan {
     ColumnNumbers column_numbers;
 };
 
-/// Scans a regular table file, in parts read by up to `threads` threads. `separator` is ',' or
-/// '\t'; lines are checked for UTF-8 when `check_utf8` is set. The numbers of one of the
-/// `columns` (names) are read in the same pass.
+/// Scans a regular table file, in up to `threads` parts read side by side on the host's
+/// threads (System::Parallel). `separator` is ',' or '\t'; lines are checked for UTF-8 when
+/// `check_utf8` is set. The numbers of one of the `columns` (names) are read in the same pass.
 TableFileScan ScanTableFile(const std::string& path, char separator, bool check_utf8,
                             unsigned threads, const std::vector<std::string>& columns = {});
 
@@ -103,8 +103,8 @@ private:
     std::atomic<bool> m_failed{false};
 };
 
-/// Reads column `column` (counted from 0) of a table file and finds its first cell that is
-/// not a number.
+/// Reads column `column` (counted from 0) of a table file, in up to `threads` parts as
+/// ScanTableFile does, and finds its first cell that is not a number.
 ColumnNumbers ScanColumnNumbers(const std::string& path, char separator, std::size_t column,
                                 unsigned threads);
 

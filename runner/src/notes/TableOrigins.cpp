@@ -1,6 +1,5 @@
 #include "notes/TableOrigins.hpp"
 
-#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -86,9 +85,7 @@ void TableOrigins::SettleScan(TableFile& file) const {
         StartScan(file);
         return;
     }
-    std::promise<TableFileScan> made;
-    made.set_value(std::move(*seen));
-    file.scan = made.get_future().share();
+    file.scan = System::Task<TableFileScan>(std::move(*seen));
 }
 
 void TableOrigins::StartScan(TableFile& file) const {

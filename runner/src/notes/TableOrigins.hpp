@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,8 +11,8 @@
 #include <unordered_map>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
+#include <zavrel/system/Background.hpp>
 
-#include "cli/SignalHandling.hpp"
 #include "notes/TableFileScan.hpp"
 #include "notes/TableReadWatch.hpp"
 
@@ -29,8 +28,8 @@ struct TableFile {
     std::vector<std::string> filtered;  // columns filters will compare, asked of the scan
     /// Makes the scan out of the node's own reading, until the node has run; then null.
     std::unique_ptr<TableReadWatch> watch;
-    std::shared_future<TableFileScan> scan;
-    std::map<std::size_t, std::shared_future<ColumnNumbers>> columns;  // by position
+    System::Task<TableFileScan> scan;
+    std::map<std::size_t, System::Task<ColumnNumbers>> columns;  // by position
 };
 
 /// Where the rows of a table come from, when a table file holds them.
@@ -94,10 +93,11 @@ public:
     static bool SameFile(const struct stat& a, const struct stat& b);
 
 private:
-    // Work beside the run, on a thread that leaves the ending signals to the main thread; or,
-    // with one thread, on the main thread when its result is asked for. What reading a file
-    // again makes the host log belongs to no node (the node's own reading said it, once), and
-    // would land in whichever node's log is open by then, or on stderr: it is held, and let go.
+    // Work beside the run, on the host's background lane, whose threads leave the ending signals
+    // to the main thread; or, with one thread, on the thread that asks for its result, when it
+    // asks. What reading a file again makes the host log belongs to no node (the node's own
+    // reading said it, once), and would land in whichever node's log is open by then, or on
+    // stderr: it is held, and let go.
     template <class Work>
     auto Launch(Work work) const {
         auto quiet = [work = std::move(work)]() mutable {
@@ -105,9 +105,8 @@ private:
             const Diagnostics::LogHolding holding(unsaid);
             return work();
         };
-        if (m_threads <= 1) return std::async(std::launch::deferred, std::move(quiet)).share();
-        const EndingSignalsKept kept;  // the new thread starts with them blocked
-        return std::async(std::launch::async, std::move(quiet)).share();
+        if (m_threads <= 1) return System::Background::Defer(std::move(quiet));
+        return System::Background::Start(std::move(quiet));
     }
 
     struct Entry {
