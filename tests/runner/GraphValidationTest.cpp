@@ -1,8 +1,11 @@
 // Loading and validating graph files: every problem names its file, node, port and a fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <plovdex_test/CaseNames.hpp>
 #include <string>
+#include <vector>
 
 #include "graph/GraphLoader.hpp"
 #include "graph/GraphValidator.hpp"
@@ -91,6 +94,103 @@ TEST(GraphValidation, ReportsEveryProblemAtOnce) {
     EXPECT_NE(text.find(path + ": node 'write': unknown kind 'WriteTabel'"), std::string::npos)
         << text;
 }
+
+// Graphs with problems of several kinds: each problem is said in one pass, whatever else is
+// wrong around it, and none is made up of another (a value that could not be read is not also
+// missing, nor of a wrong kind, nor of another length).
+struct ProblemsTogether {
+    const char* name;
+    const char* graph;
+    std::vector<BadGraph> problems;  // `file` unused: the graph is inline
+};
+
+void PrintTo(const ProblemsTogether& c, std::ostream* os) { *os << c.name; }
+
+class ProblemsTogetherTest : public testing::TestWithParam<ProblemsTogether> {};
+
+TEST_P(ProblemsTogetherTest, AreAllReportedAtOnce) {
+    const ProblemsTogether& c = GetParam();
+    LoadedGraph loaded = LoadGraphText(c.graph, "together.json");
+    ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
+    const GraphErrors errors = ValidateGraph(loaded.graph).errors;
+    for (const BadGraph& expected : c.problems) {
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const GraphError& e) {
+                                    return e.node == expected.node && e.port == expected.port &&
+                                           e.problem.find(expected.fragment) != std::string::npos;
+                                }))
+            << "expected node '" << expected.node << "', port '" << expected.port
+            << "': " << expected.fragment << "\ngot:\n"
+            << AllErrors(errors);
+    }
+    EXPECT_EQ(errors.size(), c.problems.size()) << AllErrors(errors);
+}
+
+const ProblemsTogether kProblemsTogether[] = {
+    {"shape and kinds",
+     R"({"nodes": [
+        {"id": "read", "kind": "ReadTable", "input": "parts.csv", "inputs": {"File": "parts.csv"}},
+        {"id": "huge", "kind": "GetCell",
+         "inputs": {"Table": {"link": "read.Table"}, "Column": "Name",
+                    "Row": 99999999999999999999999}},
+        {"id": "half", "kind": "GetCell",
+         "inputs": {"Table": {"link": "read.Table"}, "Column": "Name", "Row": 1.5}},
+        {"id": "word", "kind": "GetCell",
+         "inputs": {"Table": {"link": "read.Table"}, "Column": "Name", "Row": "one"}},
+        {"id": "cheap", "kind": "ConstructFilter",
+         "inputs": {"Column": "Price", "Operator": "LessThan", "Value": "10"}},
+        {"id": "filter", "kind": "ApplyFilter",
+         "inputs": {"Table": {"link": "cheap.Filter"}, "Filter": [{"link": "cheap.Filter"}]}},
+        {"id": "text", "kind": "ApplyFilter",
+         "inputs": {"Table": {"link": "word.Cell"}, "Filter": [{"link": "cheap.Filter"}]}}
+     ]})",
+     {{"", "read", "", "unknown key 'input' in this node"},
+      {"", "huge", "Row", "the integer 9.999999999999999e+22 is out of range"},
+      {"", "half", "Row", "the value 1.5 is not a text, an integer"},
+      {"", "word", "Row", "the port takes an integer, but gets a text"},
+      {"", "filter", "Table", "the port takes a Table object, but gets a TableFilter object"},
+      {"", "text", "Table", "the port takes a Table object, but gets a text"}}},
+    {"kinds in and behind a cycle",
+     R"({"nodes": [
+        {"id": "cheap", "kind": "ConstructFilter",
+         "inputs": {"Column": "Price", "Operator": "LessThan", "Value": "10"}},
+        {"id": "a", "kind": "AddRow",
+         "inputs": {"Table": {"link": "b.ModifiedTable"}, "Row": [{"link": "cheap.Filter"}]}},
+        {"id": "b", "kind": "AddRow", "inputs": {"Table": {"link": "a.ModifiedTable"}, "Row": ["one"]}},
+        {"id": "after", "kind": "GetCell",
+         "inputs": {"Table": {"link": "a.ModifiedTable"}, "Column": "Name", "Row": "two"}}
+     ]})",
+     {{"", "a", "", "the node is part of a cycle: a -> b -> a"},
+      {"", "a", "Row", "element 1 of the list is a TableFilter object"},
+      {"", "b", "Row", "element 1 of the list is a text"},
+      {"", "after", "Row", "the port takes an integer, but gets a text"}}},
+    // Walking from p finds a <-> b first; p <-> q, reached only through p, is a cycle too.
+    {"a cycle behind a cycle",
+     R"({"nodes": [
+        {"id": "p", "kind": "JoinTexts", "inputs": {"Texts": [{"link": "a.Text"}, {"link": "q.Text"}]}},
+        {"id": "a", "kind": "FormatText", "inputs": {"Pattern": "x", "Value": {"link": "b.Text"}}},
+        {"id": "b", "kind": "FormatText", "inputs": {"Pattern": "x", "Value": {"link": "a.Text"}}},
+        {"id": "q", "kind": "FormatText", "inputs": {"Pattern": 5, "Value": {"link": "p.Text"}}}
+     ]})",
+     {{"", "p", "", "the node is part of a cycle: p -> q -> p"},
+      {"", "a", "", "the node is part of a cycle: a -> b -> a"},
+      {"", "q", "Pattern", "the port takes a text, but gets an integer"}}},
+    {"values that cannot be read",
+     R"({"nodes": [
+        {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"]}},
+        {"id": "cells", "kind": "GetCell",
+         "inputs": {"Table": {"link": "t.Table"}, "Column": ["A", "A"],
+                    "Row": [1, 1.5, -99999999999999999999, [2], [3]]}},
+        {"id": "row", "kind": "GetRow", "inputs": {"Table": {"link": "t.Table"}, "RowNumber": true}}
+     ]})",
+     {{"", "cells", "Row", "the value 1.5 is not"},
+      {"", "cells", "Row", "the integer -1e+20 is out of range"},
+      {"", "cells", "Row", "a list inside a list is not a value"},
+      {"", "row", "RowNumber", "the value true is not"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Graphs, ProblemsTogetherTest, testing::ValuesIn(kProblemsTogether),
+                         PlovdexTest::NameByName());
 
 TEST(GraphValidation, EveryOperatorOutsideTheSixIsAnError) {
     const std::string path = kData + "bad/unknown-operator.json";

@@ -1,5 +1,7 @@
 #include "graph/GraphLoader.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <zavrel/text/ControlEscaping.hpp>
@@ -65,6 +67,16 @@ bool ReadInteger(const Json& value, int& out) {
     return false;
 }
 
+// The parser holds an integer written beyond 64 bits as a floating-point number: it is still an
+// integer, out of range, and not some other kind of value.
+bool IsWholeBeyond64Bits(const Json& value) {
+    if (!value.is_number_float()) return false;
+    const double number = value.get<double>();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    return std::isfinite(number) && number == std::trunc(number) &&
+           (number < -kTwoTo63 || number >= 2 * kTwoTo63);
+}
+
 const char* const kValueForms =
     "a text, an integer, {\"link\": \"node.Port\"}, {\"entity\": \"name\"} or a list of these";
 
@@ -74,7 +86,7 @@ bool ReadElement(const Json& value, InputElement& out, std::string& problem) {
         out = value.get<std::string>();
         return true;
     }
-    if (value.is_number_integer()) {
+    if (value.is_number_integer() || IsWholeBeyond64Bits(value)) {
         int v = 0;
         if (!ReadInteger(value, v)) {
             problem = Text("plovdex-run::IntegerRange",
@@ -132,32 +144,33 @@ void ReadInputs(const Json& inputs, NodeSpec& node, ShapeChecker& checker) {
     for (const auto& [port, value] : inputs.items()) {
         NodeInput input;
         input.port = port;
-        std::string problem;
-        bool ok = true;
+        // Every element that cannot be read is said, each problem once for the port.
+        std::vector<std::string> problems;
+        const auto read = [&](const Json& element) {
+            InputElement e;
+            std::string problem;
+            if (element.is_array()) {
+                problem = Text("plovdex-run::NestedList",
+                               "a list inside a list is not a value; flatten the list");
+            } else if (ReadElement(element, e, problem)) {
+                input.value.elements.push_back(std::move(e));
+                return;
+            }
+            if (std::find(problems.begin(), problems.end(), problem) == problems.end()) {
+                problems.push_back(std::move(problem));
+            }
+        };
         if (value.is_array()) {
             input.value.is_list = true;
-            for (const Json& element : value) {
-                InputElement e;
-                if (element.is_array()) {
-                    problem = Text("plovdex-run::NestedList",
-                                   "a list inside a list is not a value; flatten the list");
-                    ok = false;
-                } else if (!ReadElement(element, e, problem)) {
-                    ok = false;
-                }
-                if (!ok) break;
-                input.value.elements.push_back(std::move(e));
-            }
+            for (const Json& element : value) read(element);
         } else {
-            InputElement e;
-            ok = ReadElement(value, e, problem);
-            input.value.elements.push_back(std::move(e));
+            read(value);
         }
-        if (ok) {
-            node.inputs.push_back(std::move(input));
-        } else {
-            checker.Add(node.id, port, problem);
-        }
+        for (std::string& problem : problems) checker.Add(node.id, port, std::move(problem));
+        if (!problems.empty()) node.unread.push_back(port);
+        // A single value that could not be read leaves nothing to check; a list its other
+        // elements.
+        if (problems.empty() || input.value.is_list) node.inputs.push_back(std::move(input));
     }
 }
 
@@ -280,6 +293,7 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
         loaded.errors = checker.Take();
         return loaded;
     }
+    // From here on the file is a graph, whatever is wrong in it: what is, the validator says.
     checker.CheckKeys(*root, {"comment", "entities", "nodes"}, "",
                       Text("plovdex-run::TheGraph", "the graph"));
     if (root->contains("comment") && (*root)["comment"].is_string()) {
@@ -294,7 +308,7 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
                          "the graph needs a \"nodes\" list of {\"id\", \"kind\", "
                          "\"inputs\"} objects"));
     }
-    loaded.errors = checker.Take();
+    loaded.graph.problems = checker.Take();
     return loaded;
 }
 

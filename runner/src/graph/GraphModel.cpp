@@ -1,6 +1,12 @@
 #include "graph/GraphModel.hpp"
 
+#include <algorithm>
+
 namespace Zavrel::Runner {
+
+bool NodeSpec::IsUnread(const std::string& port) const {
+    return std::find(unread.begin(), unread.end(), port) != unread.end();
+}
 
 const NodeSpec* Graph::FindNode(const std::string& id) const {
     for (const NodeSpec& node : nodes) {

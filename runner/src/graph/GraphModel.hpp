@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "graph/GraphError.hpp"
+
 namespace Zavrel::Runner {
 
 /// A reference to another node's output: "node.Port".
@@ -42,6 +44,12 @@ struct NodeSpec {
     std::string kind;
     std::string comment;
     std::vector<NodeInput> inputs;  // in file order
+    /// Ports given a value, or a list with an element, that could not be read (the problem is
+    /// among the graph's `problems`): given, but of no known kind. A list keeps its other
+    /// elements in `inputs`.
+    std::vector<std::string> unread;
+
+    bool IsUnread(const std::string& port) const;
 };
 
 struct EntitySpec {
@@ -56,6 +64,10 @@ struct Graph {
     std::string comment;              // what the file says the graph is for
     std::vector<EntitySpec> entities;
     std::vector<NodeSpec> nodes;
+    /// What reading the file found wrong in the graph's shape. The graph holds what could be
+    /// read, and the validator reports these with every problem it finds, so that all are
+    /// said at once.
+    std::vector<GraphError> problems;
 
     const NodeSpec* FindNode(const std::string& id) const;
 };

@@ -44,13 +44,28 @@ public:
           m_checked(graph.nodes.size(), false) {}
 
     ValidatedGraph Run() {
+        // The problems of reading first, at the nodes they are about.
+        for (const GraphError& problem : m_graph.problems) {
+            const std::optional<std::size_t> node =
+                problem.node.empty() ? std::nullopt : NodeIndex(problem.node);
+            m_errors.push_back({node ? *node + 1 : 0, problem});
+        }
         Dependencies depends_on(m_graph.nodes.size());
         for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
             CheckStructure(i, depends_on[i]);
         }
         Schedule schedule = MakeSchedule(depends_on);
         for (const std::vector<std::size_t>& cycle : schedule.cycles) ReportCycle(cycle);
-        for (std::size_t i : schedule.order) CheckValues(i);
+        // Values in dependency order, so that a link's kind is known from its source's. Nodes
+        // in or behind a cycle are checked too, their links from each other of unknown kind.
+        std::vector<bool> scheduled(m_graph.nodes.size(), false);
+        for (std::size_t i : schedule.order) {
+            CheckValues(i);
+            scheduled[i] = true;
+        }
+        for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
+            if (!scheduled[i]) CheckValues(i, false);
+        }
 
         ValidatedGraph result;
         // Problems in file order of their nodes, problems of the whole graph first.
@@ -116,6 +131,7 @@ private:
         for (const PortTemplate& port : kind->ports) {
             if (port.direction != PortDirection::Input || !port.required) continue;
             const bool given =
+                node.IsUnread(port.name.str()) ||
                 std::any_of(node.inputs.begin(), node.inputs.end(),
                             [&](const NodeInput& in) { return in.port == port.name.view(); });
             if (!given) {
@@ -326,7 +342,8 @@ private:
     }
 
     // The kind of every value against its port; lists on single ports and their lengths.
-    void CheckValues(std::size_t index) {
+    // `settled`: the node's outputs are then of known kinds to the nodes that link them.
+    void CheckValues(std::size_t index, bool settled = true) {
         const NodeTemplate* kind = m_templates[index];
         if (!kind) return;
         const NodeSpec& node = m_graph.nodes[index];
@@ -357,7 +374,9 @@ private:
             }
             if (each) {
                 std::optional<std::size_t> length;
-                if (input.value.is_list && known) length = input.value.elements.size();
+                if (input.value.is_list && known && !node.IsUnread(input.port)) {
+                    length = input.value.elements.size();
+                }
                 per_element.push_back({input.port, length});
             }
         }
@@ -378,7 +397,7 @@ private:
         }
         // A node given lists on single ports runs once per element: its outputs become lists.
         m_output_depth_added[index] = per_element.empty() ? 0 : 1;
-        m_checked[index] = true;
+        m_checked[index] = settled;
     }
 
     const Graph& m_graph;

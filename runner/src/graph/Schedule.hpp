@@ -12,7 +12,9 @@ struct Schedule {
     /// Dependency order; among nodes free to run, the one earlier in the file first. Nodes in
     /// or behind a cycle are left out.
     std::vector<std::size_t> order;
-    /// Each cycle found, as the nodes along it (the first repeated at the end).
+    /// One cycle of each group of nodes that wait on each other, as the nodes along it in the
+    /// flow of data, from the group's node earliest in the file (repeated at the end); in the
+    /// order of those nodes.
     std::vector<std::vector<std::size_t>> cycles;
 };
 
