@@ -145,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"zero_threads",
                 {"--threads", "0", "g"},
                 "the value '0' of --threads is not a whole number of 1 or more"},
+        // The host would run fewer, and the run would not say so.
+        Refused{"more_threads_than_the_host_runs",
+                {"--threads", "99999", "g"},
+                "the value '99999' of --threads is more threads than the host runs; give a "
+                "number from 1 to 4096"},
         Refused{"signed_rows",
                 {"--html-rows", "+5", "g"},
                 "the value '+5' of --html-rows is not a whole number of 0 or more"},
