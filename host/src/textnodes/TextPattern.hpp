@@ -22,7 +22,10 @@ public:
     ///   the value become "_";
     /// - a "~" of the value at the very start of the name (the home folder) becomes "_";
     /// - a folder component of the name that is "." or ".." and holds dots of the value has
-    ///   those dots made "_".
+    ///   those dots made "_";
+    /// - an empty value that would leave the pattern's own "~", "/" or "\" at the very start of
+    ///   the name, or make a folder component of the pattern's dots "." or "..", is written
+    ///   "(empty)" in every place.
     /// What the pattern itself says is kept as written.
     std::string Fill(std::string_view value) const;
 

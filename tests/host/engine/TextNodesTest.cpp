@@ -61,41 +61,53 @@ TEST_P(FormatText, PutsTheValueInEveryPlaceAndKeepsItInsideThePatternsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatText,
-    testing::Values(FormatCase{"plain", "parts-{}.csv", "Kessler", "parts-Kessler.csv"},
-                    FormatCase{"every place", "{}/{}-list.csv", "Norda", "Norda/Norda-list.csv"},
-                    FormatCase{"doubled braces", "{{{}}}.csv", "x", "{x}.csv"},
-                    FormatCase{"letters beyond ASCII", "{}.csv", "Straße Čep", "Straße Čep.csv"},
-                    FormatCase{"empty value", "parts-{}.csv", "", "parts-.csv"},
-                    FormatCase{"slash", "out/{}.csv", "A/S", "out/A_S.csv"},
-                    FormatCase{"backslash", "out/{}.csv", "A\\S", "out/A_S.csv"},
-                    FormatCase{"climbing out", "out/{}.csv", "../../etc/passwd",
-                               "out/.._.._etc_passwd.csv"},
-                    FormatCase{"parent folder", "out/{}/list.csv", "..", "out/__/list.csv"},
-                    FormatCase{"this folder", "out/{}/list.csv", ".", "out/_/list.csv"},
-                    FormatCase{"dot made a parent with the pattern's", "out/.{}/list.csv", ".",
-                               "out/._/list.csv"},
-                    FormatCase{"dots inside a name", "{}.csv", "..", "...csv"},
-                    FormatCase{"pattern's own parent kept", "../{}.csv", "x", "../x.csv"},
-                    FormatCase{"home folder", "{}/list.csv", "~", "_/list.csv"},
-                    FormatCase{"tilde inside", "{}.csv", "a~b", "a~b.csv"},
-                    FormatCase{"pattern's home kept", "~/{}.csv", "x", "~/x.csv"},
-                    FormatCase{"variable", "{}.csv", "$HOME", "_HOME.csv"},
-                    FormatCase{"control character", "{}.csv", "a\x01z", "a_z.csv"},
-                    FormatCase{"tab and line feed", "{}.csv", "a\tb\nc", "a_b_c.csv"},
-                    FormatCase{"nul", "{}.csv", std::string("a\0b", 3), "a_b.csv"},
-                    FormatCase{"delete", "{}.csv",
-                               "a\x7f"
-                               "b",
-                               "a_b.csv"},
-                    FormatCase{"next line, a C1 control", "{}.csv",
-                               "a\xc2\x85"
-                               "b",
-                               "a_b.csv"},
-                    FormatCase{"no-break space is no control", "{}.csv",
-                               "a\xc2\xa0"
-                               "b",
-                               "a\xc2\xa0"
-                               "b.csv"}),
+    testing::Values(
+        FormatCase{"plain", "parts-{}.csv", "Kessler", "parts-Kessler.csv"},
+        FormatCase{"every place", "{}/{}-list.csv", "Norda", "Norda/Norda-list.csv"},
+        FormatCase{"doubled braces", "{{{}}}.csv", "x", "{x}.csv"},
+        FormatCase{"letters beyond ASCII", "{}.csv", "Straße Čep", "Straße Čep.csv"},
+        FormatCase{"empty value", "parts-{}.csv", "", "parts-.csv"},
+        // An empty value is an ordinary group value: where leaving it out would let
+        // the pattern's own characters lead out, it is shown instead.
+        FormatCase{"empty value before the root", "{}/list.csv", "", "(empty)/list.csv"},
+        FormatCase{"empty value before a backslash", "{}\\list.csv", "", "(empty)\\list.csv"},
+        FormatCase{"empty value before the pattern's parent", "{}../x.csv", "", "(empty)../x.csv"},
+        FormatCase{"empty value between the pattern's dots", "out/.{}./x.csv", "",
+                   "out/.(empty)./x.csv"},
+        FormatCase{"empty value before the pattern's folder itself", "{}./x.csv", "",
+                   "(empty)./x.csv"},
+        FormatCase{"empty value before the pattern's home", "{}~/x.csv", "", "(empty)~/x.csv"},
+        FormatCase{"empty value after the pattern's home", "~{}/x.csv", "", "~(empty)/x.csv"},
+        FormatCase{"empty value shown in every place", "{}/{}.csv", "", "(empty)/(empty).csv"},
+        FormatCase{"slash", "out/{}.csv", "A/S", "out/A_S.csv"},
+        FormatCase{"backslash", "out/{}.csv", "A\\S", "out/A_S.csv"},
+        FormatCase{"climbing out", "out/{}.csv", "../../etc/passwd", "out/.._.._etc_passwd.csv"},
+        FormatCase{"parent folder", "out/{}/list.csv", "..", "out/__/list.csv"},
+        FormatCase{"this folder", "out/{}/list.csv", ".", "out/_/list.csv"},
+        FormatCase{"dot made a parent with the pattern's", "out/.{}/list.csv", ".",
+                   "out/._/list.csv"},
+        FormatCase{"dots inside a name", "{}.csv", "..", "...csv"},
+        FormatCase{"pattern's own parent kept", "../{}.csv", "x", "../x.csv"},
+        FormatCase{"home folder", "{}/list.csv", "~", "_/list.csv"},
+        FormatCase{"tilde inside", "{}.csv", "a~b", "a~b.csv"},
+        FormatCase{"pattern's home kept", "~/{}.csv", "x", "~/x.csv"},
+        FormatCase{"variable", "{}.csv", "$HOME", "_HOME.csv"},
+        FormatCase{"control character", "{}.csv", "a\x01z", "a_z.csv"},
+        FormatCase{"tab and line feed", "{}.csv", "a\tb\nc", "a_b_c.csv"},
+        FormatCase{"nul", "{}.csv", std::string("a\0b", 3), "a_b.csv"},
+        FormatCase{"delete", "{}.csv",
+                   "a\x7f"
+                   "b",
+                   "a_b.csv"},
+        FormatCase{"next line, a C1 control", "{}.csv",
+                   "a\xc2\x85"
+                   "b",
+                   "a_b.csv"},
+        FormatCase{"no-break space is no control", "{}.csv",
+                   "a\xc2\xa0"
+                   "b",
+                   "a\xc2\xa0"
+                   "b.csv"}),
     PlovdexTest::NameByName());
 
 TEST_F(TextNodesTest, FormatTextRunsOncePerValueOfAList) {
