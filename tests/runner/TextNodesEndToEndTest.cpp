@@ -1,10 +1,12 @@
 // Graphs that name their outputs from their data, through the real runner and plug-in: one file
-// per group named by Format Text, kept inside the graph's folder whatever the data holds.
+// per group named by Format Text, kept inside the graph's folder whatever the data holds, and a
+// file name taken from a cell used as it stands, never reaching into the environment.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/TextHelpers.hpp>
 #include <set>
 #include <string>
@@ -101,6 +103,107 @@ TEST(PerGroupNames, ValuesFromTheDataCannotLeadAFileOutOfThePatternsFolder) {
     // A value that is a whole folder component of the name cannot be the folder above.
     EXPECT_TRUE(Contains(run.out, "\"__/list.csv\"")) << run.out;
 }
+
+// An empty cell is an ordinary group value; left out, it would let the pattern's own "/", ".."
+// or "~" lead the name to the root, the folder above or the home folder.
+TEST(PerGroupNames, AnEmptyValueIsShownWhereLeavingItOutWouldLeadOut) {
+    const fs::path root = FreshDirectory("empty-value");
+    const fs::path dir = root / "graph";
+    for (const char* folder : {"(empty)..", "A..", "(empty)~", "A~"}) {
+        fs::create_directories(dir / folder);
+    }
+    std::ofstream(dir / "t.csv") << "Cat,V\n,1\nA,2\n";
+    std::ofstream(dir / "graph.json") << R"({"nodes": [
+        {"id": "data", "kind": "ReadTable", "inputs": {"File": "t.csv"}},
+        {"id": "groups", "kind": "GroupBy",
+         "inputs": {"Table": {"link": "data.Table"}, "Column": "Cat"}},
+        {"id": "at-root", "kind": "FormatText",
+         "inputs": {"Pattern": "{}/list.csv", "Value": {"link": "groups.Value"}}},
+        {"id": "above", "kind": "FormatText",
+         "inputs": {"Pattern": "{}../x.csv", "Value": {"link": "groups.Value"}}},
+        {"id": "home", "kind": "FormatText",
+         "inputs": {"Pattern": "{}~/x.csv", "Value": {"link": "groups.Value"}}},
+        {"id": "write-above", "kind": "WriteTable",
+         "inputs": {"File": {"link": "above.Text"}, "Table": {"link": "groups.GroupedTables"}}},
+        {"id": "write-home", "kind": "WriteTable",
+         "inputs": {"File": {"link": "home.Text"}, "Table": {"link": "groups.GroupedTables"}}}
+    ]})";
+    const RunResult run = RunRunner({"graph/graph.json"}, root);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The name at the root is not written: a broken run would write it there.
+    EXPECT_TRUE(Contains(run.out,
+                         "-> Text: list of 2 String: \"(empty)/list.csv\"; "
+                         "\"A/list.csv\"\n"))
+        << run.out;
+    EXPECT_EQ(FilesBelow(root),
+              (std::set<std::string>{"graph/graph.json", "graph/t.csv", "graph/(empty)../x.csv",
+                                     "graph/A../x.csv", "graph/(empty)~/x.csv", "graph/A~/x.csv"}));
+    EXPECT_EQ(ReadFile(dir / "(empty)../x.csv"), "Cat,V\n,1\n");
+    EXPECT_EQ(ReadFile(dir / "(empty)~/x.csv"), "Cat,V\n,1\n");
+}
+
+// A file name in a cell, linked to a File port: what it says of variables and the home folder
+// is not expanded, for the node nor for its notes. The home folder holds the secret files; the
+// folders named "$HOME" and "~" beside the graph hold the names as they stand.
+struct CellName {
+    std::string name;
+    std::string kind;  // of the node the cell's name is linked to
+    std::string cell;
+    std::string shown;    // in the report
+    std::string written;  // the file written, beside the graph
+};
+
+class FileNamesFromCells : public testing::TestWithParam<CellName> {};
+
+TEST_P(FileNamesFromCells, AreUsedAsTheyStandAndReachNoVariable) {
+    const CellName& c = GetParam();
+    const fs::path dir = FreshDirectory("cell-names");
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "$HOME");
+    fs::create_directories(dir / "~");
+    std::ofstream(dir / "home/secret.csv") << "Secret,Key\ns3cr3t,1\n";
+    std::ofstream(dir / "home/secret.xml") << "<secret>s3cr3t</secret>\n";
+    // A line that is not UTF-8: only a scan of this very file tells of it.
+    std::ofstream(dir / "$HOME/secret.csv") << "Plain\ncaf\xe9\n";
+    std::ofstream(dir / "~/secret.csv") << "Plain\ncaf\xe9\n";
+    std::ofstream(dir / "$HOME/secret.xml") << "<plain/>\n";
+    std::ofstream(dir / "names.csv") << "N\n" << c.cell << "\n";
+    const std::string table = c.kind == "WriteTable" ? R"(, "Table": {"link": "names.Table"})" : "";
+    std::ofstream(dir / "graph.json")
+        << R"({"nodes": [
+        {"id": "names", "kind": "ReadTable", "inputs": {"File": "names.csv"}},
+        {"id": "cell", "kind": "GetCell",
+         "inputs": {"Table": {"link": "names.Table"}, "Column": "N", "Row": 1}},
+        {"id": "use", "kind": ")"
+        << c.kind << R"(", "inputs": {"File": {"link": "cell.Cell"})" << table << "}}]}";
+    RunSetup setup;
+    setup.environment = {{"HOME", (dir / "home").string()}, {"API_TOKEN", "s3cr3t-value"}};
+    const RunResult run = RunRunner({"--html", "page.html", "graph.json"}, dir, setup);
+    EXPECT_TRUE(Contains(run.out, c.shown)) << run.out;
+    for (const std::string& shown : {run.out, run.err, ReadFile(dir / "page.html")}) {
+        EXPECT_FALSE(Contains(shown, "s3cr3t")) << shown;
+    }
+    if (!c.written.empty()) {
+        EXPECT_TRUE(fs::is_regular_file(dir / c.written)) << c.written;
+    }
+    EXPECT_EQ(EntriesOf(dir / "home"), (std::vector<std::string>{"secret.csv", "secret.xml"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNamesFromCells,
+    testing::Values(
+        CellName{"variable in braces", "ReadTable", "${API_TOKEN}.csv",
+                 "cannot open '${API_TOKEN}.csv' for reading", ""},
+        CellName{"variable", "ReadTable", "$HOME/secret.csv",
+                 "note: lines that are not UTF-8 and were read as ISO-8859-1: 1 (line 2)", ""},
+        CellName{"home folder", "ReadTable", "~/secret.csv",
+                 "note: lines that are not UTF-8 and were read as ISO-8859-1: 1 (line 2)", ""},
+        CellName{"XML, variable in braces", "ReadXml", "${API_TOKEN}.xml", "use (ReadXml): failed",
+                 ""},
+        CellName{"XML, variable", "ReadXml", "$HOME/secret.xml", "-> Xml: <plain/>\n", ""},
+        CellName{"written", "WriteTable", "$HOME/w1.csv", "use (WriteTable): succeeded",
+                 "$HOME/w1.csv"}),
+    PlovdexTest::NameByName());
 
 TEST(PerGroupNames, APatternWithoutAPlaceIsReportedOnItsPortInTheUsersLanguage) {
     const fs::path dir = FreshDirectory("no-place");

@@ -3,17 +3,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
+#include <zavrel/files/Files.hpp>
 
 #include "FilePath.hpp"
 
 namespace Zavrel::Files {
 namespace {
 
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 const char* HomeDirectory() {
@@ -29,6 +29,8 @@ const char* HomeDirectory() {
     return found->pw_dir;
 }
 
+std::atomic<NameExpansionChoice> g_choice{NameExpansionChoice::Environment};
+
 void Note(int& status, int problem, std::string* reference, std::string_view written) {
     if (status != NameExpansion::kExpanded) return;
     status = problem;
@@ -37,7 +39,28 @@ void Note(int& status, int problem, std::string* reference, std::string_view wri
 
 }  // namespace
 
-std::string NameExpansion::Expand(std::string_view raw, int& status, std::string* reference) {
+NameExpansionChoice SetNameExpansion(NameExpansionChoice choice) noexcept {
+    return g_choice.exchange(choice, std::memory_order_relaxed);
+}
+
+ExpandedName ExpandWrittenName(std::string_view name) {
+    ExpandedName expanded;
+    int status = 0;
+    expanded.name = NameExpansion::ExpandReferences(name, status, &expanded.reference);
+    expanded.problem = static_cast<NameProblem>(status);
+    return expanded;
+}
+
+std::string NameExpansion::Expand(std::string_view name, int& status, std::string* reference) {
+    if (g_choice.load(std::memory_order_relaxed) == NameExpansionChoice::AsTheyStand) {
+        status = kExpanded;
+        return FilePath::Native(name);
+    }
+    return ExpandReferences(name, status, reference);
+}
+
+std::string NameExpansion::ExpandReferences(std::string_view raw, int& status,
+                                            std::string* reference) {
     status = kExpanded;
     const std::string name = FilePath::Native(raw);
     std::string out;

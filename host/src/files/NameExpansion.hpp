@@ -13,6 +13,7 @@ namespace Zavrel::Files {
 /// whose "/" a caller turned into "\" expands the same. A reference to an undefined variable,
 /// an unterminated or empty `${`, or a `~` without a home directory is left as written, so the
 /// name still shows what was asked for; the status then tells which problem came first.
+/// Expand does so under the embedder's choice (SetNameExpansion), ExpandReferences always.
 class NameExpansion {
 public:
     enum Status : int {
@@ -24,7 +25,12 @@ public:
 
     /// The expanded name; `status` gets the first problem met, or kExpanded, and `reference`
     /// (when given) the reference it was met at, as written: "$PARTS", "${", "~".
+    /// Under the choice AsTheyStand, the name as it stands but for its separators.
     static std::string Expand(std::string_view name, int& status, std::string* reference = nullptr);
+
+    /// The same whatever the choice.
+    static std::string ExpandReferences(std::string_view name, int& status,
+                                        std::string* reference = nullptr);
 };
 
 }  // namespace Zavrel::Files

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
+#include <zavrel/files/Files.hpp>
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
 #include <zavrel/system/L10N.hpp>
@@ -398,6 +399,10 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
     }
     // The host's threads: the default (PLOVDEX_THREADS, else one per processor) unless asked.
     if (line->threads != 0) System::Parallel::SetThreads(line->threads);
+    // The runner expands the names written in the graph itself (ExpandWrittenName); a name a
+    // node gets from another node stays as it stands: what a cell holds never reaches the
+    // environment.
+    Files::SetNameExpansion(Files::NameExpansionChoice::AsTheyStand);
     int status = kExitBadInput;
     {
         Diagnostics::CheckingLevelScope level(line->checking_level);

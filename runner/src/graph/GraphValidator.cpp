@@ -171,7 +171,7 @@ private:
             for (const InputElement& element : input.value.elements) {
                 const std::string* name = std::get_if<std::string>(&element);
                 if (name == nullptr) continue;
-                const Files::ExpandedName expanded = Files::ExpandName(*name);
+                const Files::ExpandedName expanded = Files::ExpandWrittenName(*name);
                 switch (expanded.problem) {
                     case Files::NameProblem::None:
                         break;

@@ -128,6 +128,63 @@ TEST(NameExpansionNullTest, NullNameGivesAnEmptyTextAndAProblem) {
     SM_free(again);
 }
 
+// Under the choice AsTheyStand, the host's expansion leaves a name as it stands, so a name a
+// plug-in got from data reaches no variable and no home folder; the embedder's own names are
+// still expanded on request.
+class NamesAsTheyStandTest : public testing::Test {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(Zavrel::Files::SetNameExpansion(m_before),
+                  Zavrel::Files::NameExpansionChoice::AsTheyStand);
+    }
+
+    ScopedVariable m_home{"HOME", "/home/tester"};
+    ScopedVariable m_token{"PLOVDEX_SYS_TOKEN", "s3cr3t-value"};
+    Zavrel::Files::NameExpansionChoice m_before =
+        Zavrel::Files::SetNameExpansion(Zavrel::Files::NameExpansionChoice::AsTheyStand);
+};
+
+TEST_F(NamesAsTheyStandTest, TheHostsExpansionKeepsReferencesAndItsCallerExpandsWrittenNames) {
+    struct Case {
+        const char* name;
+        const char* as_it_stands;
+        const char* written_expanded;
+    };
+    for (const Case& c :
+         {Case{"${PLOVDEX_SYS_TOKEN}.csv", "${PLOVDEX_SYS_TOKEN}.csv", "s3cr3t-value.csv"},
+          Case{"$HOME/secret.csv", "$HOME/secret.csv", "/home/tester/secret.csv"},
+          Case{"~/secret.csv", "~/secret.csv", "/home/tester/secret.csv"},
+          Case{"~", "~", "/home/tester"},
+          // The plug-in's readers hand names over with "\" separators.
+          Case{"\\data\\t.csv", "/data/t.csv", "/data/t.csv"},
+          Case{"${PLOVDEX_SYS_TOKEN", "${PLOVDEX_SYS_TOKEN", "${PLOVDEX_SYS_TOKEN"}}) {
+        int status = -1;
+        char* expanded = ENV_expand_name(c.name, &status);
+        ASSERT_NE(expanded, nullptr);
+        EXPECT_STREQ(expanded, c.as_it_stands) << c.name;
+        EXPECT_EQ(status, 0) << c.name;  // a name as it stands has no reference to fail
+        SM_free(expanded);
+        const Zavrel::Files::ExpandedName host = Zavrel::Files::ExpandName(c.name);
+        EXPECT_EQ(host.name, c.as_it_stands) << c.name;
+        EXPECT_EQ(host.problem, Zavrel::Files::NameProblem::None) << c.name;
+        EXPECT_EQ(Zavrel::Files::ExpandWrittenName(c.name).name, c.written_expanded) << c.name;
+    }
+    EXPECT_EQ(Zavrel::Files::ExpandWrittenName("${PLOVDEX_SYS_TOKEN").problem,
+              Zavrel::Files::NameProblem::BrokenSyntax);
+}
+
+TEST(NameExpansionChoiceTest, EnvironmentIsTheDefaultAndAChoiceHoldsUntilTheNext) {
+    using Zavrel::Files::NameExpansionChoice;
+    const ScopedVariable token("PLOVDEX_SYS_TOKEN", "s3cr3t-value");
+    EXPECT_EQ(Zavrel::Files::ExpandName("$PLOVDEX_SYS_TOKEN.csv").name, "s3cr3t-value.csv");
+    EXPECT_EQ(Zavrel::Files::SetNameExpansion(NameExpansionChoice::AsTheyStand),
+              NameExpansionChoice::Environment);
+    EXPECT_EQ(Zavrel::Files::ExpandName("$PLOVDEX_SYS_TOKEN.csv").name, "$PLOVDEX_SYS_TOKEN.csv");
+    EXPECT_EQ(Zavrel::Files::SetNameExpansion(NameExpansionChoice::Environment),
+              NameExpansionChoice::AsTheyStand);
+    EXPECT_EQ(Zavrel::Files::ExpandName("$PLOVDEX_SYS_TOKEN.csv").name, "s3cr3t-value.csv");
+}
+
 }  // namespace
 
 // Names that stand for one file, written at the same time, would replace one another.

@@ -56,7 +56,8 @@ ZAVREL_HOST_API int CFI_close_file(int* handle, int mode);
 /// Whether the path names an existing regular file (following links).
 ZAVREL_HOST_API bool CFI_is_file(const char* path);
 
-/// Expands $VAR, ${VAR} and a leading ~ (the home directory); "\" separators become "/".
+/// Expands $VAR, ${VAR} and a leading ~ (the home directory); "\" separators become "/". That
+/// is the default; an embedder may choose that names are kept as they stand (SetNameExpansion).
 /// Returns a new text to release with SM_free; `*status` is 0, or non-zero when a variable is
 /// undefined or the syntax is broken (that reference is then kept as written, so the name
 /// still shows what was asked for instead of naming another file).
@@ -80,6 +81,24 @@ struct ExpandedName {
 };
 
 ZAVREL_HOST_API ExpandedName ExpandName(std::string_view name);
+
+/// What the host's expansion of file names, ENV_expand_name and ExpandName alike, does.
+enum class NameExpansionChoice : int {
+    Environment = 0,  // the default: $VAR, ${VAR} and a leading ~ are expanded as said above
+    AsTheyStand = 1,  // a name is kept as it stands, but for "\" becoming "/"
+};
+
+/// Chooses what the host's expansion does from now on, on every thread, and returns the
+/// previous choice. An embedder that expands the names it writes itself (with
+/// ExpandWrittenName) before a plug-in gets them chooses AsTheyStand once, before any node
+/// runs: a plug-in expands every name it is given, and a name that came from data (a table's
+/// cell, a text made from one) then never reaches the environment. Other embedders need not
+/// choose; Environment stays.
+ZAVREL_HOST_API NameExpansionChoice SetNameExpansion(NameExpansionChoice choice) noexcept;
+
+/// A name expanded as under the choice Environment, whatever the choice: for the names the
+/// embedder itself is given to expand, such as those written in a graph.
+ZAVREL_HOST_API ExpandedName ExpandWrittenName(std::string_view name);
 
 /// Whether the names, as CFI_open_file would take them, stand for different files, so that
 /// files written under them at the same time cannot replace one another. Each name is resolved
