@@ -134,6 +134,80 @@ TEST(GraphDrawing, ProblemsMarkTheirNodesAndPorts) {
     EXPECT_EQ(drawn.wires.size(), 5u);
 }
 
+// A cycle's nodes are what is wrong with it, every one of them, not only the one its problem
+// names; so are the wires that close it. A node feeding a cycle and one it feeds are not.
+TEST(GraphDrawing, TheNodesAndWiresOfACycleAreMarked) {
+    struct Case {
+        const char* name;
+        const char* graph;
+        std::vector<std::string> in_cycle;
+        std::size_t cycle_wires;
+    };
+    const Case cases[] = {
+        {"two_nodes",
+         R"({"nodes": [
+             {"id": "row", "kind": "ConstructRow", "inputs": {"Cells": ["a"]}},
+             {"id": "add", "kind": "AddRow",
+              "inputs": {"Table": {"link": "more.ModifiedTable"}, "Row": [{"link": "row.Row"}]}},
+             {"id": "more", "kind": "AddRow",
+              "inputs": {"Table": {"link": "add.ModifiedTable"}, "Row": [{"link": "row.Row"}]}},
+             {"id": "cell", "kind": "GetCell",
+              "inputs": {"Table": {"link": "more.ModifiedTable"}, "Column": "a", "Row": 1}}]})",
+         {"add", "more"},
+         2},
+        {"node_linked_to_itself",
+         R"({"nodes": [{"id": "self", "kind": "AddRow",
+             "inputs": {"Table": {"link": "self.ModifiedTable"}, "Row": []}}]})",
+         {"self"},
+         1},
+        {"no_cycle", kParts, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Graph graph = Load(c.graph);
+        const DrawnGraph drawn = DrawGraph(graph, {}, ValidateGraph(graph).errors, {});
+        std::vector<std::string> in_cycle;
+        for (const DrawnNode& node : drawn.nodes) {
+            if (node.state == BoxState::InCycle) in_cycle.push_back(node.id);
+        }
+        EXPECT_EQ(in_cycle, c.in_cycle);
+        EXPECT_EQ(std::count_if(drawn.wires.begin(), drawn.wires.end(),
+                                [](const DrawnWire& wire) { return wire.in_cycle; }),
+                  static_cast<std::ptrdiff_t>(c.cycle_wires));
+        // The picture draws the loop back and names the state.
+        std::string svg;
+        AppendGraphPicture(drawn, svg);
+        const auto backwards =
+            PlovdexTest::PageTexts(svg, "//path[contains(@class, 'backwards')]/@data-link");
+        ASSERT_TRUE(backwards.has_value()) << svg;
+        EXPECT_EQ(backwards->size(), c.cycle_wires == 0 ? 0u : 1u);
+        EXPECT_EQ(PlovdexTest::PageTexts(svg, "//*[@class='box in-cycle']/@data-node")->size(),
+                  c.in_cycle.size());
+    }
+}
+
+// A node with notes keeps its state and gets a mark saying how many; one without has none.
+TEST(GraphDrawing, NodesWithNotesAreMarked) {
+    const Graph graph = Load(kParts);
+    std::vector<NodeReport> reports(2);
+    reports[0].id = "parts";
+    reports[0].status = NodeStatus::Succeeded;
+    reports[0].notes.resize(2);
+    reports[1].id = "cheap";
+    reports[1].status = NodeStatus::Succeeded;
+    const DrawnGraph drawn = DrawGraph(graph, reports, {}, {});
+    EXPECT_EQ(Find(drawn, "parts").state, BoxState::Succeeded);
+    EXPECT_EQ(Find(drawn, "parts").notes, 2u);
+    EXPECT_EQ(Find(drawn, "cheap").notes, 0u);
+    std::string svg;
+    AppendGraphPicture(drawn, svg);
+    EXPECT_EQ(*PlovdexTest::PageTexts(
+                  svg, "//*[starts-with(@class, 'box ')][*[@class='note-mark']]/@data-node"),
+              std::vector<std::string>{"parts"});
+    EXPECT_EQ(*PlovdexTest::PageTexts(svg, "//*[@class='note-mark']/*[name()='title']"),
+              std::vector<std::string>{"2 note(s)"});
+}
+
 TEST(GraphDrawing, AnchorsAreUniqueAndFitForAUrl) {
     struct Case {
         const char* id;

@@ -2,6 +2,7 @@
 // wires from port to port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
@@ -56,13 +57,35 @@ void ExpectSound(const Layout& layout, const std::vector<BoxSize>& boxes,
         EXPECT_DOUBLE_EQ(points.front().y, from.y + boxes[edge.from].outputs[edge.from_port]);
         EXPECT_DOUBLE_EQ(points.back().x, to.x);
         EXPECT_DOUBLE_EQ(points.back().y, to.y + boxes[edge.to].inputs[edge.to_port]);
-        if (layout.wires[e].backwards) continue;
-        EXPECT_EQ(points.size(), 2 * (layout.columns[edge.to] - layout.columns[edge.from]))
-            << "wire " << e << " passes each column between its ends once";
+        // Bends and straight runs take turns; a wire's drawing does not grow with the columns
+        // it crosses.
+        EXPECT_EQ(points.size() % 2, 0u) << "wire " << e;
+        EXPECT_LE(points.size(), 6u) << "wire " << e;
+        for (std::size_t i = 1; i + 1 < points.size(); i += 2) {
+            EXPECT_DOUBLE_EQ(points[i].y, points[i + 1].y) << "wire " << e << " run " << i;
+        }
+        if (layout.wires[e].backwards) {
+            ASSERT_EQ(points.size(), 4u) << "wire " << e;
+            EXPECT_GT(points[1].x, from.x + boxes[edge.from].width) << "wire " << e;
+            EXPECT_LT(points[2].x, to.x) << "wire " << e;
+            continue;
+        }
         for (std::size_t i = 1; i < points.size(); ++i) {
             EXPECT_LE(points[i - 1].x, points[i].x) << "wire " << e;
         }
     }
+}
+
+// The bottom of the lowest box with a wire.
+double WiredBottom(const Layout& layout, const std::vector<BoxSize>& boxes,
+                   const std::vector<Edge>& edges) {
+    double bottom = 0;
+    for (const Edge& edge : edges) {
+        for (std::size_t b : {edge.from, edge.to}) {
+            bottom = std::max(bottom, layout.boxes[b].y + boxes[b].height);
+        }
+    }
+    return bottom;
 }
 
 TEST(GraphLayout, ColumnsFollowDependencies) {
@@ -101,12 +124,62 @@ TEST(GraphLayout, OnlyWiresClosingACycleRunBackwards) {
     std::vector<bool> backwards;
     for (const PlacedWire& wire : layout.wires) backwards.push_back(wire.backwards);
     EXPECT_EQ(backwards, (std::vector<bool>{false, false, true, true}));
-    // Room for the loops below the boxes.
-    double bottom = 0;
-    for (std::size_t b = 0; b < boxes.size(); ++b) {
-        bottom = std::max(bottom, layout.boxes[b].y + boxes[b].height);
+    // Each loop runs below every box, clear of the others, and inside the picture.
+    const double bottom = WiredBottom(layout, boxes, edges);
+    const double loop = layout.wires[2].points[1].y, self = layout.wires[3].points[1].y;
+    EXPECT_GT(loop, bottom);
+    EXPECT_GT(self, bottom);
+    EXPECT_NE(loop, self);
+    EXPECT_LT(std::max(loop, self), layout.height);
+    ExpectSound(layout, boxes, edges);
+}
+
+// Wires that cross many columns share a lane per output above the boxes, and outputs whose
+// runs share no column share a lane: what the layout holds grows with the wires, not with the
+// columns they cross.
+TEST(GraphLayout, LongWiresRunInLanesAboveTheBoxes) {
+    struct Case {
+        const char* name;
+        std::size_t chain;    // boxes wired one after the other
+        std::size_t feeders;  // boxes before the chain, each feeding every box of it
+        std::size_t lanes;
+    };
+    const Case cases[] = {
+        // One filter taken by every node of a long chain: one lane however long the chain.
+        {"one_output_to_all", 300, 1, 1},
+        // Two outputs each feeding every node: two lanes side by side.
+        {"two_outputs_to_all", 40, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t first = c.feeders;
+        const std::vector<BoxSize> boxes = Boxes(first + c.chain);
+        std::vector<Edge> edges;
+        for (std::size_t b = first + 1; b < first + c.chain; ++b) edges.push_back({b - 1, 0, b, 0});
+        for (std::size_t f = 0; f < first; ++f) {
+            for (std::size_t b = first; b < first + c.chain; ++b) {
+                edges.push_back({f, 0, b, 1});
+            }
+        }
+        const Layout layout = LayOut(boxes, edges);
+        ExpectSound(layout, boxes, edges);
+        double top = layout.height;
+        for (const Point& box : layout.boxes) top = std::min(top, box.y);
+        std::vector<double> lanes;
+        std::size_t points = 0;
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            const std::vector<Point>& p = layout.wires[e].points;
+            points += p.size();
+            if (layout.columns[edges[e].to] - layout.columns[edges[e].from] < 4) continue;
+            ASSERT_EQ(p.size(), 4u) << e;
+            EXPECT_LT(p[1].y, top) << e;
+            if (std::find(lanes.begin(), lanes.end(), p[1].y) == lanes.end()) {
+                lanes.push_back(p[1].y);
+            }
+        }
+        EXPECT_EQ(lanes.size(), c.lanes);
+        EXPECT_LE(points, 6 * edges.size());
     }
-    EXPECT_GE(layout.height, bottom + Spacing().column_gap);
 }
 
 TEST(GraphLayout, OrderingRemovesAvoidableCrossings) {

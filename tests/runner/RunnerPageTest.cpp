@@ -8,6 +8,7 @@
 #include <plovdex_test/TextHelpers.hpp>
 #include <string>
 #include <vector>
+#include <zavrel/text/Utf8.hpp>
 
 #include "RunnerProcess.hpp"
 
@@ -110,8 +111,8 @@ TEST(RunnerPage, EachNodeShowsTheNotesOfItsReport) {
                  {ragged, "ragged.json", "4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.graph + " on " + c.threads + " thread(s)");
-        const RunResult run = RunRunner(
-            {"--json", "--threads", c.threads, "--html", "page.html", c.graph}, c.dir);
+        const RunResult run =
+            RunRunner({"--json", "--threads", c.threads, "--html", "page.html", c.graph}, c.dir);
         ASSERT_LE(run.status, 1) << run.err;
         const std::string page = ReadFile(c.dir / "page.html");
         const auto result = nlohmann::json::parse(run.out);
@@ -126,8 +127,15 @@ TEST(RunnerPage, EachNodeShowsTheNotesOfItsReport) {
             EXPECT_EQ(Texts(page, "//section[@data-node='" + id + "']//li[@class='note']"),
                       expected)
                 << id;
+            // The picture marks the box of a node with notes, and only such boxes.
+            EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ') and @data-node='" + id +
+                                      "']/*[@class='note-mark']"),
+                      expected.empty() ? 0u : 1u)
+                << id;
         }
         EXPECT_GT(notes, 0u) << "the case has no notes to show";
+        EXPECT_EQ(Texts(page, "//ul[@class='legend']/li[@class='with-notes']"),
+                  std::vector<std::string>{"iwith notes"});
     }
 }
 
@@ -222,6 +230,111 @@ TEST(RunnerPage, MalformedGraphFileGetsAPageWithWhereTheFaultIs) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind("line 4, column 37: malformed JSON", 0), 0u) << problems[0];
     EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ')]"), 0u);
+}
+
+// A graph with a cycle fails its checks; its page draws the wire closing the cycle back below
+// the boxes and marks every node of the cycle as what is wrong, not as not run.
+TEST(RunnerPage, AGraphWithACycleDrawsTheLoopAndMarksItsNodes) {
+    const fs::path dir = FreshDirectory("cycle");
+    fs::copy(kData / "bad/cycle.json", dir / "graph.json");
+    const RunResult run = RunRunner({"--html", "page.html", "graph.json"}, dir);
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string page = ReadFile(dir / "page.html");
+    EXPECT_EQ(Texts(page, "//*[@class='box in-cycle']/@data-node"),
+              (std::vector<std::string>{"add", "more"}));
+    EXPECT_EQ(Texts(page, "//*[@class='box not-run']/@data-node"), std::vector<std::string>{"row"});
+    EXPECT_EQ(Texts(page, "//path[contains(@class, 'backwards')]/@data-link"),
+              std::vector<std::string>{"more.ModifiedTable \u2192 add.Table"});
+    EXPECT_EQ(Count(page, "//path[contains(@class, 'in-cycle')]"), 2u);
+    EXPECT_EQ(Texts(page, "//section[@data-node='more']/h2/span[starts-with(@class, 'state')]"),
+              std::vector<std::string>{"in a cycle"});
+    EXPECT_EQ(Count(page, "//ul[@class='legend']/li[normalize-space(.)='in a cycle']"), 1u);
+}
+
+// A file that is no graph gets a page of its problem alone: no empty picture, no empty list of
+// nodes.
+TEST(RunnerPage, AGraphFileThatCannotBeReadGetsNoPictureAndNoNodes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"malformed", ReadFile(kData / "bad/malformed.json")},
+        {"not_json", "name,qty\nbolt,4\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDirectory(c.name);
+        PlovdexTest::WriteBytes(dir / "graph.json", c.bytes);
+        const RunResult run = RunRunner({"--html", "page.html", "graph.json"}, dir);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const std::string page = ReadFile(dir / "page.html");
+        EXPECT_EQ(Count(page, "//table[@class='problems']/tbody/tr"), 1u);
+        EXPECT_EQ(Count(page, "//*[name()='svg'] | //*[@id='graph'] | //*[@id='nodes']"), 0u);
+        EXPECT_EQ(Texts(page, "//nav//a/@href"), std::vector<std::string>{"#problems"});
+    }
+}
+
+// The page says it is UTF-8, so it is, whatever bytes the names it shows hold: those that are
+// not UTF-8 become U+FFFD, on the page of a run and on that of a graph that fails its checks.
+TEST(RunnerPage, EveryTextOfThePageIsValidUtf8) {
+    const struct {
+        const char* name;
+        const char* graph;
+        int status;
+    } cases[] = {
+        {"run", R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": "no.csv"}}]})",
+         1},
+        {"invalid", R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": 3}}]})",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = FreshDirectory(c.name);
+        const std::string file = "caf\xe9-\xff.json";
+        PlovdexTest::WriteBytes(dir / file, c.graph);
+        const RunResult run = RunRunner({"--html", "page.html", file}, dir);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string page = ReadFile(dir / "page.html");
+        EXPECT_EQ(::Zavrel::Text::FirstInvalidUtf8(page), std::string::npos);
+        EXPECT_EQ(Texts(page, "//h1"), std::vector<std::string>{"caf\uFFFD-\uFFFD.json"});
+        EXPECT_EQ(Texts(page, "/html/head/title"),
+                  std::vector<std::string>{"caf\uFFFD-\uFFFD.json"});
+    }
+}
+
+// A chain of Apply Filters that all take one filter: the filter's wires cross ever more
+// columns, yet each is drawn once, so the page grows with the nodes (it grew with their square,
+// to 32 MB for these 1 000).
+TEST(RunnerPage, APageGrowsWithTheGraphNotWithTheColumnsItsWiresCross) {
+    constexpr std::size_t kChain = 1000;
+    const fs::path dir = FreshDirectory("chain");
+    PlovdexTest::WriteBytes(dir / "parts.csv", "Part,Qty\nP-1,4\n");
+    nlohmann::json nodes = nlohmann::json::array();
+    nodes.push_back({{"id", "parts"}, {"kind", "ReadTable"}, {"inputs", {{"File", "parts.csv"}}}});
+    nodes.push_back({{"id", "filter"},
+                     {"kind", "ConstructFilter"},
+                     {"inputs", {{"Column", "Qty"}, {"Operator", "GreaterThan"}, {"Value", "9"}}}});
+    std::string table = "parts.Table";
+    for (std::size_t n = 0; n < kChain; ++n) {
+        const std::string id = "apply-" + std::to_string(n);
+        nodes.push_back(
+            {{"id", id},
+             {"kind", "ApplyFilter"},
+             {"inputs", {{"Table", {{"link", table}}}, {"Filter", {{"link", "filter.Filter"}}}}}});
+        table = id + ".FilteredTable";
+    }
+    PlovdexTest::WriteBytes(dir / "chain.json", nlohmann::json{{"nodes", nodes}}.dump());
+    const RunResult run = RunRunner({"--html", "page.html", "chain.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = ReadFile(dir / "page.html");
+    EXPECT_LE(page.size(), kChain * 2500) << "bytes of the page";
+    EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ')]"), kChain + 2);
+    EXPECT_EQ(Count(page, "//*[starts-with(@class, 'wire ')]"), 2 * kChain);
+    // Each of the filter's wires is one path of a few steps, however far it goes.
+    for (const std::string& d : Texts(page, "//path[starts-with(@data-link, 'filter.')]/@d")) {
+        EXPECT_LE(d.size(), 90u) << d;
+    }
 }
 
 TEST(RunnerPage, DotFileOfARunColoursEachNodeByWhatBecameOfIt) {

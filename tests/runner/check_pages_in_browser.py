@@ -18,10 +18,14 @@ import tempfile
 from pathlib import Path
 
 SKIPPED = 77
-STATES = {"succeeded", "with-messages", "failed", "not-run"}
-# Elements that fetch or run something.
+STATES = {"succeeded", "with-messages", "failed", "not-run", "invalid", "in-cycle"}
+# Elements that fetch or run something. The picture's "use" names its shapes within the page,
+# which the check of places below holds it to.
 FETCHING = {"script", "link", "img", "iframe", "object", "embed", "video", "audio", "source",
-            "frame", "base", "image", "use"}
+            "frame", "base", "image"}
+
+# A graph whose checks find a cycle: its page draws the loop and marks the cycle's nodes.
+CYCLE_GRAPH = Path(__file__).resolve().parent.parent / "data" / "runner" / "bad" / "cycle.json"
 
 
 class Dom(html.parser.HTMLParser):
@@ -32,11 +36,18 @@ class Dom(html.parser.HTMLParser):
         self.sections = {}  # node id -> its classes
         self.section_states = {}  # node id -> the text of its state badge
         self.boxes = []  # node ids of the picture's boxes
+        self.box_classes = {}  # node id -> the classes of its box
+        self.noted = []  # node ids of the boxes marked for their notes
+        self.shapes = set()  # ids the boxes' shapes are defined by
+        self.used = []  # the shapes the boxes use
         self.wires = 0
+        self.backwards = 0  # wires drawn back, closing a cycle
+        self.legend = []
         self.fetching = []
         self.places = []  # attribute values naming another place
         self._section = None
         self._in_state = False
+        self._box = None
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -57,13 +68,26 @@ class Dom(html.parser.HTMLParser):
             self._in_state = True
             self.section_states[self._section] = ""
         if "box" in classes and tag in ("a", "g"):
-            self.boxes.append(a.get("data-node"))
+            self._box = a.get("data-node")
+            self.boxes.append(self._box)
+            self.box_classes[self._box] = classes
+        if "note-mark" in classes and self._box is not None:
+            self.noted.append(self._box)
+        if "shape" in classes and a.get("id"):
+            self.shapes.add(a["id"])
+        if tag == "use":
+            self.used.append((a.get("href") or a.get("xlink:href") or "").lstrip("#"))
         if tag == "path" and "wire" in classes:
             self.wires += 1
+            self.backwards += "backwards" in classes
+        if tag == "li" and self._box is None and classes:
+            self.legend.extend(classes)
 
     def handle_endtag(self, tag):
         if tag == "span":
             self._in_state = False
+        if tag == "svg":
+            self._box = None
 
     def handle_data(self, data):
         if self._in_state:
@@ -110,7 +134,8 @@ def dump_dom(browser, network, page):
         return done.stdout
 
 
-def check(example, graph_file, dom_text):
+def check(example, graph_file, dom_text, noted=None):
+    """`noted`: the ids of the nodes with notes, as --json tells them, when the graph ran."""
     graph = json.loads(graph_file.read_text())
     ids = [node["id"] for node in graph["nodes"]]
     dom = Dom()
@@ -137,6 +162,15 @@ def check(example, graph_file, dom_text):
         problems.append(f"{dom.wires} wires for {wanted_wires} links")
     if dom.fetching:
         problems.append(f"elements that fetch or run: {dom.fetching}")
+    undefined = sorted(set(dom.used) - dom.shapes)
+    if undefined or len(dom.used) != len(dom.boxes):
+        problems.append(f"{len(dom.used)} shapes used for {len(dom.boxes)} boxes; "
+                        f"not defined: {undefined}")
+    if noted is not None:
+        if sorted(dom.noted) != sorted(noted):
+            problems.append(f"boxes marked for notes {dom.noted}; nodes with notes {noted}")
+        if bool(noted) != ("with-notes" in dom.legend):
+            problems.append(f"the legend {dom.legend} for nodes with notes {noted}")
     if dom.places or "http://" in dom_text or "https://" in dom_text:
         problems.append(f"names of other places: {dom.places}")
     for problem in problems:
@@ -187,15 +221,39 @@ def main():
                            cwd=work, env=environment, capture_output=True, check=True)
             options = ["--load", f"{loads}.results.json"]
         page = work / f"{folder}.html"
-        done = subprocess.run([runner, *options, "--html", str(page), f"{folder}/{graph}.json"],
-                              cwd=work, env=environment, capture_output=True, text=True)
+        done = subprocess.run(
+            [runner, *options, "--json", "--html", str(page), f"{folder}/{graph}.json"],
+            cwd=work, env=environment, capture_output=True, text=True)
         if done.returncode not in (0, 1) or not page.exists():
             print(f"{folder}: plovdex-run exited with {done.returncode}: {done.stderr}")
             good = False
             continue
+        noted = [node["id"] for node in json.loads(done.stdout)["nodes"] if node["notes"]]
         good = check(folder, work / folder / f"{graph}.json",
-                     dump_dom(browser, network, page)) and good
-    return 0 if good else 1
+                     dump_dom(browser, network, page), noted) and good
+    return 0 if check_cycle(runner, work, environment, browser, network) and good else 1
+
+
+def check_cycle(runner, work, environment, browser, network):
+    """The page of a graph with a cycle: every box and wire, the loop drawn back, and each node
+    of the cycle marked as in it."""
+    graph = work / "cycle.json"
+    shutil.copyfile(CYCLE_GRAPH, graph)
+    page = work / "cycle.html"
+    done = subprocess.run([runner, "--html", str(page), str(graph)], cwd=work, env=environment,
+                          capture_output=True, text=True)
+    if done.returncode != 2 or not page.exists():
+        print(f"cycle: plovdex-run exited with {done.returncode}: {done.stderr}")
+        return False
+    dom_text = dump_dom(browser, network, page)
+    good = check("cycle", graph, dom_text)
+    dom = Dom()
+    dom.feed(dom_text)
+    in_cycle = sorted(node for node, classes in dom.box_classes.items() if "in-cycle" in classes)
+    if in_cycle != ["add", "more"] or dom.backwards != 1:
+        print(f"cycle: boxes in the cycle {in_cycle}, {dom.backwards} wires drawn back")
+        good = False
+    return good
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ Colours ColoursOf(BoxState state) {
         case BoxState::Failed:
         case BoxState::Invalid:
         case BoxState::Missing:
+        case BoxState::InCycle:
             return {"#c62828", "#fdecec"};
         case BoxState::NotRun:
             return {"#8a8a8a", "#f2f2f2"};

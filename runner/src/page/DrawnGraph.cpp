@@ -1,6 +1,7 @@
 #include "page/DrawnGraph.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <zavrel/rule/Templates.hpp>
@@ -54,6 +55,58 @@ std::size_t PortIndex(std::vector<DrawnPort>& ports, const std::string& name, Ad
     return ports.size() - 1;
 }
 
+// The strongly connected parts of the wires' graph, by Tarjan's walk without recursion (a graph
+// may be deep): nodes in one with another, or wired to themselves, lie on a cycle.
+void MarkCycles(DrawnGraph& drawn) {
+    const std::size_t count = drawn.nodes.size();
+    std::vector<std::vector<std::size_t>> out(count);
+    for (const DrawnWire& wire : drawn.wires) out[wire.from].push_back(wire.to);
+    constexpr std::size_t kUnseen = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> index(count, kUnseen), low(count, 0), part(count, kUnseen);
+    std::vector<std::size_t> stack;
+    std::size_t parts = 0;
+    std::vector<bool> on_stack(count, false);
+    std::size_t next = 0;
+    for (std::size_t root = 0; root < count; ++root) {
+        if (index[root] != kUnseen) continue;
+        std::vector<std::pair<std::size_t, std::size_t>> path{{root, 0}};
+        index[root] = low[root] = next++;
+        stack.push_back(root);
+        on_stack[root] = true;
+        while (!path.empty()) {
+            auto& [node, edge] = path.back();
+            if (edge < out[node].size()) {
+                const std::size_t to = out[node][edge++];
+                if (index[to] == kUnseen) {
+                    index[to] = low[to] = next++;
+                    stack.push_back(to);
+                    on_stack[to] = true;
+                    path.push_back({to, 0});
+                } else if (on_stack[to]) {
+                    low[node] = std::min(low[node], index[to]);
+                }
+                continue;
+            }
+            const std::size_t done = node;
+            path.pop_back();
+            if (!path.empty()) low[path.back().first] = std::min(low[path.back().first], low[done]);
+            if (low[done] != index[done]) continue;
+            std::size_t member = kUnseen;
+            do {
+                member = stack.back();
+                stack.pop_back();
+                on_stack[member] = false;
+                part[member] = parts;
+            } while (member != done);
+            ++parts;
+        }
+    }
+    for (DrawnWire& wire : drawn.wires) {
+        wire.in_cycle = part[wire.from] == part[wire.to];
+        if (wire.in_cycle) drawn.nodes[wire.from].state = BoxState::InCycle;
+    }
+}
+
 class Drawing {
 public:
     Drawing(const Graph& graph, const GraphErrors& errors, const std::set<std::string>& loaded)
@@ -77,6 +130,7 @@ public:
             } else if (report != by_id.end()) {
                 drawn.state = StateOf(*report->second);
             }
+            if (report != by_id.end()) drawn.notes = report->second->notes.size();
             AddPorts(node, drawn);
             m_index.emplace(node.id, m_drawn.nodes.size() - 1);
         }
@@ -88,6 +142,7 @@ public:
                 }
             }
         }
+        MarkCycles(m_drawn);
         return std::move(m_drawn);
     }
 
@@ -192,8 +247,14 @@ std::string StateInWords(BoxState state) {
             return Text("plovdex-run::StateLoaded", "loaded results");
         case BoxState::Missing:
             return Text("plovdex-run::StateMissing", "no such node");
+        case BoxState::InCycle:
+            return Text("plovdex-run::StateInCycle", "in a cycle");
     }
     return std::string();
+}
+
+std::string NotesInWords(std::size_t notes) {
+    return Text("plovdex-run::PageNoteCount", "%1 note(s)", {std::to_string(notes)});
 }
 
 const char* StateClass(BoxState state) {
@@ -212,6 +273,8 @@ const char* StateClass(BoxState state) {
             return "loaded";
         case BoxState::Missing:
             return "missing";
+        case BoxState::InCycle:
+            return "in-cycle";
     }
     return "";
 }

@@ -20,6 +20,7 @@ enum class BoxState {
     Invalid,  // the graph names a problem of this node, so nothing ran
     Loaded,   // outputs brought back from stored results, not a node of the graph
     Missing,  // a link names it, but neither the graph nor the loaded results hold it
+    InCycle,  // its links lead back to it, so it can never run
 };
 
 struct DrawnPort {
@@ -33,7 +34,8 @@ struct DrawnNode {
     std::string kind;   // as the graph file names it
     std::string title;  // for people: "Read Table"; the kind when unknown; "" outside the graph
     BoxState state = BoxState::NotRun;
-    std::string anchor;  // the id of the node's section on the page; empty when it has none
+    std::string anchor;     // the id of the node's section on the page; empty when it has none
+    std::size_t notes = 0;  // of its report: what may not be what the user meant
     std::vector<DrawnPort> inputs;
     std::vector<DrawnPort> outputs;
 };
@@ -45,11 +47,13 @@ struct DrawnWire {
     std::size_t from_port = 0;
     std::size_t to = 0;
     std::size_t to_port = 0;
+    bool in_cycle = false;  // both ends lie on one cycle
 };
 
 /// The graph as the picture and the DOT file show it: the graph's nodes first, in file order,
-/// then the outside nodes that links name; each node's given inputs in port order (then those
-/// its kind does not have, and required ones that are missing) and its kind's outputs.
+/// then the outside nodes that links name; the nodes and wires of every cycle marked; each node's
+/// given inputs in port order (then those its kind does not have, and required ones that are
+/// missing) and its kind's outputs.
 struct DrawnGraph {
     std::vector<DrawnNode> nodes;
     std::vector<DrawnWire> wires;
@@ -65,6 +69,9 @@ BoxState StateOf(const NodeReport& report);
 
 /// The state in words, in the user's language: "succeeded", "invalid"...
 std::string StateInWords(BoxState state);
+
+/// "2 notes", in the user's language.
+std::string NotesInWords(std::size_t notes);
 
 /// The state as a class name for style sheets: "succeeded", "with-messages"...
 const char* StateClass(BoxState state);

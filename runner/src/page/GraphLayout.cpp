@@ -1,8 +1,11 @@
 #include "page/GraphLayout.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <queue>
 #include <utility>
 
 namespace Zavrel::Runner::Page {
@@ -11,6 +14,9 @@ namespace {
 constexpr int kOrderingSweeps = 12;
 constexpr int kTransposePasses = 24;
 constexpr int kPlacementSweeps = 10;
+// Columns a wire may pass at heights of their own; past that it takes a lane above the boxes,
+// so that what a wire costs does not grow with the columns it crosses.
+constexpr std::size_t kLongestPassing = 2;
 
 // Which neighbouring column a sweep over the columns takes a column's vertices after.
 enum class Sweep { FromLeft, FromRight };
@@ -182,9 +188,14 @@ private:
     void BuildVertices() {
         m_vertex_column = m_column;
         m_chains.assign(m_edges.size(), {});
+        m_lane_of.assign(m_edges.size(), kNoLane);
         for (std::size_t e = 0; e < m_edges.size(); ++e) {
             if (m_backwards[e]) continue;
             const Edge& edge = m_edges[e];
+            if (m_column[edge.to] - m_column[edge.from] > kLongestPassing + 1) {
+                m_lane_of[e] = LaneGroup(e);
+                continue;
+            }
             std::size_t upper = edge.from;
             double upper_offset = m_boxes[edge.from].outputs[edge.from_port];
             for (std::size_t c = m_column[edge.from] + 1; c < m_column[edge.to]; ++c) {
@@ -201,11 +212,46 @@ private:
         for (std::size_t v = 0; v < m_vertex_column.size(); ++v) {
             if (v >= m_real || m_wired[v]) m_by_column[m_vertex_column[v]].push_back(v);
         }
+        AssignLanes();
         m_into.assign(m_vertex_column.size(), {});
         m_out_of.assign(m_vertex_column.size(), {});
         for (std::size_t s = 0; s < m_segments.size(); ++s) {
             m_out_of[m_segments[s].upper].push_back(s);
             m_into[m_segments[s].lower].push_back(s);
+        }
+    }
+
+    // The long wires of one output share a lane, from the column after it to the last they
+    // cross.
+    std::size_t LaneGroup(std::size_t e) {
+        const Edge& edge = m_edges[e];
+        const auto [found, added] =
+            m_group_of.try_emplace({edge.from, edge.from_port}, m_groups.size());
+        if (added) m_groups.push_back({m_column[edge.from] + 1, m_column[edge.to] - 1, 0});
+        LaneRun& group = m_groups[found->second];
+        group.last = std::max(group.last, m_column[edge.to] - 1);
+        return found->second;
+    }
+
+    // Runs that share no column share a lane: each takes the lane that came free first.
+    void AssignLanes() {
+        std::vector<std::size_t> by_start(m_groups.size());
+        std::iota(by_start.begin(), by_start.end(), 0);
+        std::stable_sort(by_start.begin(), by_start.end(), [this](std::size_t a, std::size_t b) {
+            return m_groups[a].first < m_groups[b].first;
+        });
+        using Free = std::pair<std::size_t, std::size_t>;  // last column taken, lane
+        std::priority_queue<Free, std::vector<Free>, std::greater<>> taken;
+        m_lanes = 0;
+        for (std::size_t g : by_start) {
+            LaneRun& run = m_groups[g];
+            if (!taken.empty() && taken.top().first < run.first) {
+                run.lane = taken.top().second;
+                taken.pop();
+            } else {
+                run.lane = m_lanes++;
+            }
+            taken.push({run.last, run.lane});
         }
     }
 
@@ -279,22 +325,28 @@ private:
         Transpose();
     }
 
-    // Crossings among the wires of u and of v while u stands just above v in their column.
+    // Crossings among the wires of u and of v while u stands just above v in their column:
+    // pairs whose other ends lie the other way round, by sorting, as a box may have many.
     std::size_t PairCrossings(std::size_t u, std::size_t v) const {
-        const auto left = [this](std::size_t s) {
-            return m_position[m_segments[s].upper] + m_segments[s].upper_fraction;
+        const auto count = [this](const std::vector<std::size_t>& upper,
+                                  const std::vector<std::size_t>& lower, bool left_ends) {
+            const auto end = [&](std::size_t s) {
+                const Segment& segment = m_segments[s];
+                return left_ends ? m_position[segment.upper] + segment.upper_fraction
+                                 : m_position[segment.lower] + segment.lower_fraction;
+            };
+            std::vector<double> below;
+            below.reserve(lower.size());
+            for (std::size_t b : lower) below.push_back(end(b));
+            std::sort(below.begin(), below.end());
+            std::size_t crossings = 0;
+            for (std::size_t a : upper) {
+                crossings += static_cast<std::size_t>(
+                    std::lower_bound(below.begin(), below.end(), end(a)) - below.begin());
+            }
+            return crossings;
         };
-        const auto right = [this](std::size_t s) {
-            return m_position[m_segments[s].lower] + m_segments[s].lower_fraction;
-        };
-        std::size_t crossings = 0;
-        for (std::size_t a : m_into[u]) {
-            for (std::size_t b : m_into[v]) crossings += left(a) > left(b);
-        }
-        for (std::size_t a : m_out_of[u]) {
-            for (std::size_t b : m_out_of[v]) crossings += right(a) > right(b);
-        }
-        return crossings;
+        return count(m_into[u], m_into[v], true) + count(m_out_of[u], m_out_of[v], false);
     }
 
     // What the sweeps leave, neighbours that cross less the other way round are swapped; each
@@ -361,15 +413,26 @@ private:
             for (std::size_t v : vertices) top = std::min(top, m_y[v]);
         }
         if (top == std::numeric_limits<double>::max()) top = 0;
-        for (double& y : m_y) y += m_spacing.margin - top;
+        for (double& y : m_y) y += m_spacing.margin + LaneBand() - top;
     }
 
+    // The height the lanes take above the boxes.
+    double LaneBand() const {
+        return m_lanes == 0 ? 0 : m_lanes * m_spacing.wire_gap + m_spacing.box_gap;
+    }
+
+    double LaneY(std::size_t lane) const { return m_spacing.margin + lane * m_spacing.wire_gap; }
+
     Layout Result() const {
+        const bool loops =
+            std::find(m_backwards.begin(), m_backwards.end(), true) != m_backwards.end();
         std::vector<double> column_width(m_columns, 0), column_x(m_columns, m_spacing.margin);
         for (std::size_t b = 0; b < m_real; ++b) {
             if (!m_wired[b]) continue;
             column_width[m_column[b]] = std::max(column_width[m_column[b]], m_boxes[b].width);
         }
+        // Room on the left for the loops that wires closing a cycle make.
+        column_x[0] += loops ? m_spacing.column_gap / 2 : 0;
         for (std::size_t c = 1; c < m_columns; ++c) {
             column_x[c] = column_x[c - 1] + column_width[c - 1] + m_spacing.column_gap;
         }
@@ -383,29 +446,50 @@ private:
             layout.width = std::max(layout.width, column_x[c] + column_width[c]);
             layout.height = std::max(layout.height, m_y[b] + m_boxes[b].height);
         }
+        for (std::size_t v = m_real; v < m_y.size(); ++v) {
+            layout.height = std::max(layout.height, m_y[v]);
+        }
+        // A wire closing a cycle leaves its box to the right, runs below every wired box in a
+        // lane of its own and comes back into its port from the left: a loop that stays clear
+        // of the boxes.
+        std::vector<double> loop_y(m_edges.size(), 0);
+        double low = layout.height + m_spacing.box_gap - m_spacing.wire_gap;
+        for (std::size_t e = 0; e < m_edges.size(); ++e) {
+            if (!m_backwards[e]) continue;
+            loop_y[e] = low += m_spacing.wire_gap;
+            layout.height = low;
+        }
         FlowUnwired(layout);
-        bool loops = false;
         for (std::size_t e = 0; e < m_edges.size(); ++e) {
             const Edge& edge = m_edges[e];
             PlacedWire wire;
             wire.backwards = m_backwards[e];
-            loops = loops || wire.backwards;
             const Point& from = layout.boxes[edge.from];
             const Point& to = layout.boxes[edge.to];
             wire.points.push_back({from.x + m_boxes[edge.from].width,
                                    from.y + m_boxes[edge.from].outputs[edge.from_port]});
+            if (wire.backwards) {
+                const std::size_t out = m_column[edge.from], in = m_column[edge.to];
+                wire.points.push_back(
+                    {column_x[out] + column_width[out] + m_spacing.column_gap / 2, loop_y[e]});
+                wire.points.push_back({column_x[in] - m_spacing.column_gap / 2, loop_y[e]});
+            }
             for (std::size_t passing : m_chains[e]) {
                 const std::size_t c = m_vertex_column[passing];
                 wire.points.push_back({column_x[c], m_y[passing]});
                 wire.points.push_back({column_x[c] + column_width[c], m_y[passing]});
-                layout.height = std::max(layout.height, m_y[passing]);
+            }
+            if (m_lane_of[e] != kNoLane) {
+                const std::size_t first = m_column[edge.from] + 1, last = m_column[edge.to] - 1;
+                const double y = LaneY(m_groups[m_lane_of[e]].lane);
+                wire.points.push_back({column_x[first], y});
+                wire.points.push_back({column_x[last] + column_width[last], y});
             }
             wire.points.push_back({to.x, to.y + m_boxes[edge.to].inputs[edge.to_port]});
             layout.wires.push_back(std::move(wire));
         }
-        // Room for the loops that wires closing a cycle make below their boxes.
-        layout.width += m_spacing.margin + (loops ? m_spacing.column_gap : 0);
-        layout.height += m_spacing.margin + (loops ? m_spacing.column_gap : 0);
+        layout.width += m_spacing.margin + (loops ? m_spacing.column_gap / 2 : 0);
+        layout.height += m_spacing.margin;
         return layout;
     }
 
@@ -444,6 +528,17 @@ private:
     std::vector<std::vector<std::size_t>> m_by_column;       // vertices of each column in order
     std::vector<std::vector<std::size_t>> m_into, m_out_of;  // segments of each vertex
     std::vector<std::size_t> m_position;
+    // Wires that cross more columns than kLongestPassing run in lanes: one run per output.
+    struct LaneRun {
+        std::size_t first;  // column
+        std::size_t last;
+        std::size_t lane;
+    };
+    static constexpr std::size_t kNoLane = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> m_lane_of;  // per edge, its run, or kNoLane
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> m_group_of;  // by output
+    std::vector<LaneRun> m_groups;
+    std::size_t m_lanes = 0;
     std::vector<double> m_y;
 };
 
@@ -459,14 +554,24 @@ std::size_t CountCrossings(const Layout& layout, const std::vector<BoxSize>& /*b
     // Each piece of a wire between two columns, by the gap it crosses: (y at its left end,
     // y at its right end). Two pieces in one gap cross when their order flips.
     std::vector<std::vector<std::pair<double, double>>> gaps;
+    const auto add = [&gaps](std::size_t gap, double left, double right) {
+        if (gaps.size() <= gap) gaps.resize(gap + 1);
+        gaps[gap].push_back({left, right});
+    };
     for (std::size_t e = 0; e < edges.size(); ++e) {
         const PlacedWire& wire = layout.wires[e];
         if (wire.backwards) continue;
+        const std::vector<Point>& p = wire.points;
         const std::size_t first = layout.columns[edges[e].from];
-        for (std::size_t i = 0; i + 1 < wire.points.size(); i += 2) {
-            const std::size_t gap = first + i / 2;
-            if (gaps.size() <= gap) gaps.resize(gap + 1);
-            gaps[gap].push_back({wire.points[i].y, wire.points[i + 1].y});
+        const std::size_t span = layout.columns[edges[e].to] - first;
+        const std::size_t runs = (p.size() - 2) / 2;
+        // One run per column passed, or one lane across them all.
+        const std::size_t run_columns = runs + 1 == span ? 1 : span - 1;
+        std::size_t gap = first;
+        for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
+            add(gap++, p[i].y, p[i + 1].y);
+            if (i + 2 >= p.size()) break;
+            for (std::size_t c = 1; c < run_columns; ++c) add(gap++, p[i + 1].y, p[i + 2].y);
         }
     }
     std::size_t crossings = 0;

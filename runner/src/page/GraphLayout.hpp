@@ -27,11 +27,14 @@ struct Edge {
     std::size_t to_port = 0;
 };
 
-/// A wire's way: its start at the output port, then the two ends of each straight run through
-/// a column it crosses, then its end at the input port. Between the runs it bends smoothly.
+/// A wire's way: its start at the output port, then the two ends of each straight run, then its
+/// end at the input port. Between the runs it bends smoothly. A wire passing a few columns has a
+/// run through each; one passing more has a single run, in a lane above the boxes. A wire
+/// closing a cycle (or a node's link to itself) has one run below the wired boxes, from beside
+/// its source's column back to beside its target's, and turns at right angles into it.
 struct PlacedWire {
     std::vector<Point> points;
-    bool backwards = false;  // closes a cycle (or is a node's link to itself): start and end only
+    bool backwards = false;
 };
 
 struct Layout {
@@ -54,8 +57,10 @@ struct Spacing {
 /// box it takes a wire from, and as close before the boxes it feeds as that allows. Within the
 /// columns, boxes are ordered so that few wires cross (by the mean position of what each is wired
 /// to, sweeping both ways, then by swapping neighbours that cross less the other way round), and
-/// placed so that wires run as straight as the gaps allow. Wires that skip columns pass them at a
-/// height of their own. Cycles are broken for the layout and their closing wires drawn back.
+/// placed so that wires run as straight as the gaps allow. Wires that skip a few columns pass
+/// them at a height of their own; longer ones share a lane per output above the boxes, so the
+/// work and the drawing grow with the wires, not with the columns they cross. Cycles are broken
+/// for the layout and their closing wires drawn back below.
 /// Boxes without any wire follow below, in rows.
 Layout LayOut(const std::vector<BoxSize>& boxes, const std::vector<Edge>& edges,
               const Spacing& spacing = {});

@@ -1,7 +1,9 @@
 #include "page/GraphPicture.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/text/Utf8.hpp>
 
@@ -23,6 +25,7 @@ constexpr double kIdEm = 0.62 * 13;  // per character of the bold 13px id
 constexpr double kTextEm = 0.58 * 11;
 constexpr double kStateEm = 0.68 * 11;  // the state is in bold
 constexpr double kPortGap = 14;         // between an input's text and an output's name on one row
+constexpr double kNoteMark = 18;        // the mark of a box with notes, beside its id
 
 using ::Zavrel::Text::CharacterCount;
 
@@ -47,6 +50,8 @@ const char* StateMark(BoxState state) {
         case BoxState::Invalid:
         case BoxState::Missing:
             return "\u2717 ";  // ballot x
+        case BoxState::InCycle:
+            return "\u21bb ";  // clockwise open circle arrow
         case BoxState::NotRun:
             return "\u2013 ";  // en dash
         case BoxState::Loaded:
@@ -68,7 +73,8 @@ double KindLineWidth(const DrawnNode& node) {
 }
 
 BoxSize Measure(const DrawnNode& node) {
-    double width = std::max(CharacterCount(node.id) * kIdEm, KindLineWidth(node));
+    const double mark = node.notes != 0 ? kNoteMark : 0;
+    double width = std::max(CharacterCount(node.id) * kIdEm + mark, KindLineWidth(node));
     const std::size_t rows = std::max(node.inputs.size(), node.outputs.size());
     for (std::size_t r = 0; r < rows; ++r) {
         const double in = r < node.inputs.size() ? CharacterCount(InputText(node.inputs[r])) : 0;
@@ -107,47 +113,52 @@ void AppendText(const char* cls, double x, double y, const std::string& text, st
     out.append("</text>");
 }
 
+std::string Pt(double x, double y) { return Number(x) + "," + Number(y); }
+
+// A wire closing a cycle: out to the right, down to its run below the boxes, back to the left
+// of its target and up into the port, with rounded corners.
+std::string LoopPath(const std::vector<Point>& p) {
+    constexpr double r = 8;
+    const Point &start = p[0], &out = p[1], &in = p[2], &end = p[3];
+    return "M" + Pt(start.x, start.y) + " L" + Pt(out.x - r, start.y) + " Q" + Pt(out.x, start.y) +
+           " " + Pt(out.x, start.y + r) + " L" + Pt(out.x, out.y - r) + " Q" + Pt(out.x, out.y) +
+           " " + Pt(out.x - r, out.y) + " L" + Pt(in.x + r, in.y) + " Q" + Pt(in.x, in.y) + " " +
+           Pt(in.x, in.y - r) + " L" + Pt(in.x, end.y + r) + " Q" + Pt(in.x, end.y) + " " +
+           Pt(in.x + r, end.y) + " L" + Pt(end.x, end.y);
+}
+
 // A wire's way as a path: smooth bends between the runs, straight runs through the columns it
-// passes, or one loop below for a wire closing a cycle.
-std::string WirePath(const PlacedWire& wire, double loop_depth) {
+// passes or along its lane, or a loop below for a wire closing a cycle. After the start each
+// step is relative, between points rounded as they are written, so the ends stay exact and the
+// numbers short.
+std::string WirePath(const PlacedWire& wire) {
     const std::vector<Point>& p = wire.points;
-    std::string d = "M" + Number(p.front().x) + "," + Number(p.front().y);
-    if (wire.backwards) {
-        const double low = std::max(p.front().y, p.back().y) + loop_depth;
-        d += " C" + Number(p.front().x + 60) + "," + Number(low) + " " + Number(p.back().x - 60) +
-             "," + Number(low) + " " + Number(p.back().x) + "," + Number(p.back().y);
-        return d;
-    }
+    if (wire.backwards) return LoopPath(p);
+    const auto rounded = [](double value) { return std::round(value * 10) / 10; };
+    std::string d = "M" + Pt(p.front().x, p.front().y);
     for (std::size_t i = 1; i < p.size(); ++i) {
-        if (i % 2 == 0) {  // a straight run through a column
-            d += " L" + Number(p[i].x) + "," + Number(p[i].y);
+        const double dx = rounded(p[i].x) - rounded(p[i - 1].x);
+        if (i % 2 == 0) {  // a straight run
+            d += "h" + Number(dx);
             continue;
         }
-        const double bend = std::max(24.0, (p[i].x - p[i - 1].x) / 2);
-        d += " C" + Number(p[i - 1].x + bend) + "," + Number(p[i - 1].y) + " " +
-             Number(p[i].x - bend) + "," + Number(p[i].y) + " " + Number(p[i].x) + "," +
-             Number(p[i].y);
+        const double dy = rounded(p[i].y) - rounded(p[i - 1].y);
+        const double bend = rounded(std::max(24.0, dx / 2));
+        d += "c" + Pt(bend, 0) + " " + Pt(dx - bend, dy) + " " + Pt(dx, dy);
     }
     return d;
 }
 
-void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, std::string& out) {
-    const std::string state = StateInWords(node.state);
-    out.append(node.anchor.empty() ? "<g" : "<a href=\"#" + node.anchor + "\"");
-    out.append(" class=\"box ").append(StateClass(node.state)).append("\" data-node=\"");
-    AppendHtmlEscaped(node.id, out);
-    out.append("\" transform=\"translate(" + Number(at.x) + "," + Number(at.y) + ")\">");
-    out.append("<title>");
-    AppendHtmlEscaped(
-        node.title.empty() ? node.id + ": " + state : node.id + " (" + node.title + "): " + state,
-        out);
-    out.append("</title>");
+// What a box draws that depends on no more than its kind, state and ports: many boxes share
+// it, so the picture holds it once and each box uses it. The state's colours come from the
+// shape's classes, as a used copy cannot see the classes of the box around it.
+std::string ShapeOf(const DrawnNode& node, const BoxSize& size) {
+    std::string out;
     out.append("<rect class=\"frame\" width=\"" + Number(size.width) + "\" height=\"" +
                Number(size.height) + "\" rx=\"6\" />");
     out.append("<rect class=\"band\" width=\"6\" height=\"" + Number(size.height) +
                "\" rx=\"3\" />");
     const double inner = size.width - 2 * kPadding;
-    AppendText("id", kPadding, 19, Fit(node.id, inner, kIdEm), out);
     // The kind gives way to the state where the line is too short for both.
     out.append("<text class=\"kind\" x=\"" + Number(kPadding) + "\" y=\"35\">");
     if (!node.title.empty()) {
@@ -181,6 +192,53 @@ void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, std:
         AppendText("port-name", kPadding, y + 4, Fit(InputText(port), inner - taken, kTextEm), out);
         out.append("</g>");
     }
+    return out;
+}
+
+// The shapes of the boxes, each once, by what they draw.
+class Shapes {
+public:
+    // The id of the shape drawing `markup`, made when it is new.
+    std::string Use(const char* state, std::string markup) {
+        const auto [found, added] = m_ids.try_emplace(std::move(markup), m_ids.size());
+        const std::string id = "shape-" + std::to_string(found->second);
+        if (added) {
+            m_defs.append("<g id=\"" + id + "\" class=\"shape ").append(state).append("\">");
+            m_defs.append(found->first).append("</g>\n");
+        }
+        return id;
+    }
+    const std::string& Definitions() const { return m_defs; }
+
+private:
+    std::map<std::string, std::size_t> m_ids;
+    std::string m_defs;
+};
+
+// A box: its link, its shape and what is its own, the id and the mark of notes.
+void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, Shapes& shapes,
+               std::string& out) {
+    const std::string state = StateInWords(node.state);
+    out.append(node.anchor.empty() ? "<g" : "<a href=\"#" + node.anchor + "\"");
+    out.append(" class=\"box ").append(StateClass(node.state)).append("\" data-node=\"");
+    AppendHtmlEscaped(node.id, out);
+    out.append("\" transform=\"translate(" + Number(at.x) + "," + Number(at.y) + ")\">");
+    out.append("<title>");
+    AppendHtmlEscaped(
+        node.title.empty() ? node.id + ": " + state : node.id + " (" + node.title + "): " + state,
+        out);
+    out.append("</title>");
+    out.append("<use href=\"#" + shapes.Use(StateClass(node.state), ShapeOf(node, size)) + "\" />");
+    const double inner = size.width - 2 * kPadding - (node.notes != 0 ? kNoteMark : 0);
+    AppendText("id", kPadding, 19, Fit(node.id, inner, kIdEm), out);
+    if (node.notes != 0) {
+        out.append("<g class=\"note-mark\"><title>");
+        AppendHtmlEscaped(NotesInWords(node.notes), out);
+        out.append("</title><circle cx=\"" + Number(size.width - kPadding - kNoteMark / 2) +
+                   "\" cy=\"14\" r=\"7\" />");
+        AppendText("note-sign", size.width - kPadding - kNoteMark / 2, 18, "i", out, "middle");
+        out.append("</g>");
+    }
     out.append(node.anchor.empty() ? "</g>" : "</a>");
 }
 
@@ -208,33 +266,37 @@ void AppendGraphPicture(const DrawnGraph& graph, std::string& out) {
                "\" viewBox=\"0 0 " + width + " " + height + "\" style=\"width: clamp(" +
                Number(layout.width * 0.75) + "px, 100%, " + width +
                "px); height: auto\" role=\"img\">\n");
-    out.append(
-        "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
-        "markerWidth=\"7\" markerHeight=\"7\" orient=\"auto\"><path d=\"M0,1 L9,5 L0,9 z\" "
-        "/></marker></defs>\n");
-    out.append("<g class=\"wires\">\n");
+    std::string wires;
     for (std::size_t w = 0; w < graph.wires.size(); ++w) {
         const DrawnWire& wire = graph.wires[w];
         const DrawnNode& from = graph.nodes[wire.from];
         const DrawnNode& to = graph.nodes[wire.to];
         std::string classes = "wire";
         if (layout.wires[w].backwards) classes += " backwards";
+        if (wire.in_cycle) classes += " in-cycle";
         classes += std::string(" from-") + StateClass(from.state);
         const std::string link = PortLabel(from, from.outputs, wire.from_port) + " \u2192 " +
                                  PortLabel(to, to.inputs, wire.to_port);
-        out.append("<path class=\"" + classes + "\" d=\"" +
-                   WirePath(layout.wires[w], spacing.column_gap / 2) +
-                   "\" marker-end=\"url(#arrow)\" data-link=\"");
-        AppendHtmlEscaped(link, out);
-        out.append("\"><title>");
-        AppendHtmlEscaped(link, out);
-        out.append("</title></path>\n");
+        wires.append("<path class=\"" + classes + "\" d=\"" + WirePath(layout.wires[w]) +
+                     "\" data-link=\"");
+        AppendHtmlEscaped(link, wires);
+        wires.append("\"><title>");
+        AppendHtmlEscaped(link, wires);
+        wires.append("</title></path>\n");
     }
-    out.append("</g>\n<g class=\"boxes\">\n");
+    Shapes shapes;
+    std::string boxes;
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
-        AppendBox(graph.nodes[n], sizes[n], layout.boxes[n], out);
-        out.append("\n");
+        AppendBox(graph.nodes[n], sizes[n], layout.boxes[n], shapes, boxes);
+        boxes.append("\n");
     }
+    out.append(
+        "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
+        "markerWidth=\"7\" markerHeight=\"7\" orient=\"auto\"><path d=\"M0,1 L9,5 L0,9 z\" "
+        "/></marker>\n");
+    out.append(shapes.Definitions()).append("</defs>\n");
+    out.append("<g class=\"wires\">\n").append(wires);
+    out.append("</g>\n<g class=\"boxes\">\n").append(boxes);
     out.append("</g>\n</svg>\n");
 }
 

@@ -23,33 +23,37 @@ nav.contents ol ol { columns: 17em auto; column-gap: 2em; padding-left: 0; list-
 nav.contents ol ol li { break-inside: avoid; margin: 1px 0; }
 nav.contents .node-kind { color: #666; font-size: 0.9em; }
 .dot { display: inline-block; width: 0.7em; height: 0.7em; border-radius: 50%; margin-right: 0.4em; vertical-align: baseline; background: #8a8a8a; }
-.dot.succeeded { background: #2e7d32; } .dot.with-messages { background: #b45f06; } .dot.failed, .dot.invalid, .dot.missing { background: #c62828; } .dot.loaded { background: #1565c0; }
+.dot.succeeded { background: #2e7d32; } .dot.with-messages { background: #b45f06; } .dot.failed, .dot.invalid, .dot.missing, .dot.in-cycle { background: #c62828; } .dot.loaded { background: #1565c0; }
 div.picture { overflow: auto; max-height: 90vh; border: 1px solid #d4d8dc; border-radius: 6px; background: #fff; }
 svg.graph { display: block; font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }
-svg.graph .wire { fill: none; stroke: #7a8794; stroke-width: 1.6; }
+svg.graph .wire { fill: none; stroke: #7a8794; stroke-width: 1.6; marker-end: url(#arrow); }
 svg.graph .wire:hover { stroke: #0b57a4; stroke-width: 3; }
 svg.graph .wire.from-failed, svg.graph .wire.from-invalid, svg.graph .wire.from-missing, svg.graph .wire.backwards { stroke: #c62828; stroke-dasharray: 6 4; }
 svg.graph .wire.from-not-run { stroke-dasharray: 6 4; }
+svg.graph .wire.in-cycle { stroke: #c62828; stroke-width: 2.2; stroke-dasharray: none; }
 svg.graph marker path { fill: #7a8794; }
-svg.graph .frame { fill: #f2f2f2; stroke: #8a8a8a; stroke-width: 1.5; }
-svg.graph .band { fill: #8a8a8a; }
-svg.graph .box.succeeded .frame { fill: #edf7ee; stroke: #2e7d32; } svg.graph .box.succeeded .band { fill: #2e7d32; }
-svg.graph .box.with-messages .frame { fill: #fff4e2; stroke: #b45f06; } svg.graph .box.with-messages .band { fill: #b45f06; }
-svg.graph .box.failed .frame { fill: #fdecec; stroke: #c62828; stroke-width: 2.5; } svg.graph .box.failed .band { fill: #c62828; }
-svg.graph .box.not-run .frame { stroke-dasharray: 5 3; }
-svg.graph .box.invalid .frame { fill: #fdecec; stroke: #c62828; stroke-width: 2.5; stroke-dasharray: 7 3; } svg.graph .box.invalid .band { fill: #c62828; }
-svg.graph .box.loaded .frame { fill: #e8f0fb; stroke: #1565c0; } svg.graph .box.loaded .band { fill: #1565c0; }
-svg.graph .box.missing .frame { fill: #fff; stroke: #c62828; stroke-dasharray: 2 3; } svg.graph .box.missing .band { fill: #c62828; }
-svg.graph a.box:hover .frame { stroke-width: 3; }
 svg.graph text { font-size: 11px; fill: #1d2125; }
 svg.graph text.id { font-size: 13px; font-weight: bold; }
-svg.graph text.kind { fill: #555; }
-svg.graph .state { font-weight: bold; fill: #555; }
-svg.graph .box.succeeded .state { fill: #2e7d32; } svg.graph .box.with-messages .state { fill: #b45f06; } svg.graph .box.failed .state, svg.graph .box.invalid .state, svg.graph .box.missing .state { fill: #c62828; } svg.graph .box.loaded .state { fill: #1565c0; }
-svg.graph .divider { stroke: #c9ced3; }
-svg.graph .port circle { fill: #fff; stroke: #56606a; stroke-width: 1.2; }
-svg.graph .port.faulty circle { fill: #c62828; stroke: #c62828; }
-svg.graph .port.faulty text { fill: #c62828; font-weight: bold; }
+svg.graph a.box:hover { filter: drop-shadow(0 0 2px #0b57a4); }
+svg.graph .note-mark circle { fill: #0b57a4; }
+svg.graph .note-mark text { fill: #fff; font-size: 11px; font-weight: bold; font-style: italic; }
+.shape .frame { fill: #f2f2f2; stroke: #8a8a8a; stroke-width: 1.5; }
+.shape .band { fill: #8a8a8a; }
+.shape.succeeded .frame { fill: #edf7ee; stroke: #2e7d32; } .shape.succeeded .band { fill: #2e7d32; }
+.shape.with-messages .frame { fill: #fff4e2; stroke: #b45f06; } .shape.with-messages .band { fill: #b45f06; }
+.shape.failed .frame { fill: #fdecec; stroke: #c62828; stroke-width: 2.5; } .shape.failed .band { fill: #c62828; }
+.shape.not-run .frame { stroke-dasharray: 5 3; }
+.shape.invalid .frame, .shape.in-cycle .frame { fill: #fdecec; stroke: #c62828; stroke-width: 2.5; stroke-dasharray: 7 3; } .shape.invalid .band, .shape.in-cycle .band { fill: #c62828; }
+.shape.loaded .frame { fill: #e8f0fb; stroke: #1565c0; } .shape.loaded .band { fill: #1565c0; }
+.shape.missing .frame { fill: #fff; stroke: #c62828; stroke-dasharray: 2 3; } .shape.missing .band { fill: #c62828; }
+.shape text { font-size: 11px; fill: #1d2125; }
+.shape text.kind { fill: #555; }
+.shape .state { font-weight: bold; fill: #555; }
+.shape.succeeded .state { fill: #2e7d32; } .shape.with-messages .state { fill: #b45f06; } .shape.failed .state, .shape.invalid .state, .shape.missing .state, .shape.in-cycle .state { fill: #c62828; } .shape.loaded .state { fill: #1565c0; }
+.shape .divider { stroke: #c9ced3; }
+.shape .port circle { fill: #fff; stroke: #56606a; stroke-width: 1.2; }
+.shape .port.faulty circle { fill: #c62828; stroke: #c62828; }
+.shape .port.faulty text { fill: #c62828; font-weight: bold; }
 ul.legend { list-style: none; padding: 0; margin: 0.4em 0; color: #444; font-size: 0.9em; }
 ul.legend li { display: inline-block; margin-right: 1.4em; }
 table.problems, table.groups { border-collapse: collapse; margin: 0.4em 0 1em; }

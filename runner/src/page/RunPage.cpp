@@ -44,18 +44,25 @@ struct ContentsEntry {
     BoxState state;
 };
 
-void AppendContents(const std::vector<ContentsEntry>& nodes, std::size_t problems,
+void AppendContents(const std::vector<ContentsEntry>& nodes, std::size_t problems, bool graph_drawn,
                     std::string& out) {
     out.append("<nav class=\"contents\">\n<h2>");
     AppendHtmlEscaped(Text("plovdex-run::PageContents", "Contents"), out);
-    out.append("</h2>\n<ol>\n<li><a href=\"#graph\">");
-    AppendHtmlEscaped(Text("plovdex-run::PageGraph", "The graph"), out);
-    out.append("</a></li>\n");
+    out.append("</h2>\n<ol>\n");
+    if (graph_drawn) {
+        out.append("<li><a href=\"#graph\">");
+        AppendHtmlEscaped(Text("plovdex-run::PageGraph", "The graph"), out);
+        out.append("</a></li>\n");
+    }
     if (problems != 0) {
         out.append("<li><a href=\"#problems\">");
         AppendHtmlEscaped(
             Text("plovdex-run::PageProblems", "Problems (%1)", {std::to_string(problems)}), out);
         out.append("</a></li>\n");
+    }
+    if (!graph_drawn) {
+        out.append("</ol>\n</nav>\n");
+        return;
     }
     out.append("<li><a href=\"#nodes\">");
     AppendHtmlEscaped(Text("plovdex-run::PageNodes", "Nodes"), out);
@@ -84,6 +91,12 @@ void AppendPicture(const DrawnGraph& drawn, std::string& out) {
     for (BoxState state : shown) {
         out.append("<li><span class=\"dot ").append(StateClass(state)).append("\"></span>");
         AppendHtmlEscaped(StateInWords(state), out);
+        out.append("</li>\n");
+    }
+    if (std::any_of(drawn.nodes.begin(), drawn.nodes.end(),
+                    [](const DrawnNode& node) { return node.notes != 0; })) {
+        out.append("<li class=\"with-notes\"><span class=\"note-sign\">i</span>");
+        AppendHtmlEscaped(Text("plovdex-run::PageWithNotes", "with notes"), out);
         out.append("</li>\n");
     }
     out.append("</ul>\n</section>\n");
@@ -126,7 +139,9 @@ void AppendProblems(const GraphErrors& errors, std::string& out) {
 
 void AppendNodesStart(std::string& out) { out.append("<div id=\"nodes\">\n"); }
 
-void AppendEnd(std::string& out) { out.append("</div>\n</body>\n</html>\n"); }
+void AppendEnd(bool nodes, std::string& out) {
+    out.append(nodes ? "</div>\n</body>\n</html>\n" : "</body>\n</html>\n");
+}
 
 std::vector<ContentsEntry> Entries(const DrawnGraph& drawn, const std::vector<std::string>& order) {
     std::map<std::string, const DrawnNode*> by_id;
@@ -166,7 +181,7 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
     out.append("</header>\n");
     std::vector<std::string> order;
     for (const NodeReport& report : reports) order.push_back(report.id);
-    AppendContents(Entries(drawn, order), 0, out);
+    AppendContents(Entries(drawn, order), 0, true, out);
     AppendPicture(drawn, out);
     AppendNodesStart(out);
     for (std::size_t p = 0; p < reports.size(); ++p) {
@@ -178,7 +193,8 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
         if (p < m_listings.size()) content.outputs_html = m_listings[p];
         AppendNodeSection(m_graph, content, out);
     }
-    AppendEnd(out);
+    AppendEnd(true, out);
+    MakeValidUtf8(out);
     return out;
 }
 
@@ -196,10 +212,12 @@ std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
     out.append("</header>\n");
     std::vector<std::string> order;
     for (const NodeSpec& node : graph.nodes) order.push_back(node.id);
-    AppendContents(Entries(drawn, order), errors.size(), out);
+    // A graph that could not be read has nothing to draw and no nodes to show.
+    const bool drawn_nodes = !drawn.nodes.empty();
+    AppendContents(Entries(drawn, order), errors.size(), drawn_nodes, out);
     AppendProblems(errors, out);
-    AppendPicture(drawn, out);
-    AppendNodesStart(out);
+    if (drawn_nodes) AppendPicture(drawn, out);
+    if (drawn_nodes) AppendNodesStart(out);
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         NodeSectionContent content;
         content.node = &graph.nodes[n];
@@ -209,7 +227,8 @@ std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
         }
         AppendNodeSection(graph, content, out);
     }
-    AppendEnd(out);
+    AppendEnd(drawn_nodes, out);
+    MakeValidUtf8(out);
     return out;
 }
 
