@@ -12,7 +12,7 @@ namespace {
 
 using InfoWindow::AppendHtmlEscaped;
 
-void AppendInputElement(const Graph& graph, const InputElement& element, std::string& out) {
+void AppendInputElement(const NodeIndex& nodes, const InputElement& element, std::string& out) {
     if (const std::string* text = std::get_if<std::string>(&element)) {
         AppendElement("span", "literal", "\"" + *text + "\"", out);
     } else if (const int* number = std::get_if<int>(&element)) {
@@ -22,7 +22,7 @@ void AppendInputElement(const Graph& graph, const InputElement& element, std::st
                       entity->name.empty() ? "#" + std::to_string(entity->tag) : entity->name, out);
     } else {
         const Link& link = std::get<Link>(element);
-        if (graph.FindNode(link.node)) {
+        if (nodes.Find(link.node)) {
             out.append("<a class=\"link\" href=\"#" + NodeAnchor(link.node) + "\">");
             AppendHtmlEscaped(link.Text(), out);
             out.append("</a>");
@@ -32,7 +32,7 @@ void AppendInputElement(const Graph& graph, const InputElement& element, std::st
     }
 }
 
-void AppendInputs(const Graph& graph, const NodeSpec& node, std::string& out) {
+void AppendInputs(const NodeIndex& nodes, const NodeSpec& node, std::string& out) {
     if (node.inputs.empty()) return;
     out.append("<dl class=\"inputs\">\n");
     for (const NodeInput& input : node.inputs) {
@@ -41,7 +41,7 @@ void AppendInputs(const Graph& graph, const NodeSpec& node, std::string& out) {
         if (input.value.is_list) out.append("[");
         for (std::size_t i = 0; i < input.value.elements.size(); ++i) {
             if (i != 0) out.append(", ");
-            AppendInputElement(graph, input.value.elements[i], out);
+            AppendInputElement(nodes, input.value.elements[i], out);
         }
         if (input.value.is_list) out.append("]");
         out.append("</dd>\n");
@@ -100,7 +100,8 @@ void AppendGroups(const NodeReport& report, std::string& out) {
 
 }  // namespace
 
-void AppendNodeSection(const Graph& graph, const NodeSectionContent& content, std::string& out) {
+void AppendNodeSection(const NodeIndex& nodes, const NodeSectionContent& content,
+                       std::string& out) {
     const NodeSpec& node = *content.node;
     const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node.kind);
     const char* state = StateClass(content.state);
@@ -128,7 +129,7 @@ void AppendNodeSection(const Graph& graph, const NodeSectionContent& content, st
             out.append("\n");
         }
     }
-    AppendInputs(graph, node, out);
+    AppendInputs(nodes, node, out);
     AppendMessages(content, out);
     if (content.report) AppendGroups(*content.report, out);
     out.append(content.outputs_html);

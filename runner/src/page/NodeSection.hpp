@@ -22,7 +22,7 @@ struct NodeSectionContent {
 /// Appends a node's section: a heading with its state in colour and words, id and kind; its
 /// time; why it failed or was not run; its inputs (links lead to the sections of the nodes
 /// they come from); its problems, port validation errors, warnings, log lines and notes; its
-/// groups; and its outputs.
-void AppendNodeSection(const Graph& graph, const NodeSectionContent& content, std::string& out);
+/// groups; and its outputs. `nodes` indexes the graph's nodes.
+void AppendNodeSection(const NodeIndex& nodes, const NodeSectionContent& content, std::string& out);
 
 }  // namespace Zavrel::Runner::Page

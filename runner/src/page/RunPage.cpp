@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <zavrel/infowindow/InfoWindow.hpp>
 
 #include "page/GraphPicture.hpp"
@@ -184,14 +185,16 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
     AppendContents(Entries(drawn, order), 0, true, out);
     AppendPicture(drawn, out);
     AppendNodesStart(out);
+    const NodeIndex nodes(m_graph.nodes);
     for (std::size_t p = 0; p < reports.size(); ++p) {
         NodeSectionContent content;
-        content.node = m_graph.FindNode(reports[p].id);
-        if (!content.node) continue;
+        const std::optional<std::size_t> node = nodes.Find(reports[p].id);
+        if (!node) continue;
+        content.node = &m_graph.nodes[*node];
         content.report = &reports[p];
         content.state = StateOf(reports[p]);
         if (p < m_listings.size()) content.outputs_html = m_listings[p];
-        AppendNodeSection(m_graph, content, out);
+        AppendNodeSection(nodes, content, out);
     }
     AppendEnd(true, out);
     MakeValidUtf8(out);
@@ -218,14 +221,17 @@ std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
     AppendProblems(errors, out);
     if (drawn_nodes) AppendPicture(drawn, out);
     if (drawn_nodes) AppendNodesStart(out);
+    const NodeIndex nodes(graph.nodes);
+    std::map<std::string, GraphErrors> problems;  // by node id: two nodes may share one
+    for (const GraphError& error : errors) problems[error.node].push_back(error);
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         NodeSectionContent content;
         content.node = &graph.nodes[n];
         content.state = drawn.nodes[n].state;
-        for (const GraphError& error : errors) {
-            if (error.node == graph.nodes[n].id) content.problems.push_back(error);
+        if (const auto found = problems.find(graph.nodes[n].id); found != problems.end()) {
+            content.problems = found->second;
         }
-        AppendNodeSection(graph, content, out);
+        AppendNodeSection(nodes, content, out);
     }
     AppendEnd(drawn_nodes, out);
     MakeValidUtf8(out);
