@@ -69,4 +69,64 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"no version", nullptr, "the results file does not say its version"}),
     Robustness::CaseName());
 
+// A Get Xml Nodes whose Identifier does not parse as XPath: the node's own message stays as the
+// plug-in says it, and a note says where and why the expression is malformed. Under a default
+// namespace no rewrite of it is offered, since a rewrite of what does not parse does not either.
+struct XPathCase {
+    const char* name;
+    const char* identifier;
+    const char* note;  // what the note says after the Identifier
+};
+
+void PrintTo(const XPathCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedXPathTest : public ::testing::TestWithParam<XPathCase> {};
+
+TEST_P(MalformedXPathTest, IsNamedWithWhereTheParserStopped) {
+    const XPathCase& c = GetParam();
+    for (const char* root : {"<parts>", "<parts xmlns='urn:parts'>"}) {
+        const fs::path directory = FreshDirectory(std::string("xpath-") + c.name);
+        std::ofstream(directory / "parts.xml") << root << "<part id='a'>bolt</part></parts>";
+        std::string identifier;
+        for (const char* at = c.identifier; *at != '\0'; ++at) {
+            if (*at == '"' || *at == '\\') identifier += '\\';
+            identifier += *at;
+        }
+        std::ofstream(directory / "graph.json")
+            << R"({"nodes": [{"id": "read", "kind": "ReadXml", "inputs": {"File": "parts.xml"}},
+            {"id": "get", "kind": "GetXmlNodes",
+             "inputs": {"Xml": {"link": "read.Xml"}, "Identifier": ")"
+            << identifier << R"("}}]})";
+
+        const RunResult run = RunRunner({"graph.json"}, directory);
+
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.out, "The specified identifier does not exist.")) << run.out;
+        EXPECT_TRUE(
+            Contains(run.out, std::string("  note: the Identifier '") + c.identifier +
+                                  "' is malformed XPath, so nothing was selected: " + c.note))
+            << root << "\n"
+            << run.out;
+        EXPECT_FALSE(Contains(run.out, "local-name()")) << root << "\n" << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, MalformedXPathTest,
+    ::testing::Values(
+        XPathCase{"an unclosed predicate", "part[@id=",
+                  R"(the XPath parser finds "Invalid expression" at its end; complete the )"
+                  "expression"},
+        XPathCase{"three slashes", "///",
+                  R"(the XPath parser finds "Invalid expression" at its end)"},
+        XPathCase{"a bracket too many", "//part]",
+                  R"(the XPath parser finds "Invalid expression" at character 7, before ']'; )"
+                  "correct the expression there"},
+        // Counted in characters, not in the bytes of UTF-8.
+        XPathCase{"an unfinished literal", "//part[@name=\"M\u00fcller]/x",
+                  R"(the XPath parser finds "Unfinished literal" at its end)"},
+        XPathCase{"a stray operator after a name", "//t\u00fcr + ]",
+                  R"(the XPath parser finds "Invalid expression" at character 9, before ']')"}),
+    Robustness::CaseName());
+
 }  // namespace

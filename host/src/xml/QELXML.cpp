@@ -23,7 +23,7 @@ QELXML_vtbl_s g_operations = {
     Zavrel::Xml::SelectNodes,      Zavrel::Xml::ContextDocument, Zavrel::Xml::RootElement,
     Zavrel::Xml::NodeSetSize,      Zavrel::Xml::NodeSetItem,     Zavrel::Xml::FreeNodeSet,
     Zavrel::Xml::Serialise,        Zavrel::Xml::TakeDocument,    Zavrel::Xml::FreeDocument,
-    Zavrel::Xml::StandsForItsText, Zavrel::Xml::SerialiseStart,
+    Zavrel::Xml::StandsForItsText, Zavrel::Xml::SerialiseStart,  Zavrel::Xml::CheckXPath,
 };
 
 std::once_flag g_prepared;

@@ -2,7 +2,10 @@
 
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "XmlHandles.hpp"
 #include "XmlSilence.hpp"
@@ -71,5 +74,37 @@ QELXML_node_t NodeSetItem(QELXML_node_set_t handle, int index) {
 }
 
 void FreeNodeSet(QELXML_node_set_t set) { xmlXPathFreeObject(ToXml(set)); }
+
+int CheckXPath(const char* expression, size_t* offset, char* reason, size_t size) {
+    std::string_view why = "no expression";
+    std::size_t stop = 0;
+    // Compiled without a context, the parser keeps its message and its place in the calling
+    // thread's last error, and hands the error to that thread's handler, silenced here.
+    SilenceThreadErrors();
+    xmlResetLastError();
+    if (expression != nullptr) {
+        if (xmlXPathCompExprPtr compiled =
+                xmlXPathCompile(reinterpret_cast<const xmlChar*>(expression))) {
+            xmlXPathFreeCompExpr(compiled);
+            return 0;
+        }
+        why = "malformed expression";
+        if (const xmlError* error = xmlGetLastError()) {
+            if (error->message != nullptr) why = error->message;
+            if (error->int1 > 0) {
+                stop = std::min(static_cast<std::size_t>(error->int1), std::strlen(expression));
+            }
+        }
+    }
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.remove_suffix(1);
+    if (offset != nullptr) *offset = stop;
+    if (reason != nullptr && size > 0) {
+        const std::size_t length = std::min(why.size(), size - 1);
+        std::memcpy(reason, why.data(), length);
+        reason[length] = '\0';
+    }
+    xmlResetLastError();
+    return 1;
+}
 
 }  // namespace Zavrel::Xml

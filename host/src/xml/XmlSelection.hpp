@@ -14,5 +14,7 @@ int NodeSetSize(QELXML_node_set_t set);
 /// The node at `index` (from 0) in document order; null outside the set.
 QELXML_node_t NodeSetItem(QELXML_node_set_t set, int index);
 void FreeNodeSet(QELXML_node_set_t set);
+/// 0 when `expression` parses as XPath 1.0; else non-zero, with where and why it does not.
+int CheckXPath(const char* expression, size_t* offset, char* reason, size_t size);
 
 }  // namespace Zavrel::Xml

@@ -44,13 +44,31 @@ void GetXmlNodesNotes(const NodeRun& run, NoteList& notes) {
                   "as //item");
         return;
     }
+    // The plug-in says only that the identifier selects nothing.
+    if (const std::optional<XPathFault> fault = MalformedXPath(*identifier)) {
+        if (fault->offset == identifier->size()) {
+            notes.Say("plovdex-run::NoteUnfinishedXPath",
+                      "the Identifier %1 is malformed XPath, so nothing was selected: the XPath "
+                      "parser finds \"%2\" at its end; complete the expression",
+                      {Quoted(Shown(*identifier)), fault->reason});
+        } else {
+            notes.Say("plovdex-run::NoteMalformedXPath",
+                      "the Identifier %1 is malformed XPath, so nothing was selected: the XPath "
+                      "parser finds \"%2\" at character %3, before %4; correct the expression "
+                      "there",
+                      {Quoted(Shown(*identifier)), fault->reason, std::to_string(fault->character),
+                       Quoted(Shown(identifier->substr(fault->offset)))});
+        }
+        return;
+    }
     const std::shared_ptr<const UString> xml =
         XmlTextOf(run.Input(GetXmlNodesNodeTemplate::GetXmlInputName()));
     if (xml == nullptr) return;
     const std::optional<std::string> space = DefaultNamespace(xml->view());
     if (!space) return;
     const std::string local = WithLocalNames(*identifier);
-    if (local == *identifier) return;  // no name in it that the namespace could hide
+    if (local == *identifier) return;   // no name in it that the namespace could hide
+    if (MalformedXPath(local)) return;  // a rewrite that would not parse helps nobody
     notes.Say("plovdex-run::NoteDefaultNamespace",
               "the document puts its elements in the namespace %1 (xmlns=\"...\"), and a name "
               "without a prefix in XPath names an element of no namespace, so %2 selects nothing; "

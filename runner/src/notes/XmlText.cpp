@@ -1,5 +1,8 @@
 #include "notes/XmlText.hpp"
 
+#include <algorithm>
+#include <zavrel/xml/QELXML.hpp>
+
 namespace Zavrel::Runner {
 namespace {
 
@@ -141,6 +144,21 @@ std::optional<std::vector<ExternalEntity>> ExternalEntities(std::string_view xml
         }
     }
     return entities;
+}
+
+std::optional<XPathFault> MalformedXPath(const std::string& xpath) {
+    QELXML_init();
+    std::size_t stop = 0;
+    char reason[256] = "";
+    if (pvtbl_qelxml->check_xpath(xpath.c_str(), &stop, reason, sizeof reason) == 0) {
+        return std::nullopt;
+    }
+    // The characters before the stop, not its bytes: UTF-8 continuation bytes do not count.
+    std::size_t character = 1;
+    for (std::size_t i = 0; i < stop && i < xpath.size(); ++i) {
+        if ((static_cast<unsigned char>(xpath[i]) & 0xC0) != 0x80) ++character;
+    }
+    return XPathFault{reason, std::min(stop, xpath.size()), character};
 }
 
 std::optional<std::string> DefaultNamespace(std::string_view xml) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,17 @@ std::optional<std::vector<ExternalEntity>> ExternalEntities(std::string_view xml
 
 /// The first default namespace a document declares (xmlns="..." on any element), or nothing.
 std::optional<std::string> DefaultNamespace(std::string_view xml);
+
+/// Where and why an expression does not parse as XPath.
+struct XPathFault {
+    std::string reason;     // the parser's, in English
+    std::size_t offset;     // the byte where it stopped (the size: at the end, unfinished)
+    std::size_t character;  // the same, counted in characters from 1
+};
+
+/// What the host's XML facility finds wrong in `xpath` as an XPath 1.0 expression; nothing
+/// when it parses.
+std::optional<XPathFault> MalformedXPath(const std::string& xpath);
 
 /// An XPath expression with each element name without a prefix written as
 /// *[local-name()='name'], which selects the element whatever its namespace:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,52 @@ TEST_F(CatalogueSelection, SelectedNamespaceNodesAreSafeToUse) {
 TEST_F(CatalogueSelection, FromTheDocumentNode) {
     const auto document = reinterpret_cast<QELXML_node_t>(m_parsed.Document());
     EXPECT_EQ(SelectedNames(document, "catalogue/p:item"), Names{"p:item"});
+}
+
+// Why an expression selects nothing when it does not parse: the parser's reason and the byte
+// where it stopped, for a caller to point at.
+struct CheckCase {
+    const char* expression;
+    std::optional<std::size_t> stop;  // nullopt: well-formed
+    const char* reason;
+};
+
+class XPathCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(XPathCheck, SaysWhereAndWhyAnExpressionDoesNotParse) {
+    const CheckCase& c = GetParam();
+    std::size_t offset = 99;
+    char reason[64] = "untouched";
+    const int fault = Xml().check_xpath(c.expression, &offset, reason, sizeof reason);
+    if (!c.stop) {
+        EXPECT_EQ(fault, 0) << reason;
+        EXPECT_STREQ(reason, "untouched");
+        return;
+    }
+    EXPECT_NE(fault, 0);
+    EXPECT_EQ(offset, *c.stop);
+    EXPECT_STREQ(reason, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, XPathCheck,
+    testing::Values(
+        // Well-formed, though a prefix, a function or a variable of them is unknown.
+        CheckCase{"//item[@id='2']/name", std::nullopt, ""}, CheckCase{"q:item", std::nullopt, ""},
+        CheckCase{"nofunction(1)", std::nullopt, ""}, CheckCase{"$v", std::nullopt, ""},
+        CheckCase{"part[@id=", 9, "Invalid expression"}, CheckCase{"///", 3, "Invalid expression"},
+        CheckCase{"a[1]]", 4, "Invalid expression"},
+        CheckCase{"//a[@n='x]", 10, "Unfinished literal"}, CheckCase{"", 0, "Invalid expression"},
+        CheckCase{nullptr, 0, "no expression"}));
+
+TEST(XPathCheck, AReasonLongerThanTheRoomGivenIsCut) {
+    std::size_t offset = 0;
+    char reason[8];
+    EXPECT_NE(Xml().check_xpath("///", &offset, reason, sizeof reason), 0);
+    EXPECT_STREQ(reason, "Invalid");
+    // No room and no offset asked for: the answer alone.
+    EXPECT_NE(Xml().check_xpath("///", nullptr, reason, 0), 0);
+    EXPECT_STREQ(reason, "Invalid");
 }
 
 }  // namespace

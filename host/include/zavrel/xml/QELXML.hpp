@@ -81,6 +81,15 @@ struct QELXML_vtbl_s {
     /// start of it longer than `bytes` (cut anywhere), made without writing the rest of a
     /// document. To be released with SM_free; null for null or when out of memory.
     char* (*serialise_start)(QELXML_node_t node_or_document, size_t bytes);
+
+    // Beyond those: why an expression selects nothing when it is no expression at all.
+
+    /// 0 when `expression` is a well-formed XPath 1.0 expression, whatever it would select
+    /// (prefixes, functions and variables are looked up only when it is evaluated). Else
+    /// non-zero, with `*offset` set to the byte of the expression at which the parser stopped,
+    /// and its reason, in English, written to `reason`: at most `size` bytes, the closing zero
+    /// included. A null expression is malformed at 0.
+    int (*check_xpath)(const char* expression, size_t* offset, char* reason, size_t size);
 };
 
 /// Prepares the facility; safe to call any number of times.
