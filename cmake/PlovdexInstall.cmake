@@ -5,10 +5,21 @@ install(TARGETS rulehost plovdex EXPORT plovdexTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS plovdex-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The host's headers are its contract, all of them public. Of the plug-in's, only the records and
+# object types a program may embed, and what they include; the node logics, the table reader and
+# the selection internals stay private, free to change within a version.
 install(DIRECTORY host/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY src/plovdex DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.hpp")
-install(DIRECTORY ${PROJECT_BINARY_DIR}/drv/plovdex DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-    FILES_MATCHING PATTERN "*.hpp")
+set(_plugin_public_headers
+    CellBlock CellsView ColumnObjectProxy ColumnObjectProxyData Export ForwardIterator
+    RecordAllocation RowObjectProxy RowObjectProxyData RowStore TableFilterObjectProxy
+    TableFilterObjectProxyData TableObjectProxy TableObjectProxyData Utilities XmlContent
+    XmlDocumentObjectProxy XmlNodeObjectProxy XmlParserContext)
+list(TRANSFORM _plugin_public_headers
+    REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/src/plovdex/no/ind/Table_\\1.hpp")
+# The generated interface classes are the object types' public face.
+get_property(_generated_headers GLOBAL PROPERTY PLOVDEX_GENERATED_HEADERS)
+install(FILES ${_plugin_public_headers} ${_generated_headers}
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/plovdex/no/ind)
 install(DIRECTORY ${PLOVDEX_LOCALE_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${PLOVDEX_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -59,6 +70,20 @@ foreach(_pc rulehost plovdex)
 endforeach()
 
 # The documents and the examples with their data, where a user of the installed program looks.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md NEWS LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN "*.1" EXCLUDE)
-install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The examples by name: the graphs write beside themselves, so the folder also holds whatever a
+# run left there, which is no part of an install (package.install_tree checks this list against
+# the examples git tracks).
+set(_example_files
+    export/export.json export/stock.tsv
+    load/load.json
+    messages/messages.json messages/broken.xml messages/small.csv messages/tiny.xml
+    parts/parts.json parts/parts.csv
+    per-group/per-group.json per-group/stock.csv
+    warehouse/warehouse.json warehouse/stock.csv warehouse/suppliers.csv
+    xml/catalogue.json xml/catalogue.xml)
+foreach(_file ${_example_files})
+    cmake_path(GET _file PARENT_PATH _folder)
+    install(FILES examples/${_file} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/${_folder})
+endforeach()

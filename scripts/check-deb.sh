@@ -1,41 +1,76 @@
 #!/usr/bin/env bash
-# Packs a release build as a Debian package (cpack, from the build tree: nothing is built
-# again), installs it with dpkg, runs the installed program (its --version and an installed
-# example graph) and purges the package, checking that it leaves nothing behind.
+# Builds the Debian packages from debian/ (dpkg-buildpackage, in a clone of the checkout's
+# committed tree, so that nothing uncommitted or left by a run gets in), checks them with lintian
+# (any error or warning fails), installs them with dpkg, runs the installed program (its
+# --version, an installed example from a copy, and the refusal to run one in place) and purges
+# them, checking that they leave nothing behind.
 # It changes the system's /usr while it runs, so it is CI's step: it needs root and refuses to
-# touch a plovdex package that is already installed.
-# Usage: scripts/check-deb.sh [release build dir]
+# touch plovdex packages that are already installed.
+# Usage: scripts/check-deb.sh [folder to keep the built packages in]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build/release}" && pwd)
+packages=(plovdex plovdex-dev libplovdex0.1 librulehost0.1)
 
 if [[ $(id -u) -ne 0 ]]; then
-    echo "check-deb.sh installs a package into the system: run it as root (CI does)" >&2
+    echo "check-deb.sh installs packages into the system: run it as root (CI does)" >&2
     exit 1
 fi
-if dpkg-query -W -f='${Status}' plovdex 2>/dev/null | grep -q "ok installed"; then
-    echo "a plovdex package is already installed; leaving it alone" >&2
-    exit 1
+for package in "${packages[@]}"; do
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+        echo "the package $package is already installed; leaving it alone" >&2
+        exit 1
+    fi
+done
+if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+    echo "note: the packages are built from the last commit, not from the changes in the checkout" >&2
 fi
-
-rm -f "$build"/plovdex_*.deb
-(cd "$build" && cpack -G DEB >/dev/null 2>"$build/cpack-deb.log") || { cat "$build/cpack-deb.log" >&2; exit 1; }
-deb=$(echo "$build"/plovdex_*.deb)
-echo "== $deb"
-dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\):/  \1:/p'
 
 work=$(mktemp -d)
-trap 'dpkg --purge plovdex >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-dpkg --install "$deb" >/dev/null
-dpkg-query -L plovdex >"$work/files"
+trap 'dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+git clone --quiet --no-hardlinks . "$work/plovdex"
+
+# CI has tested the release build; the package's build makes the libraries, the runner and the
+# catalogues only (debian/rules), on every processor, and no debug symbol packages, which would
+# hold the packages they belong to installed.
+echo "== dpkg-buildpackage"
+at=$SECONDS
+(cd "$work/plovdex" &&
+    DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc)" dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
+    { tail -n 100 "$work/build.log" >&2; exit 1; }
+echo "  built in $((SECONDS - at)) s:"
+for deb in "$work"/*.deb; do
+    dpkg-deb --show --showformat='  ${Package} ${Version} (${Installed-Size} KiB): ${Depends}\n' "$deb"
+done
+if [[ -n ${1:-} ]]; then
+    mkdir -p "$1"
+    cp "$work"/*.deb "$1"/
+fi
+
+echo "== lintian"
+lintian --fail-on error,warning --display-info "$work"/*.changes
+
+echo "== installed"
+dpkg --install "$work"/*.deb >/dev/null
+for package in "${packages[@]}"; do dpkg-query -L "$package"; done | sort -u >"$work/files"
 
 plovdex-run --version
-cp -r /usr/share/doc/plovdex/examples/parts "$work/"
-(cd "$work" && plovdex-run --list filter parts/parts.json >"$work/report.txt")
+examples=/usr/share/doc/plovdex/examples
+mkdir "$work/copy"
+cp -r "$examples" "$work/copy/"
+(cd "$work/copy" && plovdex-run --list filter examples/parts/parts.json >"$work/report.txt")
 grep -q "^filter (ApplyFilter): succeeded" "$work/report.txt"
-echo "  the installed example ran: $(grep -m 1 " nodes: " "$work/report.txt")"
+echo "  an installed example ran from a copy: $(grep -m 1 " nodes: " "$work/report.txt")"
+# Run in place (root could write there), it is refused before any node writes.
+status=0
+plovdex-run "$examples/xml/catalogue.json" >/dev/null 2>"$work/refusal.txt" || status=$?
+if [[ $status -ne 2 ]] || ! grep -q "cp -r $examples " "$work/refusal.txt"; then
+    echo "an installed example run in place should be refused ($status):" >&2
+    cat "$work/refusal.txt" >&2
+    exit 1
+fi
+echo "  run in place, it was refused: $(cat "$work/refusal.txt")"
 
-dpkg --purge plovdex >/dev/null
+dpkg --purge "${packages[@]}" >/dev/null
 left=()
 while IFS= read -r path; do
     [[ -e $path || -L $path ]] || continue
@@ -43,8 +78,9 @@ while IFS= read -r path; do
     [[ -d $path ]] && dpkg-query -S "$path" >/dev/null 2>&1 && continue
     left+=("$path")
 done <"$work/files"
+if [[ -e $examples ]]; then left+=("$examples"); fi
 if ((${#left[@]} > 0)); then
-    printf 'left behind by purging the package: %s\n' "${left[@]}" >&2
+    printf 'left behind by purging the packages: %s\n' "${left[@]}" >&2
     exit 1
 fi
-echo "  purged: nothing of its $(wc -l <"$work/files") paths is left"
+echo "  purged: nothing of their $(wc -l <"$work/files") paths is left"

@@ -61,3 +61,67 @@ if(NOT rc EQUAL 1 OR NOT "${out}${err}" MATCHES "read \\(ReadTable\\)"
    OR NOT "${out}${err}" MATCHES "Die angegebene Datei")
     message(FATAL_ERROR "the installed runner should report the node's failure in German (${rc}):\n${out}\n${err}")
 endif()
+
+# Only public headers are installed, and they are whole: what each includes of the host or the
+# plug-in is installed too. The plug-in's internals stay out.
+file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*.hpp)
+foreach(internal Table_CacheLineApart Table_TableReading Table_ReadTableNodeLogic
+        Table_NodeLogicSupport Table_OperatorSelection)
+    if(EXISTS ${PREFIX}/include/plovdex/no/ind/${internal}.hpp)
+        message(FATAL_ERROR "the plug-in's internal header ${internal}.hpp is installed")
+    endif()
+endforeach()
+foreach(header ${headers})
+    file(STRINGS ${PREFIX}/include/${header} includes REGEX "^#include [<\"](plovdex|zavrel)/")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
+        if(NOT EXISTS ${PREFIX}/include/${included})
+            message(FATAL_ERROR "the installed ${header} includes ${included}, which is not installed")
+        endif()
+    endforeach()
+endforeach()
+
+# The examples installed are the examples' own files, as git tracks them, never what a run left
+# beside them (nor the examples' .gitignore, which only a checkout needs).
+if(GIT AND EXISTS ${SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files examples
+        RESULT_VARIABLE rc OUTPUT_VARIABLE tracked OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(rc EQUAL 0)
+        string(REPLACE "\n" ";" tracked "${tracked}")
+        list(REMOVE_ITEM tracked examples/.gitignore)
+        list(TRANSFORM tracked REPLACE "^examples/" "")
+        list(SORT tracked)
+        file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX}/${DOCDIR}/examples
+            ${PREFIX}/${DOCDIR}/examples/*)
+        file(GLOB_RECURSE hidden LIST_DIRECTORIES false RELATIVE ${PREFIX}/${DOCDIR}/examples
+            ${PREFIX}/${DOCDIR}/examples/.*)
+        list(APPEND installed ${hidden})
+        list(REMOVE_DUPLICATES installed)
+        list(SORT installed)
+        if(NOT installed STREQUAL tracked)
+            message(FATAL_ERROR "the installed examples are not the tracked ones:\n"
+                "installed: ${installed}\ntracked:   ${tracked}\n"
+                "(cmake/PlovdexInstall.cmake names the examples' files)")
+        endif()
+    endif()
+endif()
+
+# An installed example run where it is installed would write into the installed tree: the runner
+# refuses, before any node runs, and says how to copy the examples, in the user's language.
+file(REAL_PATH ${PREFIX}/${DOCDIR}/examples examples)
+foreach(case "en|run the copy: cp -r ${examples} ~/plovdex-examples"
+        "de|führe die Kopie aus: cp -r ${examples} ~/plovdex-examples")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 language)
+    list(GET case 1 expected)
+    execute_process(COMMAND ${runner} --lang ${language} ${PREFIX}/${DOCDIR}/examples/parts/parts.json
+        WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(FIND "${err}" "${expected}" at)
+    if(NOT rc EQUAL 2 OR at EQUAL -1 OR out MATCHES "ApplyFilter")
+        message(FATAL_ERROR "an installed example run in place should be refused (${language}, ${rc}):\n${out}\n${err}")
+    endif()
+endforeach()
+file(GLOB written ${PREFIX}/${DOCDIR}/examples/parts/*-parts.csv ${PREFIX}/${DOCDIR}/examples/parts/supplier-*)
+if(written)
+    message(FATAL_ERROR "a refused run wrote into the installed examples: ${written}")
+endif()

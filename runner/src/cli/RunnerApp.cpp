@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/diag/Diagnostics.hpp>
 #include <zavrel/files/Files.hpp>
@@ -188,6 +190,35 @@ bool CheckSelections(const CommandLine& line, const Graph& graph) {
     return !SayUsageProblems(problems);
 }
 
+// An installed example writes its files beside its graph, in the package's folder: a user cannot
+// write there, and root should not (purging the package would leave the files). Say how to copy
+// the examples rather than let every Write Table node fail on it.
+bool OutsideInstalledExamples(const Graph& graph) {
+    if (std::none_of(graph.nodes.begin(), graph.nodes.end(),
+                     [](const NodeSpec& node) { return node.kind == "WriteTable"; })) {
+        return true;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return true;
+    const std::filesystem::path examples = std::filesystem::weakly_canonical(
+        self.parent_path() / PLOVDEX_RUNNER_TO_EXAMPLES, error);
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(
+        graph.directory.empty() ? std::filesystem::path(".") : graph.directory, error);
+    if (error || examples.empty() ||
+        std::mismatch(examples.begin(), examples.end(), folder.begin(), folder.end()).first !=
+            examples.end()) {
+        return true;
+    }
+    Problem(Text("plovdex-run::InstalledExample",
+                 "the graph writes its files beside itself, and %1 is the installed examples' "
+                 "folder, which cannot be written (nor should be as root: purging the package "
+                 "would leave the files there); copy the examples and run the copy: cp -r %2 "
+                 "~/plovdex-examples",
+                 {Quoted(folder.string()), examples.string()}));
+    return false;
+}
+
 // What the run keeps of the nodes' outputs: those listed or printed, or all of them for --save.
 ExecutionOptions KeptOutputs(const CommandLine& line) {
     ExecutionOptions options;
@@ -330,6 +361,7 @@ int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit
         return ReportGraphErrors(out, line, graph, validated.errors, loaded_ids);
     }
     if (!CheckSelections(line, graph)) return kExitBadInput;
+    if (!OutsideInstalledExamples(graph)) return kExitBadInput;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
     const RunObservers observers(line, graph, executor, loaded_ids);
