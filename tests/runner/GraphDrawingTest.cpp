@@ -208,6 +208,51 @@ TEST(GraphDrawing, NodesWithNotesAreMarked) {
               std::vector<std::string>{"2 note(s)"});
 }
 
+// Each wire says what crossed it in the run, as the summary of the output it comes from
+// gives it: a table's rows and columns, a list's length; nothing for other objects, or when
+// the source did not run.
+TEST(GraphDrawing, WiresSayWhatCrossedThem) {
+    const Graph graph = Load(R"({"nodes": [
+        {"id": "parts", "kind": "ReadTable", "inputs": {"File": "parts.csv"}},
+        {"id": "cheap", "kind": "ConstructFilter",
+         "inputs": {"Value": "50", "Column": "Price", "Operator": "LessThan"}},
+        {"id": "groups", "kind": "GroupBy",
+         "inputs": {"Table": {"link": "parts.Table"}, "Column": "Supplier"}},
+        {"id": "filter", "kind": "ApplyFilter",
+         "inputs": {"Table": {"link": "groups.GroupedTables"}, "Filter": {"link": "cheap.Filter"}}},
+        {"id": "write", "kind": "WriteTable",
+         "inputs": {"File": "x.csv", "Table": {"link": "filter.FilteredTable"}}}]})");
+    const auto report = [](const char* id, std::vector<OutputSummary> outputs) {
+        NodeReport node;
+        node.id = id;
+        node.status = NodeStatus::Succeeded;
+        node.outputs = std::move(outputs);
+        return node;
+    };
+    const auto summary = [](const char* port, const char* type, const char* description,
+                            std::size_t list = 0) {
+        OutputSummary output;
+        output.port = port;
+        output.type = type;
+        output.description = description;
+        output.is_list = list != 0;
+        output.count = list;
+        return output;
+    };
+    const OutputSummary table = summary("Table", "Table", "14 X 5");
+    const OutputSummary filter = summary("Filter", "TableFilter", "Price < 50");
+    const OutputSummary groups = summary("GroupedTables", "Table", "", 3);
+    const OutputSummary other = summary("Value", "String", "", 3);
+    const std::vector<NodeReport> reports = {report("parts", {table}), report("cheap", {filter}),
+                                             report("groups", {groups, other})};
+    std::vector<std::string> carried;
+    for (const DrawnWire& wire : DrawGraph(graph, reports, {}, {}).wires) {
+        carried.push_back(wire.carried);
+    }
+    // parts to groups, groups to filter, cheap to filter, filter (not run) to write.
+    EXPECT_EQ(carried, (std::vector<std::string>{"14 X 5", "[3]", "", ""}));
+}
+
 TEST(GraphDrawing, AnchorsAreUniqueAndFitForAUrl) {
     struct Case {
         const char* id;

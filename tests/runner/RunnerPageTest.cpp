@@ -337,6 +337,18 @@ TEST(RunnerPage, APageGrowsWithTheGraphNotWithTheColumnsItsWiresCross) {
     }
 }
 
+// The wires of a run are labelled with what crossed them: the tables' rows and columns and
+// the lists' lengths of the example's data; a filter's wire has no label.
+TEST(RunnerPage, WiresAreLabelledWithWhatCrossedThem) {
+    const fs::path dir = CopyExample("parts");
+    const RunResult run = RunRunner({"--html", "page.html", "parts/parts.json"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = ReadFile(dir / "page.html");
+    EXPECT_EQ(Texts(page, "//*[name()='text' and @class='wire-label']"),
+              (std::vector<std::string>{"14 X 5", "9 X 5", "[3]", "9 X 5", "[3]"}));
+    EXPECT_EQ(Count(page, "//*[starts-with(@class, 'wire ')]"), 7u);
+}
+
 TEST(RunnerPage, DotFileOfARunColoursEachNodeByWhatBecameOfIt) {
     const fs::path dir = CopyExample("messages");
     const RunResult run = RunRunner({"--dot", "graph.dot", "messages/messages.json"}, dir);

@@ -117,20 +117,19 @@ public:
     }
 
     DrawnGraph Draw(const std::vector<NodeReport>& reports) {
-        std::map<std::string, const NodeReport*> by_id;
-        for (const NodeReport& report : reports) by_id.emplace(report.id, &report);
+        for (const NodeReport& report : reports) m_reports.emplace(report.id, &report);
         for (const NodeSpec& node : m_graph.nodes) {
             DrawnNode& drawn = m_drawn.nodes.emplace_back();
             drawn.id = node.id;
             drawn.kind = node.kind;
             drawn.anchor = NodeAnchor(node.id);
-            const auto report = by_id.find(node.id);
+            const auto report = m_reports.find(node.id);
             if (m_faulty.count(node.id) != 0) {
                 drawn.state = BoxState::Invalid;
-            } else if (report != by_id.end()) {
+            } else if (report != m_reports.end()) {
                 drawn.state = StateOf(*report->second);
             }
-            if (report != by_id.end()) drawn.notes = report->second->notes.size();
+            if (report != m_reports.end()) drawn.notes = report->second->notes.size();
             AddPorts(node, drawn);
             m_index.emplace(node.id, m_drawn.nodes.size() - 1);
         }
@@ -202,11 +201,26 @@ private:
                                    known_kind ? Added::Faulty : Added::Plain);
         wire.to = to;
         wire.to_port = PortIndex(m_drawn.nodes[to].inputs, port, Added::Faulty);
+        wire.carried = Carried(link);
         m_drawn.wires.push_back(wire);
+    }
+
+    // What the run's summary of the linked output says crossed the wire: the rows and columns
+    // of a table, the length of a list.
+    std::string Carried(const Link& link) const {
+        const auto report = m_reports.find(link.node);
+        if (report == m_reports.end()) return std::string();
+        for (const OutputSummary& output : report->second->outputs) {
+            if (output.port != link.port) continue;
+            if (output.is_list) return "[" + std::to_string(output.count) + "]";
+            return output.type == "Table" ? output.description : std::string();
+        }
+        return std::string();
     }
 
     const Graph& m_graph;
     const std::set<std::string>& m_loaded;
+    std::map<std::string, const NodeReport*> m_reports;     // of the run, by node id
     std::map<std::string, std::set<std::string>> m_faulty;  // node id to ports ("" for the node)
     std::map<std::string, std::size_t> m_index;
     DrawnGraph m_drawn;

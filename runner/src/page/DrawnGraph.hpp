@@ -48,6 +48,7 @@ struct DrawnWire {
     std::size_t to = 0;
     std::size_t to_port = 0;
     bool in_cycle = false;  // both ends lie on one cycle
+    std::string carried;    // what crossed it in the run: "14 X 5" (a table), "[3]" (a list)
 };
 
 /// The graph as the picture and the DOT file show it: the graph's nodes first, in file order,

@@ -283,6 +283,11 @@ void AppendGraphPicture(const DrawnGraph& graph, std::string& out) {
         wires.append("\"><title>");
         AppendHtmlEscaped(link, wires);
         wires.append("</title></path>\n");
+        if (!wire.carried.empty()) {
+            const Point& end = layout.wires[w].points.back();
+            AppendText("wire-label", end.x - 7, end.y - 4, wire.carried, wires, "end");
+            wires.append("\n");
+        }
     }
     Shapes shapes;
     std::string boxes;

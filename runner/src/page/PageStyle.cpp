@@ -32,6 +32,7 @@ svg.graph .wire.from-failed, svg.graph .wire.from-invalid, svg.graph .wire.from-
 svg.graph .wire.from-not-run { stroke-dasharray: 6 4; }
 svg.graph .wire.in-cycle { stroke: #c62828; stroke-width: 2.2; stroke-dasharray: none; }
 svg.graph marker path { fill: #7a8794; }
+svg.graph text.wire-label { font-size: 9px; fill: #56606a; }
 svg.graph text { font-size: 11px; fill: #1d2125; }
 svg.graph text.id { font-size: 13px; font-weight: bold; }
 svg.graph a.box:hover { filter: drop-shadow(0 0 2px #0b57a4); }
