@@ -3,6 +3,8 @@
 // the host finishing whatever was handed over.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +64,24 @@ TEST(BackgroundTest, WorkOnTheLaneRunsALoopWhileItsCallerRunsAnother) {
     EXPECT_EQ(SumMeeting(500, inside, caller_met), 500u * 499u / 2);
     EXPECT_EQ(task.get(), 1000u * 999u / 2);
     EXPECT_TRUE(task_met && caller_met) << "the two loops did not run at the same time";
+}
+
+// Work beside the caller runs on the host's threads, which leave a signal meant for the
+// process (Ctrl-C, a kill) to the application's threads.
+TEST(BackgroundTest, WorkBesideTheCallerRunsWhereTheProcessesSignalsStayBlocked) {
+    const ScopedThreads threads(4);
+    std::atomic<bool> running{false};
+    const Task<std::pair<std::thread::id, bool>> task = Background::Start([&running] {
+        running = true;
+        sigset_t mask;
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        return std::make_pair(std::this_thread::get_id(),
+                              sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1);
+    });
+    EXPECT_TRUE(Within([&] { return running.load(); }));
+    const auto [thread, blocked] = task.get();
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_TRUE(blocked);
 }
 
 struct ThreadsCase {
