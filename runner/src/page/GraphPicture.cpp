@@ -149,6 +149,12 @@ std::string WirePath(const PlacedWire& wire) {
     return d;
 }
 
+// The kind as its line in the box holds it beside the state.
+std::string KindShown(const DrawnNode& node, const BoxSize& size) {
+    const double room = std::max(kTextEm, size.width - 2 * kPadding - StateWidth(node));
+    return Fit(node.title, room, kTextEm);
+}
+
 // What a box draws that depends on no more than its kind, state and ports: many boxes share
 // it, so the picture holds it once and each box uses it. The state's colours come from the
 // shape's classes, as a used copy cannot see the classes of the box around it.
@@ -162,8 +168,7 @@ std::string ShapeOf(const DrawnNode& node, const BoxSize& size) {
     // The kind gives way to the state where the line is too short for both.
     out.append("<text class=\"kind\" x=\"" + Number(kPadding) + "\" y=\"35\">");
     if (!node.title.empty()) {
-        AppendHtmlEscaped(Fit(node.title, std::max(kTextEm, inner - StateWidth(node)), kTextEm),
-                          out);
+        AppendHtmlEscaped(KindShown(node, size), out);
         out.append(" ");
     }
     out.append(node.title.empty() ? "<tspan class=\"state\">" : "<tspan class=\"state\">\u00b7 ");
@@ -223,14 +228,18 @@ void AppendBox(const DrawnNode& node, const BoxSize& size, const Point& at, Shap
     out.append(" class=\"box ").append(StateClass(node.state)).append("\" data-node=\"");
     AppendHtmlEscaped(node.id, out);
     out.append("\" transform=\"translate(" + Number(at.x) + "," + Number(at.y) + ")\">");
-    out.append("<title>");
-    AppendHtmlEscaped(
-        node.title.empty() ? node.id + ": " + state : node.id + " (" + node.title + "): " + state,
-        out);
-    out.append("</title>");
-    out.append("<use href=\"#" + shapes.Use(StateClass(node.state), ShapeOf(node, size)) + "\" />");
     const double inner = size.width - 2 * kPadding - (node.notes != 0 ? kNoteMark : 0);
-    AppendText("id", kPadding, 19, Fit(node.id, inner, kIdEm), out);
+    const std::string id = Fit(node.id, inner, kIdEm);
+    // What the box cuts short its title says in full; a box that shows it all needs none.
+    if (id != node.id || KindShown(node, size) != node.title) {
+        out.append("<title>");
+        AppendHtmlEscaped(node.title.empty() ? node.id + ": " + state
+                                             : node.id + " (" + node.title + "): " + state,
+                          out);
+        out.append("</title>");
+    }
+    out.append("<use href=\"#" + shapes.Use(StateClass(node.state), ShapeOf(node, size)) + "\" />");
+    AppendText("id", kPadding, 19, id, out);
     if (node.notes != 0) {
         out.append("<g class=\"note-mark\"><title>");
         AppendHtmlEscaped(NotesInWords(node.notes), out);

@@ -69,10 +69,9 @@ void AppendContents(const std::vector<ContentsEntry>& nodes, std::size_t problem
     AppendHtmlEscaped(Text("plovdex-run::PageNodes", "Nodes"), out);
     out.append("</a>\n<ol>\n");
     for (const ContentsEntry& node : nodes) {
+        // The state is in words beside the dot, so the dot needs no title.
         out.append("<li><a href=\"#" + node.anchor + "\"><span class=\"dot ");
-        out.append(StateClass(node.state)).append("\" title=\"");
-        AppendHtmlEscaped(StateInWords(node.state), out);
-        out.append("\"></span>");
+        out.append(StateClass(node.state)).append("\"></span>");
         AppendHtmlEscaped(node.id, out);
         out.append("</a> <span class=\"node-kind\">");
         AppendHtmlEscaped(node.title + " \u00b7 " + StateInWords(node.state), out);
