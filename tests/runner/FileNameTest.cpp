@@ -37,9 +37,10 @@ TEST(GraphFileNames, RelativeNamesAreTakenFromTheGraphsFolder) {
         EXPECT_EQ(builder.ResolveLiteralFileName(c.written), c.meant) << c.written;
     }
     // A name made from data while running is not expanded: a cell cannot reach into the
-    // environment (the host's readers still expand it, as they expand every name).
-    EXPECT_EQ(builder.ResolveFileName("$PARTS_DIR/parts.csv"), "$PARTS_DIR/parts.csv");
-    EXPECT_EQ(builder.ResolveFileName("~/parts.csv"), "~/parts.csv");
+    // environment. It is a file's name as it stands, found from the graph's folder.
+    EXPECT_EQ(builder.ResolveFileName("$PARTS_DIR/parts.csv"),
+              "examples/parts/$PARTS_DIR/parts.csv");
+    EXPECT_EQ(builder.ResolveFileName("~/parts.csv"), "examples/parts/~/parts.csv");
     EXPECT_EQ(builder.ResolveFileName("parts.csv"), "examples/parts/parts.csv");
 
     Graph here;  // a graph in the current folder

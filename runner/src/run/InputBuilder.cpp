@@ -27,7 +27,9 @@ bool InputBuilder::IsFilePort(const std::string& port) {
 }
 
 std::string InputBuilder::ResolveFileName(const std::string& name) const {
-    if (name.empty() || name[0] == '$' || name[0] == '~') return name;
+    // A name from another node is a file's name as it stands ("$HOME" and "~" included), found
+    // from the graph's folder as every other name.
+    if (name.empty()) return name;
     const std::filesystem::path path(name);
     if (path.is_absolute() || m_graph.directory.empty()) return name;
     return (m_graph.directory / path).lexically_normal().string();

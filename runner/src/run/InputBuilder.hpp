@@ -24,7 +24,7 @@ public:
     Rule::ObjectProxy* Build(const NodeInput& input) const;
 
     /// A file name made while running, as the graph means it: relative names against the
-    /// graph's directory; names the host expands ($VAR, ~) and absolute names as written.
+    /// graph's directory, absolute names as written.
     std::string ResolveFileName(const std::string& name) const;
     /// A file name written in the graph: $VAR, ${VAR} and a leading ~ expanded (the graph was
     /// checked for variables that are not set), then resolved as above. A name made from data
