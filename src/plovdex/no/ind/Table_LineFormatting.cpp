@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <plovdex/no/ind/Table_LineFormatting.hpp>
 #include <vector>
+#include <zavrel/system/Background.hpp>
 #include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Table {
@@ -46,9 +47,11 @@ int FormatLines(const RowStore& rows, char separator,
                  System::Parallel::RangeSize(rows.size() / kPiecesPerThread, kFewestRowsPerPiece));
     const std::size_t pieces = (rows.size() + rowsPerPiece - 1) / rowsPerPiece;
     const std::size_t batch = std::min(pieces, kPiecesPerThread * threads);
-    // The buffers are reused from batch to batch.
-    std::vector<ByteBuffer, Memory::SMAlloc<ByteBuffer>> buffers(batch);
-    for (std::size_t first = 0; first < pieces; first += batch) {
+    // Two sets of buffers, reused from batch to batch: one batch is written from one while the
+    // next is made in the other.
+    using Buffers = std::vector<ByteBuffer, Memory::SMAlloc<ByteBuffer>>;
+    Buffers sides[2] = {Buffers(batch), Buffers(batch)};
+    const auto make = [&](std::size_t first, Buffers& buffers) {
         const std::size_t count = std::min(batch, pieces - first);
         System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
@@ -61,9 +64,27 @@ int FormatLines(const RowStore& rows, char separator,
                                   });
             }
         });
-        for (std::size_t k = 0; k < count; ++k) {
-            if (const int error = write(buffers[k]); error != 0) return error;
+    };
+    if (pieces > 0) make(0, sides[0]);
+    for (std::size_t first = 0, side = 0; first < pieces; first += batch, side ^= 1) {
+        const std::size_t next = first + batch;
+        System::Task<void> making;
+        // The next batch's buffers are this frame's: whatever happens here, it is waited for.
+        struct Made {
+            System::Task<void>& task;
+            ~Made() {
+                if (task.valid()) task.wait();
+            }
+        } made{making};
+        if (next < pieces) {
+            making = System::Background::Start(
+                [&make, &sides, next, side] { make(next, sides[side ^ 1]); });
         }
+        const std::size_t count = std::min(batch, pieces - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (const int error = write(sides[side][k]); error != 0) return error;
+        }
+        if (making.valid()) making.get();
     }
     return 0;
 }

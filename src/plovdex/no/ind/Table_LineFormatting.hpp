@@ -19,8 +19,9 @@ using ByteBuffer = std::basic_string<char, std::char_traits<char>, Memory::SMAll
 void AppendLine(const CellsView& cells, char separator, ByteBuffer& out);
 
 /// Hands the lines of every row, in row order, to `write`, in pieces of many lines each, made
-/// on the host's threads a batch at a time. Stops at the first piece `write` answers with
-/// non-zero, and returns that answer; 0 once every line is handed over.
+/// on the host's threads a batch at a time, the next batch while `write` takes the one before.
+/// Stops at the first piece `write` answers with non-zero, and returns that answer; 0 once
+/// every line is handed over.
 int FormatLines(const RowStore& rows, char separator,
                 const std::function<int(std::string_view)>& write);
 
