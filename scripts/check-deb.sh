@@ -60,20 +60,26 @@ cp -r "$examples" "$work/copy/"
 (cd "$work/copy" && plovdex-run --list filter examples/parts/parts.json >"$work/report.txt")
 grep -q "^filter (ApplyFilter): succeeded" "$work/report.txt"
 echo "  an installed example ran from a copy: $(grep -m 1 " nodes: " "$work/report.txt")"
-# Run in place (root could write there), it is refused before any node writes.
-status=0
-plovdex-run "$examples/xml/catalogue.json" >/dev/null 2>"$work/refusal.txt" || status=$?
-if [[ $status -ne 2 ]] || ! grep -q "cp -r $examples " "$work/refusal.txt"; then
-    echo "an installed example run in place should be refused ($status):" >&2
-    cat "$work/refusal.txt" >&2
-    exit 1
-fi
+# Run in place it is refused before any node writes, and says how to copy the examples: as root,
+# who could write there, and as a user, who cannot.
+for case in "root xml/catalogue.json" "nobody parts/parts.json"; do
+    read -r user graph <<<"$case"
+    status=0
+    runuser -u "$user" -- plovdex-run "$examples/$graph" >/dev/null 2>"$work/refusal.txt" || status=$?
+    if [[ $status -ne 2 ]] || ! grep -q "cp -r $examples " "$work/refusal.txt" ||
+        grep -qi "permission denied" "$work/refusal.txt"; then
+        echo "an installed example run in place as $user should be refused ($status):" >&2
+        cat "$work/refusal.txt" >&2
+        exit 1
+    fi
+done
 echo "  run in place, it was refused: $(cat "$work/refusal.txt")"
 
 dpkg --purge "${packages[@]}" >/dev/null
 left=()
 while IFS= read -r path; do
     [[ -e $path || -L $path ]] || continue
+    [[ $path == /. ]] && continue
     # A folder the system shares with other packages (/usr/lib, /usr/share/doc) stays.
     [[ -d $path ]] && dpkg-query -S "$path" >/dev/null 2>&1 && continue
     left+=("$path")
