@@ -294,7 +294,7 @@ void AppendGraphPicture(const DrawnGraph& graph, std::string& out) {
         wires.append("</title></path>\n");
         if (!wire.carried.empty()) {
             const Point& end = layout.wires[w].points.back();
-            AppendText("wire-label", end.x - 7, end.y - 4, wire.carried, wires, "end");
+            AppendText("wire-label", end.x - 7, end.y - 4, wire.carried, wires);
             wires.append("\n");
         }
     }

@@ -32,7 +32,7 @@ svg.graph .wire.from-failed, svg.graph .wire.from-invalid, svg.graph .wire.from-
 svg.graph .wire.from-not-run { stroke-dasharray: 6 4; }
 svg.graph .wire.in-cycle { stroke: #c62828; stroke-width: 2.2; stroke-dasharray: none; }
 svg.graph marker path { fill: #7a8794; }
-svg.graph text.wire-label { font-size: 9px; fill: #56606a; }
+svg.graph text.wire-label { font-size: 9px; fill: #56606a; text-anchor: end; }
 svg.graph text { font-size: 11px; fill: #1d2125; }
 svg.graph text.id { font-size: 13px; font-weight: bold; }
 svg.graph a.box:hover { filter: drop-shadow(0 0 2px #0b57a4); }
@@ -57,6 +57,7 @@ svg.graph .note-mark text { fill: #fff; font-size: 11px; font-weight: bold; font
 .shape .port.faulty text { fill: #c62828; font-weight: bold; }
 ul.legend { list-style: none; padding: 0; margin: 0.4em 0; color: #444; font-size: 0.9em; }
 ul.legend li { display: inline-block; margin-right: 1.4em; }
+ul.legend .note-sign { display: inline-block; width: 1.2em; height: 1.2em; line-height: 1.2em; border-radius: 50%; margin-right: 0.4em; background: #0b57a4; color: #fff; font-size: 0.8em; font-weight: bold; font-style: italic; text-align: center; }
 table.problems, table.groups { border-collapse: collapse; margin: 0.4em 0 1em; }
 table.problems th, table.problems td, table.groups th, table.groups td { border: 1px solid #c4c8cc; padding: 3px 8px; text-align: left; vertical-align: top; }
 table.problems th, table.groups th { background: #eceef0; }
