@@ -152,14 +152,18 @@ void Pool::Run(Loop& loop) {
 void Pool::Hand(std::shared_ptr<Background::Shared> work) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        // Work its waiters ran is of no more use here; letting go of it frees its result
-        // when they do (with one thread nothing else takes work out).
-        std::erase_if(m_lane, [](const std::shared_ptr<Background::Shared>& queued) {
-            return !queued->Waiting();
-        });
         m_lane.push_back(std::move(work));
     }
     if (Threads() > 1 && Start() > 0) m_wake.notify_all();
+}
+
+void Pool::Forget(const Background::Shared& work) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find_if(m_lane.begin(), m_lane.end(),
+                                    [&work](const std::shared_ptr<Background::Shared>& queued) {
+                                        return queued.get() == &work;
+                                    });
+    if (found != m_lane.end()) m_lane.erase(found);
 }
 
 bool Pool::Beside() {
@@ -224,7 +228,9 @@ std::shared_ptr<Background::Shared> Pool::WorkToRun(std::size_t number) {
     while (!m_lane.empty()) {
         std::shared_ptr<Background::Shared> work = std::move(m_lane.front());
         m_lane.pop_front();
-        if (work->Waiting()) return work;
+        // Claimed under the lock, so that a waiter who claimed it first finds, in Forget, the
+        // lane no longer holding it.
+        if (work->Claim()) return work;
     }
     return nullptr;
 }
@@ -250,7 +256,7 @@ void Pool::Serve(std::size_t number) {
         } else if (work != nullptr) {
             ++m_lane_running;
             lock.unlock();
-            work->RunUnlessBegun();
+            work->Run();
             work.reset();
             lock.lock();
             --m_lane_running;

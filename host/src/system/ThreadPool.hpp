@@ -64,6 +64,8 @@ public:
     void Run(Loop& loop);
     /// Queues the lane's work, for a thread of the pool or its first waiter.
     void Hand(std::shared_ptr<Background::Shared> work);
+    /// Lets go of queued work that its waiter has claimed.
+    void Forget(const Background::Shared& work);
     bool Beside();
 
 private:

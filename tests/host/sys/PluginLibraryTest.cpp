@@ -1,6 +1,7 @@
 // Loading and unloading a plug-in library: its initializers run once, after loading.
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include <zavrel/rule/Registration.hpp>
 #include <zavrel/system/LibraryInitializer.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -32,6 +34,20 @@ TEST(PluginLibraryTest, InitializersRunOnceAfterLoadingAndGoAtUnloading) {
     // Loaded again, the library's statics are made anew and its initializer runs again.
     PluginLibrary again(PLOVDEX_SYS_TEST_LIBRARY);
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// The host ends after the library has gone: nothing of the library's work, done, is left on
+// the lane to be let go of then. With one thread the work runs at its wait, and no thread of
+// the host's comes by to take it out.
+TEST(PluginLibraryTest, NothingOfALibrarysWorkOnTheLaneOutlivesTheLibrary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Zavrel::System::Parallel::SetThreads(1);
+            { const PluginLibrary library(PLOVDEX_SYS_TEST_LIBRARY); }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PluginLibraryTest, AMissingLibraryIsReportedWithItsPath) {

@@ -26,7 +26,9 @@ class Task;
 /// - With one thread (Parallel::Threads()), work runs on the thread that waits for it, when it
 ///   waits.
 /// - Work still waiting when the host ends runs then, waited for or not, and work under way is
-///   finished, before the host library goes: nothing handed here is left undone.
+///   finished, before the host library goes: nothing handed here is left undone. Work holds the
+///   code of whoever handed it: a plug-in waits for its work before it may be unloaded (the
+///   lane keeps nothing of work once a thread has taken it).
 /// - The host's threads never take a signal meant for the process (an interruption, a
 ///   termination); those stay with the application's threads.
 class ZAVREL_HOST_API Background {
@@ -56,20 +58,20 @@ public:
 
         /// Runs the work on this thread unless a thread has begun it; whether this one did.
         bool RunUnlessBegun() noexcept;
+        /// Whether this thread may run the work: no thread had begun it. Then it is to Run.
+        bool Claim() noexcept;
+        /// Runs claimed work, keeping how it ended.
+        void Run() noexcept;
         /// Runs the work on this thread unless a thread has begun it, then waits until it is
         /// done.
         void Wait() noexcept;
-        /// Whether no thread has begun the work yet.
-        bool Waiting() const noexcept {
-            return m_stage.load(std::memory_order_acquire) == kWaiting;
-        }
         /// The exception the work raised, once it is done; null when it raised none.
         const std::exception_ptr& Error() const noexcept { return m_error; }
 
     protected:
         /// Work to run (`done` false), or work already done.
         explicit Shared(bool done) noexcept : m_stage(done ? kDone : kWaiting) {}
-        /// Calls the work and keeps its result; what it raises is kept by RunUnlessBegun.
+        /// Calls the work and keeps its result; what it raises is kept by Run.
         virtual void Call() = 0;
 
     private:
@@ -78,6 +80,9 @@ public:
         static constexpr int kDone = 2;
         std::atomic<int> m_stage;
         std::exception_ptr m_error;
+        bool m_handed = false;  // to the lane, which holds it until a thread takes it
+
+        friend class Background;
     };
 
 private:
