@@ -46,9 +46,11 @@ int FormatLines(const RowStore& rows, char separator,
         std::min(kMostRowsPerPiece,
                  System::Parallel::RangeSize(rows.size() / kPiecesPerThread, kFewestRowsPerPiece));
     const std::size_t pieces = (rows.size() + rowsPerPiece - 1) / rowsPerPiece;
-    const std::size_t batch = std::min(pieces, kPiecesPerThread * threads);
-    // Two sets of buffers, reused from batch to batch: one batch is written from one while the
-    // next is made in the other.
+    // One batch is written while the next is made: the two together hold as many pieces as a
+    // batch at a time would.
+    const std::size_t batch =
+        std::min(pieces, std::max<std::size_t>(1, kPiecesPerThread * threads / 2));
+    // Two sets of buffers, reused from batch to batch, one for each of the two.
     using Buffers = std::vector<ByteBuffer, Memory::SMAlloc<ByteBuffer>>;
     Buffers sides[2] = {Buffers(batch), Buffers(batch)};
     const auto make = [&](std::size_t first, Buffers& buffers) {
