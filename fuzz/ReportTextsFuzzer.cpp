@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
             auto document = Zavrel::InfoWindow::GetDocument();
             document->Clear();
-            Runner::ListOutputs(loaded.graph, executor, Everything(loaded.graph));
+            Runner::ListOutputs(executor, Everything(loaded.graph));
             CheckTextOutput(Zavrel::InfoWindow::RenderText(*document));
             CheckPage(Zavrel::InfoWindow::RenderHtml(*document, "fuzzed"), pieces);
-            CheckTextOutput(Runner::EscapeLines(
-                Runner::PrintOutputs(loaded.graph, executor, Everything(loaded.graph))));
+            CheckTextOutput(
+                Runner::EscapeLines(Runner::PrintOutputs(executor, Everything(loaded.graph))));
             document->Clear();
         }
     }

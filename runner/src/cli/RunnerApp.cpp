@@ -281,12 +281,12 @@ bool WriteReport(ReportOutput& out, const CommandLine& line, const Graph& graph,
     return MakeOutput([] { return Text("plovdex-run::DoingReport", "making the report"); },
                       [&] {
                           std::string listing;
-                          for (const std::string& note : ListOutputs(graph, executor, line.list)) {
+                          for (const std::string& note : ListOutputs(executor, line.list)) {
                               listing += Text::EscapeControls(note) + "\n";
                           }
                           if (!line.list.empty())
                               listing += InfoWindow::RenderText(*InfoWindow::GetDocument());
-                          const std::string printed = PrintOutputs(graph, executor, line.print);
+                          const std::string printed = PrintOutputs(executor, line.print);
                           if (line.json) {
                               nlohmann::ordered_json json =
                                   JsonReport(graph.file.string(), executor.Reports(), status);

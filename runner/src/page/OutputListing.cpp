@@ -37,7 +37,7 @@ std::size_t SingleObjects(const Rule::ObjectProxy* object) {
     return count;
 }
 
-void AppendOutput(const Graph& graph, const GraphExecutor& executor, const SelectedOutput& output,
+void AppendOutput(const GraphExecutor& executor, const SelectedOutput& output,
                   const ListingLimits& limits, std::string& out) {
     auto document = InfoWindow::GetDocument();
     const RowLimit limit(*document, limits.rows);
@@ -53,7 +53,7 @@ void AppendOutput(const Graph& graph, const GraphExecutor& executor, const Selec
     out.append(")</span></p>\n");
 
     ListingOptions options;
-    options.labels = GroupLabels(graph, executor, output);
+    options.labels = GroupLabels(executor, output);
     options.max_objects = limits.rows;
     const std::size_t left_out = ListObject(output.label, output.object, options);
     InfoWindow::AppendHtmlSections(*document, 4, out);
@@ -78,11 +78,11 @@ void AppendOutput(const Graph& graph, const GraphExecutor& executor, const Selec
 
 }  // namespace
 
-std::string ListNodeOutputs(const Graph& graph, const GraphExecutor& executor,
-                            const std::string& node, const ListingLimits& limits) {
+std::string ListNodeOutputs(const GraphExecutor& executor, const std::string& node,
+                            const ListingLimits& limits) {
     std::string out;
-    for (const SelectedOutput& output : SelectOutputs(graph, executor, {node, ""})) {
-        AppendOutput(graph, executor, output, limits, out);
+    for (const SelectedOutput& output : SelectOutputs(executor, {node, ""})) {
+        AppendOutput(executor, output, limits, out);
     }
     return out;
 }

@@ -18,7 +18,7 @@ struct ListingLimits {
 /// its description, the listings of its objects (through the host's information window, which
 /// keeps at most `limits.rows` rows of each) and, for the nodes asked for, the print-out.
 /// Leaves the information window empty.
-std::string ListNodeOutputs(const Graph& graph, const GraphExecutor& executor,
-                            const std::string& node, const ListingLimits& limits);
+std::string ListNodeOutputs(const GraphExecutor& executor, const std::string& node,
+                            const ListingLimits& limits);
 
 }  // namespace Zavrel::Runner::Page

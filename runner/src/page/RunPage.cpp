@@ -163,7 +163,7 @@ RunPage::RunPage(const Graph& graph, const GraphExecutor& executor, PageOptions 
 
 void RunPage::NodeReported(const NodeStep& step, const NodeReport& report) {
     if (m_listings.size() <= step.position) m_listings.resize(step.position + 1);
-    m_listings[step.position] = ListNodeOutputs(m_graph, m_executor, report.id, m_options.limits);
+    m_listings[step.position] = ListNodeOutputs(m_executor, report.id, m_options.limits);
 }
 
 std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_status) const {

@@ -173,27 +173,27 @@ std::vector<std::string> CheckSelectors(const Graph& graph,
     return problems;
 }
 
-std::vector<std::string> ListOutputs(const Graph& graph, const GraphExecutor& executor,
+std::vector<std::string> ListOutputs(const GraphExecutor& executor,
                                      const std::vector<OutputSelector>& selectors) {
     std::vector<std::string> notes;
     for (const OutputSelector& selector : selectors) {
-        const std::vector<SelectedOutput> selected = SelectOutputs(graph, executor, selector);
+        const std::vector<SelectedOutput> selected = SelectOutputs(executor, selector);
         if (selected.empty()) notes.push_back(NothingToShow(selector));
         for (const SelectedOutput& output : selected) {
             AddHeading(output);
             ListingOptions options;
-            options.labels = GroupLabels(graph, executor, output);
+            options.labels = GroupLabels(executor, output);
             ListObject(output.label, output.object, options);
         }
     }
     return notes;
 }
 
-std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
+std::string PrintOutputs(const GraphExecutor& executor,
                          const std::vector<OutputSelector>& selectors) {
     std::string text;
     for (const OutputSelector& selector : selectors) {
-        const std::vector<SelectedOutput> selected = SelectOutputs(graph, executor, selector);
+        const std::vector<SelectedOutput> selected = SelectOutputs(executor, selector);
         if (selected.empty()) text += NothingToShow(selector) + "\n";
         for (const SelectedOutput& output : selected) {
             text += Text("plovdex-run::PrintHeading", "Print-out of %1:", {output.label}) + "\n";
@@ -204,10 +204,10 @@ std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
     return text;
 }
 
-std::vector<SelectedOutput> SelectOutputs(const Graph& graph, const GraphExecutor& executor,
+std::vector<SelectedOutput> SelectOutputs(const GraphExecutor& executor,
                                           const OutputSelector& selector) {
     std::vector<SelectedOutput> selected;
-    const NodeSpec* node = graph.FindNode(selector.node);
+    const NodeSpec* node = executor.FindNode(selector.node);
     const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
     const Rule::ObjectProxyMap* outputs = executor.Outputs(selector.node);
     if (!kind || !outputs) return selected;
@@ -228,10 +228,9 @@ std::size_t ListObject(const std::string& label, const ObjectProxy* object,
     return lister.LeftOut();
 }
 
-std::vector<std::string> GroupLabels(const Graph& graph, const GraphExecutor& executor,
-                                     const SelectedOutput& output) {
+std::vector<std::string> GroupLabels(const GraphExecutor& executor, const SelectedOutput& output) {
     std::vector<std::string> labels;
-    const NodeSpec* node = graph.FindNode(output.node);
+    const NodeSpec* node = executor.FindNode(output.node);
     const Rule::NodeTemplate* kind = node ? Rule::Templates::FindNodeKind(node->kind) : nullptr;
     const Rule::ObjectProxyMap* outputs = executor.Outputs(output.node);
     if (!kind || !outputs || kind->identifier != Table::GroupByNodeTemplate::GetIdentifier() ||

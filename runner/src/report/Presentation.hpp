@@ -20,11 +20,11 @@ std::vector<std::string> CheckSelectors(const Graph& graph,
 /// Fills the host's information window with the listings of the selected outputs: for each,
 /// a section naming it, then what its objects list (each element of a list in turn). Returns
 /// a note for each selector that names no output the run produced.
-std::vector<std::string> ListOutputs(const Graph& graph, const GraphExecutor& executor,
+std::vector<std::string> ListOutputs(const GraphExecutor& executor,
                                      const std::vector<OutputSelector>& selectors);
 
 /// The print-outs of the selected outputs, each under a line naming it.
-std::string PrintOutputs(const Graph& graph, const GraphExecutor& executor,
+std::string PrintOutputs(const GraphExecutor& executor,
                          const std::vector<OutputSelector>& selectors);
 
 /// One output a selector names, that the run produced and still holds.
@@ -36,7 +36,7 @@ struct SelectedOutput {
 };
 
 /// The outputs a selector names that the run produced and holds, in port order.
-std::vector<SelectedOutput> SelectOutputs(const Graph& graph, const GraphExecutor& executor,
+std::vector<SelectedOutput> SelectOutputs(const GraphExecutor& executor,
                                           const OutputSelector& selector);
 
 struct ListingOptions {
@@ -55,8 +55,7 @@ std::size_t ListObject(const std::string& label, const Rule::ObjectProxy* object
 
 /// The labels of a Group By node's tables ("group 'Brankov'"), for ListingOptions; empty for
 /// an output of any other node.
-std::vector<std::string> GroupLabels(const Graph& graph, const GraphExecutor& executor,
-                                     const SelectedOutput& output);
+std::vector<std::string> GroupLabels(const GraphExecutor& executor, const SelectedOutput& output);
 
 /// One line about an output: "list of 3", or the object's description.
 std::string DescribeOutput(const Rule::ObjectProxy* object);

@@ -66,6 +66,11 @@ GraphExecutor::~GraphExecutor() {
     m_executions.clear();
 }
 
+const NodeSpec* GraphExecutor::FindNode(const std::string& node) const {
+    const std::optional<std::size_t> i = m_index.Find(node);
+    return i ? &m_graph.nodes[*i] : nullptr;
+}
+
 const Rule::ObjectProxyMap* GraphExecutor::Outputs(const std::string& node) const {
     const std::optional<std::size_t> i = m_index.Find(node);
     return i && m_executions[*i] ? &m_executions[*i]->GetOutputs() : nullptr;

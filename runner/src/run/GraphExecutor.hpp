@@ -43,6 +43,9 @@ public:
     /// One report per node, in execution order.
     const std::vector<NodeReport>& Reports() const noexcept { return m_reports; }
 
+    /// The node of the graph with id `node`, found in constant time, or null.
+    const NodeSpec* FindNode(const std::string& node) const;
+
     /// The outputs of a node that ran and is kept (or is being reported to the observers), or
     /// null.
     const Rule::ObjectProxyMap* Outputs(const std::string& node) const;
