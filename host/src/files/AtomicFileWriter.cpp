@@ -190,8 +190,10 @@ int CreateTemporary(int folder, const std::string& name, mode_t mode, std::strin
 // Gives the new file the owner and group of the file it replaces, as far as the caller may;
 // the mode it is to get at Commit loses the set-id bits whose owner or group did not stay.
 mode_t KeepOwner(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither kept: the set-id bits go below, as for any owner or group that changed.
+    }
     mode_t mode = old.st_mode & 07777;
     struct stat now {};
     if (::fstat(fd, &now) != 0) return mode & ~mode_t{S_ISUID | S_ISGID};

@@ -364,8 +364,8 @@ Running:
                         one per processor)
   --lang LANG           language of messages, such as de or en (default: the environment's);
                         --language LANG is the same
-  --plugin PATH         the plug-in library to load (default: lib/libplovdex.so beside the
-                        runner's bin directory)
+  --plugin PATH         the plug-in library to load (default: libplovdex.so.0.1 in the
+                        library directory beside the runner's bin directory)
   --kinds               list every node kind with its ports, and every object type
   --version             the versions of the runner, the host, the plug-in and their libraries
   --help                this text

@@ -48,9 +48,12 @@ void GiveBackReserve() {
                                                           "out of memory; the run was stopped")
                                                    : OutOfMemoryMessage(doing)) +
                                     "\n";
-        (void)::write(STDERR_FILENO, message.data(), message.size());
+        // Nothing is left to tell of a message that cannot be written.
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, message.data(), message.size());
     } catch (...) {
-        (void)::write(STDERR_FILENO, fallback, std::strlen(fallback));
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, fallback, std::strlen(fallback));
     }
     ::_exit(kExitBadInput);
 }

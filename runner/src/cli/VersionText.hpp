@@ -9,7 +9,7 @@ namespace Zavrel::Runner {
 std::string VersionText(const std::string& plugin_path);
 
 /// The version in the real name of a shared library file, reached through its links: "0.1.0"
-/// of lib/libplovdex.so when that leads to libplovdex.so.0.1.0. Empty when the file does not
+/// of lib/libplovdex.so.0.1 when that leads to libplovdex.so.0.1.0. Empty when the file does not
 /// exist or its name carries no version.
 std::string LibraryFileVersion(const std::string& path);
 
