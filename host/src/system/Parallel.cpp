@@ -26,6 +26,8 @@ std::size_t Parallel::SetThreads(std::size_t threads) {
     return Pool::Instance().SetThreads(threads);
 }
 
+std::size_t Parallel::MostThreads() noexcept { return kMostThreads; }
+
 std::size_t Parallel::RangeSize(std::size_t count, std::size_t smallest) noexcept {
     const std::size_t ranges = kRangesPerThread * Threads();
     const std::size_t even = count / ranges + (count % ranges != 0 ? 1 : 0);

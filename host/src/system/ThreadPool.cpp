@@ -15,9 +15,6 @@
 namespace Zavrel::System {
 namespace {
 
-// More threads than this is a typing error, not a machine.
-constexpr std::size_t kMostThreads = 4096;
-
 // Set on a thread while it runs a range, so that a loop inside a range runs on that thread.
 thread_local bool t_in_range = false;
 

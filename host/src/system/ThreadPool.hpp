@@ -13,6 +13,9 @@
 
 namespace Zavrel::System {
 
+/// More threads than this is a typing error, not a machine.
+inline constexpr std::size_t kMostThreads = 4096;
+
 /// Whether the calling thread runs a range of a loop (a loop of its own then stays on it).
 bool InARange() noexcept;
 

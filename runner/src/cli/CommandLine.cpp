@@ -129,17 +129,6 @@ std::string NotUnderstood(const char* argument, int optopt_value) {
     return Text("plovdex-run::UnknownOption", "unknown option %1", {written});
 }
 
-// How many threads the host runs when asked for `asked`: it caps the count, and tells its cap
-// only by what it runs then. A count decided before is set back; one not decided yet stays as
-// asked, since setting it back would decide the default and read PLOVDEX_THREADS, which
-// --threads overrides unread (the run sets the count asked for anyway).
-std::size_t ThreadsRun(std::size_t asked) {
-    const std::size_t before = System::Parallel::SetThreads(asked);
-    const std::size_t run = System::Parallel::Threads();
-    if (before != 0) System::Parallel::SetThreads(before);
-    return run;
-}
-
 bool NeedsFileName(int id) { return id == kHtml || id == kDot || id == kSave || id == kLoad; }
 
 // Applies one recognised option to `line`; false with `error` set when its value is unusable.
@@ -205,7 +194,7 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::string& err
             return true;
         case kThreads: {
             if (!count(line.threads, 1)) return false;
-            const std::size_t most = ThreadsRun(line.threads);
+            const std::size_t most = System::Parallel::MostThreads();
             if (most >= line.threads) return true;
             error = Text("plovdex-run::TooManyThreads",
                          "the value %1 of --threads is more threads than the host runs; give a "

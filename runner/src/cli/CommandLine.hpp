@@ -38,8 +38,7 @@ struct CommandLine {
 /// Reads the arguments (without the program name) the GNU way: options and the graph file in
 /// any order, "--opt=value" or "--opt value", unambiguous abbreviations of long options, and
 /// "--" before a graph file whose name starts with a dash. On a mistake, says what is wrong in
-/// `error` and gives nothing. A --threads count is checked against the most the host runs,
-/// which only the host knows: asked for that count, it tells by what it runs then.
+/// `error` and gives nothing. A --threads count is checked against the most the host runs.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
 

@@ -1,6 +1,5 @@
 #include "cli/SignalHandling.hpp"
 
-#include <pthread.h>
 #include <signal.h>
 
 #include <initializer_list>
@@ -34,14 +33,5 @@ void InstallSignalHandling() {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
 }
-
-EndingSignalsKept::EndingSignalsKept() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
-    pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
-}
-
-EndingSignalsKept::~EndingSignalsKept() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
 }  // namespace Zavrel::Runner

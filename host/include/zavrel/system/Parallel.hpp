@@ -23,10 +23,12 @@ class ZAVREL_HOST_API Parallel {
 public:
     /// How many threads a loop spreads over, the caller's included; at least 1.
     static std::size_t Threads() noexcept;
-    /// Sets that number (0: the default above) for the loops from now on, and returns the
-    /// number before (0 while none was decided yet), which given back restores it. Not to be
-    /// called while a loop runs.
+    /// Sets that number (0: the default above) for the loops from now on, at most
+    /// MostThreads(), and returns the number before (0 while none was decided yet), which
+    /// given back restores it. Not to be called while a loop runs.
     static std::size_t SetThreads(std::size_t threads);
+    /// The most threads the host runs: more asked for are that many.
+    static std::size_t MostThreads() noexcept;
 
     /// How many items of `count` to put in each range of a loop: few enough ranges that their
     /// starts cost nothing, enough that every thread has several, and none of fewer than
