@@ -1,5 +1,6 @@
 target_sources(plovdexrunner PRIVATE
     src/cli/CommandLine.cpp
+    src/cli/GraphFiles.cpp
     src/cli/KindsListing.cpp
     src/cli/OutOfMemory.cpp
     src/cli/PluginLocation.cpp
@@ -55,6 +56,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/ScriptValue.cpp
     src/report/ScriptValues.cpp
     src/report/StatusText.cpp
+    src/report/TableOutput.cpp
     src/report/TableSize.cpp
     src/report/TextReport.cpp
     src/report/TimeText.cpp

@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{"value_holding_equals",
                              {"--save=a=b.json", "g.json"},
                              [](const CommandLine& l) { EXPECT_EQ(l.save, "a=b.json"); }},
+                    // "--che" was one since --check came: "--checki" still is.
                     Accepted{"unambiguous_abbreviations",
-                             {"--che", "0", "--ki", "--pri=n"},
+                             {"--checki", "0", "--ki", "--pri=n"},
                              [](const CommandLine& l) {
                                  EXPECT_EQ(l.checking_level, 0);
                                  EXPECT_TRUE(l.kinds);
@@ -103,7 +104,59 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                     Accepted{"a_lone_dash_is_a_graph_name",
                              {"-"},
-                             [](const CommandLine& l) { EXPECT_EQ(l.graph, "-"); }}),
+                             [](const CommandLine& l) { EXPECT_EQ(l.graph, "-"); }},
+                    Accepted{"short_forms",
+                             {"-V", "-q", "-DA=1", "-D", "B=x=y", "g"},
+                             [](const CommandLine& l) {
+                                 EXPECT_TRUE(l.version);
+                                 EXPECT_TRUE(l.quiet);
+                                 ASSERT_EQ(l.set.size(), 2u);
+                                 EXPECT_EQ(l.set[0].name, "A");
+                                 EXPECT_EQ(l.set[0].value, "1");
+                                 // The first "=" ends the name; the value may hold more.
+                                 EXPECT_EQ(l.set[1].name, "B");
+                                 EXPECT_EQ(l.set[1].value, "x=y");
+                             }},
+                    Accepted{"set_with_an_empty_value",
+                             {"--set=_DIR2=", "--check", "g"},
+                             [](const CommandLine& l) {
+                                 ASSERT_EQ(l.set.size(), 1u);
+                                 EXPECT_EQ(l.set[0].name, "_DIR2");
+                                 EXPECT_EQ(l.set[0].value, "");
+                                 EXPECT_TRUE(l.check);
+                             }},
+                    // The file's ending chooses the format, in any letter case; the standard
+                    // output gets CSV; --format wins over both, wherever it stands.
+                    Accepted{"output_formats",
+                             {"--output", "a.T", "--output=b.T=x.TSV", "--output", "c.T=y.Json",
+                              "--output", "d.T=-", "--output", "e.T=d.v1/z.tab", "g"},
+                             [](const CommandLine& l) {
+                                 ASSERT_EQ(l.outputs.size(), 5u);
+                                 EXPECT_EQ(l.outputs[0].output.node, "a");
+                                 EXPECT_EQ(l.outputs[0].output.port, "T");
+                                 EXPECT_EQ(l.outputs[0].file, "-");
+                                 EXPECT_EQ(l.outputs[0].format, TableFormat::Csv);
+                                 EXPECT_EQ(l.outputs[1].file, "x.TSV");
+                                 EXPECT_EQ(l.outputs[1].format, TableFormat::Tsv);
+                                 EXPECT_EQ(l.outputs[2].format, TableFormat::Json);
+                                 EXPECT_EQ(l.outputs[3].file, "-");
+                                 EXPECT_EQ(l.outputs[3].format, TableFormat::Csv);
+                                 EXPECT_EQ(l.outputs[4].format, TableFormat::Tsv);
+                             }},
+                    Accepted{"format_over_the_ending",
+                             {"--output", "a.T=x.csv", "--output", "b.T=noending", "g", "--format",
+                              "json"},
+                             [](const CommandLine& l) {
+                                 ASSERT_EQ(l.outputs.size(), 2u);
+                                 EXPECT_EQ(l.outputs[0].format, TableFormat::Json);
+                                 EXPECT_EQ(l.outputs[1].format, TableFormat::Json);
+                             }},
+                    Accepted{"kinds_with_a_kind",
+                             {"--kinds", "ReadTable"},
+                             [](const CommandLine& l) {
+                                 EXPECT_TRUE(l.kinds);
+                                 EXPECT_EQ(l.graph, "ReadTable");
+                             }}),
     PlovdexTest::NameByName());
 
 struct Refused {
@@ -132,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ambiguous_with_value",
                 {"--h=3", "g"},
                 "the option --h is ambiguous: it may be --help, --html, --html-rows"},
+        Refused{"check_or_checking_level",
+                {"--che", "0", "g"},
+                "the option --che is ambiguous: it may be --checking-level, --check"},
         Refused{"missing_value_at_the_end", {"g", "--list"}, "the option --list needs a value"},
         Refused{
             "missing_value_of_an_abbreviation", {"g", "--pl"}, "the option --plugin needs a value"},
@@ -166,6 +222,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--dot", "", "g"},
                 "the option --dot needs a file name, and the one given is empty"},
         Refused{"empty_graph", {""}, "the graph file name is empty; name the graph file to run"},
+        Refused{"set_without_equals",
+                {"--set", "DATA", "g"},
+                "the value 'DATA' of --set is not NAME=VALUE with a NAME of letters, digits and "
+                "underscores"},
+        Refused{"set_of_no_variable_name",
+                {"-D", "1X=a", "g"},
+                "the value '1X=a' of --set is not NAME=VALUE with a NAME of letters, digits and "
+                "underscores"},
+        Refused{"output_without_a_port",
+                {"--output", "read", "g"},
+                "the value 'read' of --output is not NODE.PORT or NODE.PORT=FILE (- or no FILE "
+                "for the standard output)"},
+        Refused{"output_with_an_empty_file",
+                {"--output", "read.Table=", "g"},
+                "the value 'read.Table=' of --output is not NODE.PORT or NODE.PORT=FILE (- or no "
+                "FILE for the standard output)"},
+        Refused{"output_of_no_known_ending",
+                {"--output", "read.Table=t.txt", "g"},
+                "the file 't.txt' of --output ends in none of .csv, .tsv, .tab and .json; name "
+                "the format with --format csv, tsv or json"},
+        Refused{"unknown_format",
+                {"--format", "xml", "g"},
+                "the format 'xml' is none of csv, tsv and json"},
         Refused{"no_graph", {"--json"}, "no graph file given"},
         Refused{"two_graphs",
                 {"a.json", "b.json"},

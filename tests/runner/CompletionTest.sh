@@ -61,6 +61,25 @@ check "" nothing.json --list ""
 check "folder graph.json other.json" --json ""
 check "folder graph.json other.json" -- ""
 check "notes.txt" --save no
+# The value of an abbreviated option, after "--opt=" as bash splits it and as one word.
+check "de" --lan = d
+check "de" --lan=d
+check "0 1" --checki ""
+# The graph wherever it stands: past an abbreviated option's value, and after the cursor.
+check "filter final read" --li ^"" graph.json
+check "filter final" --pri read graph.json --list f
+check "filter final read" --output ^"" --json graph.json
+# NODE.PORT: the output ports of the node's kind, as plovdex-run --kinds lists them.
+check "filter.Cells filter.FilteredTable filter.Indicies" graph.json --output filter.
+check "filter.FilteredTable" --list = ^filter.F graph.json
+check "final.Row" --print ^final. graph.json
+check "" graph.json --output nothing.
+# The new options' values, and their short forms' values skipped in looking for the graph.
+check "csv json tsv" --format ""
+check "" --set ""
+check "filter final read" -q -D A=b --list ^"" graph.json
+check "--check --checking-level" --chec
+check "--quiet" --qu
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"
     exit 1

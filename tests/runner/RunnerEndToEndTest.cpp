@@ -207,7 +207,8 @@ TEST(RunnerLanguages, TheCommandLineAndTheHostSpeakGerman) {
     EXPECT_TRUE(Contains(help.out, "Exit-Status:\n")) << help.out;
     const RunResult kinds = RunRunner({"--kinds", "--lang", "de"}, dir);
     EXPECT_TRUE(kinds.out.starts_with("Knotenarten:\n")) << kinds.out;
-    EXPECT_TRUE(Contains(kinds.out, "ein Table-Objekt, erforderlich")) << kinds.out;
+    EXPECT_TRUE(Contains(kinds.out, "Eingang Table         ein Objekt vom Typ Table, erforderlich"))
+        << kinds.out;
 
     const RunResult run = RunRunner({"--lang", "de", "messages/messages.json"}, dir);
     EXPECT_TRUE(Contains(run.out,

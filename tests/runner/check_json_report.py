@@ -50,6 +50,12 @@ def main():
         (["examples/messages/messages.json"], 1),
         (["several-errors.json"], 2),
         (["malformed.json"], 2),
+        (["--check", "examples/parts/parts.json"], 0),
+        (["--check", "--set", "X=y", "several-errors.json"], 2),
+        (["--bogus", "examples/parts/parts.json"], 2),
+        ([], 2),
+        (["--list", "nowhere", "examples/parts/parts.json"], 2),
+        (["--html", "no/page.html", "examples/parts/parts.json"], 2),
     ]
     failures = 0
     for arguments, expected in cases:

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,9 +19,11 @@ namespace {
 // Identifiers of the options without a short form, above every character getopt can return.
 enum OptionId : int {
     kHelp = 'h',
+    kVersion = 'V',
+    kQuiet = 'q',
+    kSet = 'D',
     kFirstLong = 0x100,
     kKinds,
-    kVersion,
     kList,
     kPrint,
     kHtml,
@@ -35,6 +39,9 @@ enum OptionId : int {
     kThreads,
     kStrict,
     kTimings,
+    kCheck,
+    kOutput,
+    kFormat,
 };
 
 // "--lang" and "--language" are one option: getopt_long takes a prefix of both as that option.
@@ -58,9 +65,14 @@ constexpr option kOptions[] = {
     {"threads", required_argument, nullptr, kThreads},
     {"strict", no_argument, nullptr, kStrict},
     {"timings", no_argument, nullptr, kTimings},
+    {"check", no_argument, nullptr, kCheck},
+    {"set", required_argument, nullptr, kSet},
+    {"output", required_argument, nullptr, kOutput},
+    {"format", required_argument, nullptr, kFormat},
+    {"quiet", no_argument, nullptr, kQuiet},
     {nullptr, 0, nullptr, 0},
 };
-constexpr const char* kShortOptions = ":h";
+constexpr const char* kShortOptions = ":hVqD:";
 
 OutputSelector Selector(const std::string& text) {
     const std::size_t dot = text.find('.');
@@ -129,10 +141,88 @@ std::string NotUnderstood(const char* argument, int optopt_value) {
     return Text("plovdex-run::UnknownOption", "unknown option %1", {written});
 }
 
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A variable's name as a file name's $NAME writes it: letters, digits and underscores, not
+// starting with a digit.
+bool IsVariableName(std::string_view name) {
+    if (name.empty() || !IsNameStart(name.front())) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
+std::optional<NameValue> ReadNameValue(const std::string& value, std::string& error) {
+    const std::size_t equals = value.find('=');
+    const std::string name = value.substr(0, equals);
+    if (equals == std::string::npos || !IsVariableName(name)) {
+        error = Text("plovdex-run::BadSet",
+                     "the value %1 of --set is not NAME=VALUE with a NAME of letters, digits and "
+                     "underscores",
+                     {Quoted(value)});
+        return std::nullopt;
+    }
+    return NameValue{name, value.substr(equals + 1)};
+}
+
+std::optional<TableFormat> FormatNamed(std::string_view name) {
+    if (name == "csv") return TableFormat::Csv;
+    if (name == "tsv") return TableFormat::Tsv;
+    if (name == "json") return TableFormat::Json;
+    return std::nullopt;
+}
+
+// The format a file's ending names, any letter case, as Write Table reads it (.tab is TSV).
+std::optional<TableFormat> FormatOfName(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos || file.find('/', dot) != std::string::npos) return std::nullopt;
+    std::string ending = file.substr(dot + 1);
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == "tab" ? std::optional(TableFormat::Tsv) : FormatNamed(ending);
+}
+
+// "NODE.PORT" or "NODE.PORT=FILE".
+std::optional<OutputRequest> ReadOutputRequest(const std::string& value, std::string& error) {
+    const std::size_t equals = value.find('=', value.find('.'));
+    OutputRequest request;
+    request.output = Selector(value.substr(0, equals));
+    if (equals != std::string::npos) request.file = value.substr(equals + 1);
+    if (request.output.node.empty() || request.output.port.empty() || request.file.empty()) {
+        error = Text("plovdex-run::BadOutput",
+                     "the value %1 of --output is not NODE.PORT or NODE.PORT=FILE (- or no FILE "
+                     "for the standard output)",
+                     {Quoted(value)});
+        return std::nullopt;
+    }
+    return request;
+}
+
+// Each --output without a format of its own takes --format, else its file's ending, else
+// (the standard output) CSV; a file whose ending names no format needs --format.
+bool ChooseFormats(std::optional<TableFormat> format, CommandLine& line, std::string& error) {
+    for (OutputRequest& request : line.outputs) {
+        if (format) {
+            request.format = *format;
+        } else if (request.file == "-") {
+            request.format = TableFormat::Csv;
+        } else if (const std::optional<TableFormat> named = FormatOfName(request.file)) {
+            request.format = *named;
+        } else {
+            error = Text("plovdex-run::OutputFormatUnknown",
+                         "the file %1 of --output ends in none of .csv, .tsv, .tab and .json; "
+                         "name the format with --format csv, tsv or json",
+                         {Quoted(request.file)});
+            return false;
+        }
+    }
+    return true;
+}
+
 bool NeedsFileName(int id) { return id == kHtml || id == kDot || id == kSave || id == kLoad; }
 
 // Applies one recognised option to `line`; false with `error` set when its value is unusable.
-bool Apply(int id, const std::string& value, CommandLine& line, std::string& error) {
+bool Apply(int id, const std::string& value, CommandLine& line, std::optional<TableFormat>& format,
+           std::string& error) {
     if (NeedsFileName(id) && value.empty()) {
         error =
             Text("plovdex-run::EmptyFileName",
@@ -208,6 +298,29 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::string& err
         case kTimings:
             line.timings = true;
             return true;
+        case kCheck:
+            line.check = true;
+            return true;
+        case kQuiet:
+            line.quiet = true;
+            return true;
+        case kSet: {
+            std::optional<NameValue> set = ReadNameValue(value, error);
+            if (set) line.set.push_back(std::move(*set));
+            return set.has_value();
+        }
+        case kOutput: {
+            std::optional<OutputRequest> request = ReadOutputRequest(value, error);
+            if (request) line.outputs.push_back(std::move(*request));
+            return request.has_value();
+        }
+        case kFormat:
+            format = FormatNamed(value);
+            if (!format) {
+                error = Text("plovdex-run::BadFormat", "the format %1 is none of csv, tsv and json",
+                             {Quoted(value)});
+            }
+            return format.has_value();
         case kCheckingLevel: {
             const std::optional<unsigned long long> level = WholeNumber(value, 0, INT_MAX);
             if (!level) {
@@ -273,12 +386,20 @@ std::string LanguageOption(const std::vector<std::string>& arguments) {
     return language;
 }
 
+bool JsonOption(const std::vector<std::string>& arguments) {
+    ArgumentVector args(arguments);
+    bool json = false;
+    for (int id = FirstOption(args); id != -1; id = NextOption(args)) json = json || id == kJson;
+    return json;
+}
+
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
     ArgumentVector args(arguments);
     char** argv = args.argv();
     const int argc = args.argc();
     CommandLine line;
+    std::optional<TableFormat> format;
     for (int id = FirstOption(args); id != -1; id = NextOption(args)) {
         if (id == '?') {
             // getopt_long has stepped past the word it could not take.
@@ -291,7 +412,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
                      {optopt >= kFirstLong ? OptionName(optopt) : WrittenOption(argv[optind - 1])});
             return std::nullopt;
         }
-        if (!Apply(id, optarg ? std::string(optarg) : std::string(), line, error)) {
+        if (!Apply(id, optarg ? std::string(optarg) : std::string(), line, format, error)) {
             return std::nullopt;
         }
     }
@@ -314,19 +435,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         error = Text("plovdex-run::NoGraph", "no graph file given");
         return std::nullopt;
     }
+    if (!ChooseFormats(format, line, error)) return std::nullopt;
     return line;
 }
 
 std::string HelpText() {
     return Text("plovdex-run::Help",
                 R"(Usage: plovdex-run [options] GRAPH.json
+       plovdex-run [options] -      (the graph from the standard input)
 
 Runs a graph of rule nodes from a JSON file through the host and shows what every node did:
 success or failure, warnings, port validation errors, log lines, notes on what may not be
 what was meant, and a short description of each output. The graph is checked as a whole
 before anything runs. graph-format.md among the documents of plovdex (share/doc/plovdex
 when installed, docs/ in its sources) describes the file, and examples/ beside it holds
-graphs to start from; man plovdex-run tells more.
+graphs to start from; man plovdex-run tells more (in the sources: man -l docs/plovdex-run.1).
 
 Showing results:
   --list NODE[.PORT]    the information window listing of a node's outputs (or one output),
@@ -339,6 +462,13 @@ Showing results:
   --json                the whole result as JSON on standard output
   --json-rows N         rows of each table in --json (default 1000; 0 for all)
   --timings             each node's time in the report
+  --output NODE.PORT[=FILE]
+                        write a table output to FILE (- or none: the standard output, and
+                        the report goes to the standard error); may be given more than once
+  --format FORMAT       csv, tsv or json for every --output (default: by the file's ending,
+                        .csv, .tsv, .tab or .json; CSV on the standard output)
+  -q, --quiet           only errors and the results asked for: no report unless --json,
+                        --list, --print or --output asks for one
 
 Keeping results:
   --save FILE           store every node's output objects in FILE
@@ -346,6 +476,9 @@ Keeping results:
                         "node.Port" like outputs of its own nodes
 
 Running:
+  --check               check the graph and the files it reads and writes, run nothing
+  -D, --set NAME=VALUE  $NAME and ${NAME} in the graph's file names stand for VALUE (before
+                        the environment's NAME); may be given more than once
   --checking-level N    the host's checking level (default 1: failure log lines written,
                         assertions tested; 0: neither)
   --strict              end with exit status 1 when the run gave any note
@@ -355,9 +488,10 @@ Running:
                         --language LANG is the same
   --plugin PATH         the plug-in library to load (default: libplovdex.so.0.1 in the
                         library directory beside the runner's bin directory)
-  --kinds               list every node kind with its ports, and every object type
-  --version             the versions of the runner, the host, the plug-in and their libraries
-  --help                this text
+  --kinds [KIND]        list every node kind with its ports, and every object type (with
+                        KIND, that kind alone; with --json, as JSON)
+  -V, --version         the versions of the runner, the host, the plug-in and their libraries
+  -h, --help            this text
 
 Options may be abbreviated while they stay unambiguous, and take their value as --opt VALUE
 or --opt=VALUE; -- ends the options, for a graph file whose name starts with a dash.
@@ -377,8 +511,9 @@ Exit status:
   SIGTERM or SIGHUP, the runner removes the files it had not finished and ends by that
   signal (a shell shows 128 and its number: 130, 143, 129).
 
-Example:
+Examples:
   plovdex-run --list filter examples/parts/parts.json
+  plovdex-run -q --output filter.FilteredTable=cheap.csv examples/parts/parts.json
 )");
 }
 

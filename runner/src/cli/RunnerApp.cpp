@@ -22,6 +22,7 @@
 #include <zavrel/text/ControlEscaping.hpp>
 
 #include "cli/CommandLine.hpp"
+#include "cli/GraphFiles.hpp"
 #include "cli/KindsListing.hpp"
 #include "cli/OutOfMemory.hpp"
 #include "cli/PluginLocation.hpp"
@@ -39,6 +40,7 @@
 #include "report/ProgressLine.hpp"
 #include "report/ReportOutput.hpp"
 #include "report/ScriptValues.hpp"
+#include "report/TableOutput.hpp"
 #include "report/TextReport.hpp"
 #include "results/LoadedResults.hpp"
 #include "results/ResultsWriter.hpp"
@@ -112,17 +114,17 @@ bool WriteDotFile(const CommandLine& line, const Graph& graph, const Page::Drawn
 }
 
 // A graph with problems is not run, but the page and the DOT file still show it with the
-// problems marked.
+// problems marked (unless it is only checked, which writes nothing).
 int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& graph,
                       const GraphErrors& errors, const std::set<std::string>& loaded = {}) {
-    if (!line.html.empty()) {
+    if (!line.check && !line.html.empty()) {
         MakeOutput(
             [&] {
                 return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
             },
             [&] { return WriteFile(line.html, Page::InvalidGraphPage(graph, errors, loaded)); });
     }
-    WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
+    if (!line.check) WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
     if (line.json) {
         out.Write(JsonErrors(line.graph, errors).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
     } else {
@@ -145,16 +147,43 @@ LoadedGraph ReadGraph(const CommandLine& line, std::size_t input_limit) {
         [&] { return LoadGraphFile(line.graph, input_limit); });
 }
 
-// Says each problem of the command line's use; true when there were any.
-bool SayUsageProblems(const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) Problem(problem);
-    return !problems.empty();
+// Says each problem of the command line's use, as JSON on the standard output with --json;
+// true when there were any.
+bool SayUsageProblems(ReportOutput& out, bool json, const std::string& graph,
+                      const std::vector<std::string>& problems) {
+    if (problems.empty()) return false;
+    if (json) {
+        out.Write(JsonUsageErrors(graph, problems).dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+    } else {
+        for (const std::string& problem : problems) Problem(problem);
+    }
+    return true;
+}
+
+bool SayUsageProblems(ReportOutput& out, const CommandLine& line,
+                      const std::vector<std::string>& problems) {
+    return SayUsageProblems(out, line.json, line.graph, problems);
+}
+
+// The files the runner itself writes (--html, --save, --dot, --output) can be written: said
+// before anything runs rather than after the whole graph has.
+bool CheckOutputFolders(ReportOutput& out, const CommandLine& line) {
+    std::vector<std::string> files = {line.html, line.save, line.dot};
+    for (const OutputRequest& request : line.outputs) files.push_back(request.file);
+    std::vector<std::string> problems;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        if (std::optional<std::string> problem = WritableFolderProblem(file)) {
+            problems.push_back(std::move(*problem));
+        }
+    }
+    return !SayUsageProblems(out, line, problems);
 }
 
 // Brings back the results of --load; false, once the problems are said, when a file cannot be
 // brought back or a node of the graph has the id of a loaded one.
-bool BringBackResults(const CommandLine& line, const Graph& graph, std::size_t input_limit,
-                      LoadedResults& results) {
+bool BringBackResults(ReportOutput& out, const CommandLine& line, const Graph& graph,
+                      std::size_t input_limit, LoadedResults& results) {
     std::vector<std::string> problems;
     for (const std::string& file : line.load) {
         Doing(
@@ -172,7 +201,7 @@ bool BringBackResults(const CommandLine& line, const Graph& graph, std::size_t i
                                     {Quoted(node.id)}));
         }
     }
-    return !SayUsageProblems(problems);
+    return !SayUsageProblems(out, line, problems);
 }
 
 ValidatedGraph Validate(const Graph& graph, const LoadedResults& results) {
@@ -180,14 +209,35 @@ ValidatedGraph Validate(const Graph& graph, const LoadedResults& results) {
                  [&] { return ValidateGraph(graph, results.Shapes()); });
 }
 
-// The nodes and ports that --list and --print name are in the graph; false, once the problems
-// are said, when one is not.
-bool CheckSelections(const CommandLine& line, const Graph& graph) {
+// The nodes and ports that --list, --print and --output name are in the graph; false, once the
+// problems are said, when one is not.
+bool CheckSelections(ReportOutput& out, const CommandLine& line, const Graph& graph) {
     std::vector<std::string> problems = CheckSelectors(graph, line.list, "--list");
-    for (std::string& problem : CheckSelectors(graph, line.print, "--print")) {
-        problems.push_back(std::move(problem));
+    const auto add = [&](std::vector<std::string> more) {
+        for (std::string& problem : more) problems.push_back(std::move(problem));
+    };
+    add(CheckSelectors(graph, line.print, "--print"));
+    std::vector<OutputSelector> outputs;
+    for (const OutputRequest& request : line.outputs) outputs.push_back(request.output);
+    add(CheckSelectors(graph, outputs, "--output"));
+    return !SayUsageProblems(out, line, problems);
+}
+
+// --check: the graph passed validation; what is left is whether the files it names are there.
+int ReportCheck(ReportOutput& out, const CommandLine& line, const Graph& graph) {
+    const GraphErrors errors = CheckGraphFiles(graph);
+    if (!errors.empty()) return ReportGraphErrors(out, line, graph, errors);
+    if (line.json) {
+        out.Write(JsonErrors(line.graph, {}, kExitClean).dump(2, ' ', false, kShowInvalidUtf8) +
+                  "\n");
+    } else if (!line.quiet) {
+        out.Write(Text("plovdex-run::Checked",
+                       "the graph %1 and the files it reads and writes are in order: %2 node(s), "
+                       "none run",
+                       {Quoted(line.graph), std::to_string(graph.nodes.size())}) +
+                  "\n");
     }
-    return !SayUsageProblems(problems);
+    return kExitClean;
 }
 
 // An installed example writes its files beside its graph, in the package's folder: a user cannot
@@ -201,8 +251,8 @@ bool OutsideInstalledExamples(const Graph& graph) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return true;
-    const std::filesystem::path examples = std::filesystem::weakly_canonical(
-        self.parent_path() / PLOVDEX_RUNNER_TO_EXAMPLES, error);
+    const std::filesystem::path examples =
+        std::filesystem::weakly_canonical(self.parent_path() / PLOVDEX_RUNNER_TO_EXAMPLES, error);
     const std::filesystem::path folder = std::filesystem::weakly_canonical(
         graph.directory.empty() ? std::filesystem::path(".") : graph.directory, error);
     if (error || examples.empty() ||
@@ -224,6 +274,7 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
     ExecutionOptions options;
     for (const OutputSelector& s : line.list) options.keep.insert(s.node);
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
+    for (const OutputRequest& r : line.outputs) options.keep.insert(r.output.node);
     options.keep_all = !line.save.empty();
     return options;
 }
@@ -251,7 +302,8 @@ public:
         executor.AddObserver(m_notes);
         if (m_values) executor.AddObserver(*m_values);
         if (m_page) executor.AddObserver(*m_page);
-        executor.AddObserver(m_progress);
+        // Quiet, the run says nothing but its errors: no progress either.
+        if (!line.quiet) executor.AddObserver(m_progress.emplace());
     }
     // The executor holds their addresses.
     RunObservers(const RunObservers&) = delete;
@@ -264,7 +316,7 @@ private:
     RunNotes m_notes;
     std::optional<ScriptValues> m_values;  // for --json
     std::optional<Page::RunPage> m_page;   // for --html
-    ProgressLine m_progress;
+    std::optional<ProgressLine> m_progress;
 };
 
 int ExitStatus(const CommandLine& line, const std::vector<NodeReport>& reports) {
@@ -294,12 +346,18 @@ bool WriteReport(ReportOutput& out, const CommandLine& line, const Graph& graph,
                               if (!line.print.empty()) json["printout"] = printed;
                               out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
                           } else {
-                              out.Write(FormatTextReport(executor.Reports(), line.timings));
-                              if (!line.list.empty()) {
-                                  out.Write("\n");
-                                  out.Write(listing);
+                              // Quiet, only the listings and print-outs asked for are shown.
+                              std::string gap;
+                              if (!line.quiet) {
+                                  out.Write(FormatTextReport(executor.Reports(), line.timings));
+                                  gap = "\n";
                               }
-                              if (!printed.empty()) out.Write("\n" + EscapeLines(printed));
+                              if (!line.list.empty()) {
+                                  out.Write(gap);
+                                  out.Write(listing);
+                                  gap = "\n";
+                              }
+                              if (!printed.empty()) out.Write(gap + EscapeLines(printed));
                           }
                           return true;
                       });
@@ -325,15 +383,52 @@ bool SaveResults(const CommandLine& line, const Graph& graph, const GraphExecuto
         });
 }
 
+// The tables of --output, each to its file or the standard output.
+bool WriteTableOutputs(ReportOutput& out, const CommandLine& line, const GraphExecutor& executor) {
+    bool written = true;
+    for (const OutputRequest& request : line.outputs) {
+        const std::string label = request.output.node + "." + request.output.port;
+        written = MakeOutput(
+                      [&] {
+                          return Text("plovdex-run::DoingOutput", "writing %1 to %2",
+                                      {label, Quoted(request.file)});
+                      },
+                      [&] {
+                          const std::vector<SelectedOutput> selected =
+                              SelectOutputs(executor, request.output);
+                          if (selected.empty()) {
+                              Problem(Text("plovdex-run::OutputMissing",
+                                           "%1 was not written: the run gave no such output "
+                                           "(see the node's report)",
+                                           {label}));
+                              return false;
+                          }
+                          std::string error;
+                          const std::optional<std::string> text = TableOutputText(
+                              label, selected.front().object, request.format, error);
+                          if (!text) {
+                              Problem(error);
+                              return false;
+                          }
+                          if (request.file != "-") return WriteFile(request.file, *text);
+                          out.Write(*text);
+                          return true;
+                      }) &&
+                  written;
+    }
+    return written;
+}
+
 // What a run shows and writes once its nodes have run. The report goes to the standard output
 // first; whatever becomes of it (a reader gone, a full disk, no memory for it), the files are
 // written after it. False when any of them could not be made.
-bool ShowRun(ReportOutput& out, const CommandLine& line, const Graph& graph,
+bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, const Graph& graph,
              const GraphExecutor& executor, const RunObservers& observers,
              const std::set<std::string>& loaded_ids, int status) {
     auto document = InfoWindow::GetDocument();
     document->Clear();
-    bool shown = WriteReport(out, line, graph, executor, status);
+    bool shown = WriteReport(report, line, graph, executor, status);
+    shown = WriteTableOutputs(out, line, executor) && shown;
     if (const Page::RunPage* page = observers.Page()) {
         shown = WritePage(line, *page, executor.Reports(), status) && shown;
     }
@@ -344,31 +439,43 @@ bool ShowRun(ReportOutput& out, const CommandLine& line, const Graph& graph,
     return shown;
 }
 
+// Where the report goes: the standard output, unless an --output table goes there.
+bool OutputTakesStdout(const CommandLine& line) {
+    return std::any_of(line.outputs.begin(), line.outputs.end(),
+                       [](const OutputRequest& r) { return r.file == "-"; });
+}
+
 // Everything that holds host objects, in the order they must go before the plug-in unloads.
-int RunGraph(ReportOutput& out, const CommandLine& line, std::size_t input_limit) {
-    const LoadedGraph loaded = ReadGraph(line, input_limit);
+int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
+             std::size_t input_limit) {
+    if (!CheckOutputFolders(out, line)) return kExitBadInput;
+    LoadedGraph loaded = ReadGraph(line, input_limit);
+    ApplySetValues(loaded.graph, line.set);
     const Graph& graph = loaded.graph;
     if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
     const GraphErrors entity_errors = DeclareEntities(graph);
     if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
 
     LoadedResults results;
-    if (!BringBackResults(line, graph, input_limit, results)) return kExitBadInput;
+    if (!BringBackResults(out, line, graph, input_limit, results)) return kExitBadInput;
     std::set<std::string> loaded_ids;
     for (const auto& [id, outputs] : results.Objects()) loaded_ids.insert(id);
     const ValidatedGraph validated = Validate(graph, results);
     if (!validated.errors.empty()) {
         return ReportGraphErrors(out, line, graph, validated.errors, loaded_ids);
     }
-    if (!CheckSelections(line, graph)) return kExitBadInput;
+    if (!CheckSelections(out, line, graph)) return kExitBadInput;
+    if (line.check) return ReportCheck(out, line, graph);
     if (!OutsideInstalledExamples(graph)) return kExitBadInput;
 
     GraphExecutor executor(graph, validated.order, results.Objects());
     const RunObservers observers(line, graph, executor, loaded_ids);
     executor.Run(KeptOutputs(line));
     const int status = ExitStatus(line, executor.Reports());
-    return ShowRun(out, line, graph, executor, observers, loaded_ids, status) ? status
-                                                                              : kExitBadInput;
+    ReportOutput& report = OutputTakesStdout(line) ? err : out;
+    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status)
+               ? status
+               : kExitBadInput;
 }
 
 std::optional<std::size_t> InputLimit() {
@@ -384,13 +491,17 @@ std::optional<std::size_t> InputLimit() {
     return limit;
 }
 
-int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
+int RunCommand(ReportOutput& out, ReportOutput& err, const std::vector<std::string>& arguments) {
     // The language first, so that a mistake on the command line is said in it too.
     const std::string language = LanguageOption(arguments);
     System::L10N::SetLanguage(language);
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
     if (!line) {
+        if (JsonOption(arguments)) {
+            SayUsageProblems(out, true, "", {error});
+            return kExitBadInput;
+        }
         Problem(error);
         Problem(Text("plovdex-run::SeeHelp", "run plovdex-run --help to see the options"));
         return kExitBadInput;
@@ -415,8 +526,18 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
         return kExitClean;
     }
     if (line->kinds) {
-        out.Write(FormatKinds());
-        return kExitClean;
+        // The graph's place on the line names the one kind to show, if any.
+        if (line->json) {
+            if (const auto kinds = KindsJson(line->graph)) {
+                out.Write(kinds->dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+                return kExitClean;
+            }
+        } else if (const auto kinds = FormatKinds(line->graph)) {
+            out.Write(*kinds);
+            return kExitClean;
+        }
+        SayUsageProblems(out, *line, {UnknownKindProblem(line->graph)});
+        return kExitBadInput;
     }
     const std::optional<std::size_t> input_limit = InputLimit();
     if (!input_limit) return kExitBadInput;
@@ -440,7 +561,7 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
         Diagnostics::CheckingLevelScope level(line->checking_level);
         Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
         try {
-            status = RunGraph(out, *line, *input_limit);
+            status = RunGraph(out, err, *line, *input_limit);
         } catch (const OutOfMemory& e) {
             Problem(OutOfMemoryMessage(e.doing));
         } catch (const std::bad_alloc&) {
@@ -457,9 +578,11 @@ int RunCommand(ReportOutput& out, const std::vector<std::string>& arguments) {
 
 int RunApplication(const std::vector<std::string>& arguments) {
     ReportOutput out(stdout);
-    int status = RunCommand(out, arguments);
+    ReportOutput err(stderr);  // the report, when --output writes a table to the standard output
+    int status = RunCommand(out, err, arguments);
     // A report lost on a full disk must not pass for a clean run; a reader that went away
     // (plovdex-run ... | head) took what it wanted, and the run's files are written anyway.
+    err.Finish();
     if (const int error = out.Finish(); error != 0) {
         Problem(Text("plovdex-run::OutputNotWritten",
                      "the results could not be written in full to the standard output (%1); "

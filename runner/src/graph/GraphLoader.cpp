@@ -271,12 +271,19 @@ void ReadEntities(const Json& entities, Graph& graph, ShapeChecker& checker) {
     }
 }
 
+bool IsStandardInput(const std::filesystem::path& file) {
+    const std::string name = file.lexically_normal().string();
+    return name == "-" || name == "/dev/stdin" || name == "/dev/fd/0" || name == "/proc/self/fd/0";
+}
+
 }  // namespace
 
 LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& file) {
     LoadedGraph loaded;
     loaded.graph.file = file;
-    loaded.graph.directory = file.parent_path();
+    // A graph from the standard input names its files from the current folder, as the shell
+    // that fed it does: not from /dev, where its name points.
+    loaded.graph.directory = IsStandardInput(file) ? std::filesystem::path() : file.parent_path();
     const std::string name = file.string();
 
     GraphError error;
@@ -315,7 +322,7 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
 LoadedGraph LoadGraphFile(const std::filesystem::path& file, std::size_t limit) {
     std::string text;
     std::string reason;
-    if (!ReadInputFile(file.string(), limit, text, reason)) {
+    if (!ReadInputFile(file == "-" ? "/dev/stdin" : file.string(), limit, text, reason)) {
         LoadedGraph loaded;
         loaded.graph.file = file;
         GraphError error;

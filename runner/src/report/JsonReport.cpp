@@ -65,7 +65,19 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
     return result;
 }
 
-Json JsonErrors(const std::string& graph, const GraphErrors& errors) {
+namespace {
+
+Json ErrorsJson(const std::string& graph, int exit_status, Json list) {
+    Json result;
+    result["graph"] = graph;
+    result["exitStatus"] = exit_status;
+    result["errors"] = std::move(list);
+    return result;
+}
+
+}  // namespace
+
+Json JsonErrors(const std::string& graph, const GraphErrors& errors, int exit_status) {
     Json list = Json::array();
     for (const GraphError& error : errors) {
         Json item;
@@ -80,11 +92,20 @@ Json JsonErrors(const std::string& graph, const GraphErrors& errors) {
         item["message"] = error.Format();
         list.push_back(std::move(item));
     }
-    Json result;
-    result["graph"] = graph;
-    result["exitStatus"] = 2;
-    result["errors"] = std::move(list);
-    return result;
+    return ErrorsJson(graph, exit_status, std::move(list));
+}
+
+Json JsonUsageErrors(const std::string& graph, const std::vector<std::string>& problems) {
+    Json list = Json::array();
+    for (const std::string& problem : problems) {
+        list.push_back(Json{{"file", ""},
+                            {"node", ""},
+                            {"port", ""},
+                            {"problem", problem},
+                            {"message", "plovdex-run: " + problem},
+                            {"usage", true}});
+    }
+    return ErrorsJson(graph, 2, std::move(list));
 }
 
 }  // namespace Zavrel::Runner

@@ -1,5 +1,7 @@
 #include "report/OutputFile.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -19,8 +21,25 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
+// Why a file cannot be made in the folder of `path`, for the errno value of the attempt.
+std::optional<std::string> FolderReason(int error, const std::string& path) {
+    if (error == EACCES || error == EPERM) {
+        return Text("plovdex-run::ReasonFolderPermission",
+                    "you may not create files in the folder %1", {Quoted(FolderOf(path))});
+    }
+    if (error == ENOENT) {
+        return Text("plovdex-run::ReasonNoFolder", "the folder %1 does not exist",
+                    {Quoted(FolderOf(path))});
+    }
+    return std::nullopt;
+}
+
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+    return Text("plovdex-run::CannotWrite", "%1 cannot be written: %2; nothing there was changed",
+                {Quoted(path), reason});
+}
+
 std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& path) {
-    const bool refused = failure.error == EACCES || failure.error == EPERM;
     switch (failure.step) {
         case Step::NotAFile:
             return FileKindReason(failure.type);
@@ -32,13 +51,8 @@ std::string Reason(const AtomicFileWriter::Failure& failure, const std::string& 
             return Text("plovdex-run::ReasonFilePermission",
                         "the file is there and you may not write it");
         case Step::Folder:
-            if (refused) {
-                return Text("plovdex-run::ReasonFolderPermission",
-                            "you may not create files in the folder %1", {Quoted(FolderOf(path))});
-            }
-            if (failure.error == ENOENT) {
-                return Text("plovdex-run::ReasonNoFolder", "the folder %1 does not exist",
-                            {Quoted(FolderOf(path))});
+            if (std::optional<std::string> reason = FolderReason(failure.error, path)) {
+                return *reason;
             }
             break;
         case Step::Target:
@@ -67,9 +81,16 @@ bool WriteOutputFile(const std::string& path,
         if (writer->Commit() == 0) return true;
         failure = writer->GetFailure();
     }
-    error = Text("plovdex-run::CannotWrite", "%1 cannot be written: %2; nothing there was changed",
-                 {Quoted(path), Reason(failure, path)});
+    error = CannotWrite(path, Reason(failure, path));
     return false;
+}
+
+std::optional<std::string> WritableFolderProblem(const std::string& path) {
+    if (path == "-") return std::nullopt;
+    // Looked at as the writer will meet it: it makes its file in the folder, then renames it.
+    if (::access(FolderOf(path).c_str(), W_OK | X_OK) == 0) return std::nullopt;
+    const int error = errno;
+    return CannotWrite(path, FolderReason(error, path).value_or(SystemReason(error)));
 }
 
 }  // namespace Zavrel::Runner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ using ContentSink = std::function<void(std::string_view)>;
 /// nothing is replaced and what it raised goes on to the caller.
 bool WriteOutputFile(const std::string& path,
                      const std::function<void(const ContentSink&)>& produce, std::string& error);
+
+/// Why a file cannot be written at `path`, said before anything is written as the writer would
+/// say it (its folder is missing, or cannot be written in), or nothing when it can; "-" is the
+/// standard output, always there.
+std::optional<std::string> WritableFolderProblem(const std::string& path);
 
 }  // namespace Zavrel::Runner
