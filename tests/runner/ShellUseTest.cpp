@@ -219,6 +219,11 @@ TEST(Quiet, LeavesOnlyWhatWasAskedFor) {
     EXPECT_EQ(clean.out, "");
     EXPECT_EQ(clean.err, "");
     EXPECT_EQ(ReadFile(dir / "copy.csv"), kCsv);
+    const RunResult failed = RunRunner({"-q", "--set", "DATA=nowhere", "graph.json"}, dir);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("read (ReadTable): failed: "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("\nwrite (WriteTable): not run: "), std::string::npos) << failed.err;
     const RunResult listed =
         RunRunner({"--quiet", "--set", "DATA=data", "--list", "read", "graph.json"}, dir);
     EXPECT_EQ(listed.out.find("2 nodes"), std::string::npos) << listed.out;
@@ -238,6 +243,20 @@ TEST(OutputFiles, IntoAMissingFolderAreRefusedBeforeTheRun) {
             << run.err;
         EXPECT_FALSE(fs::exists(dir / "copy.csv")) << option << ": the graph ran";
     }
+}
+
+// The dot is what is wrong with such an id, and the message says so.
+TEST(GraphMistakes, AnIdWithADotIsToldWhyItCannotHoldOne) {
+    const fs::path dir = FreshDirectory("dotted");
+    PlovdexTest::WriteBytes(dir / "graph.json", R"({"nodes": [
+  {"id": "parts.csv", "kind": "ReadTable", "inputs": {"File": "parts.csv"}}]})");
+    const RunResult run = RunRunner({"graph.json"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("has the id 'parts.csv', which holds a dot; links name an output as "
+                           "NODE.PORT, so an id cannot hold one: write it without, such as "
+                           "'parts-csv'"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(KindsAsJson, ListEveryKindWithItsPortsOrTheOneNamed) {

@@ -326,6 +326,16 @@ int ExitStatus(const CommandLine& line, const std::vector<NodeReport>& reports) 
     return kExitClean;
 }
 
+// Each node that failed or was not run, as the report says it, on the standard error: what a
+// quiet run still says.
+void SayUnsuccessful(const std::vector<NodeReport>& reports) {
+    for (const NodeReport& report : reports) {
+        if (report.status != NodeStatus::Succeeded) {
+            std::fputs(FormatNodeReport(report).c_str(), stderr);
+        }
+    }
+}
+
 // The report on the standard output: the text report or --json, with the listings and
 // print-outs asked for.
 bool WriteReport(ReportOutput& out, const CommandLine& line, const Graph& graph,
@@ -346,9 +356,12 @@ bool WriteReport(ReportOutput& out, const CommandLine& line, const Graph& graph,
                               if (!line.print.empty()) json["printout"] = printed;
                               out.Write(json.dump(2, ' ', false, kShowInvalidUtf8) + "\n");
                           } else {
-                              // Quiet, only the listings and print-outs asked for are shown.
+                              // Quiet, only the listings and print-outs asked for are shown,
+                              // and what did not succeed is said as an error.
                               std::string gap;
-                              if (!line.quiet) {
+                              if (line.quiet) {
+                                  SayUnsuccessful(executor.Reports());
+                              } else {
                                   out.Write(FormatTextReport(executor.Reports(), line.timings));
                                   gap = "\n";
                               }

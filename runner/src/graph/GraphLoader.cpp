@@ -191,9 +191,19 @@ void ReadNodes(const Json& nodes, Graph& graph, ShapeChecker& checker) {
         }
         NodeSpec node;
         const Json* id = item.contains("id") ? &item["id"] : nullptr;
-        if (id && id->is_string() && !id->get<std::string>().empty() &&
-            id->get<std::string>().find('.') == std::string::npos) {
+        const bool named = id && id->is_string() && !id->get<std::string>().empty();
+        if (named && id->get<std::string>().find('.') == std::string::npos) {
             node.id = id->get<std::string>();
+        } else if (named) {
+            // A link names an output as NODE.PORT: the first dot ends the node's id.
+            std::string undotted = id->get<std::string>();
+            std::replace(undotted.begin(), undotted.end(), '.', '-');
+            checker.Add("", "",
+                        Text("plovdex-run::DotInId",
+                             "%1 has the id %2, which holds a dot; links name an output as "
+                             "NODE.PORT, so an id cannot hold one: write it without, such as %3",
+                             {where, Quoted(id->get<std::string>()), Quoted(undotted)}));
+            continue;
         } else {
             checker.Add("", "",
                         Text("plovdex-run::BadId",

@@ -55,34 +55,40 @@ std::string OutputLine(const OutputSummary& output) {
 
 }  // namespace
 
+std::string FormatNodeReport(const NodeReport& report, bool timings) {
+    std::string text;
+    AppendLine(text, report.id + " (" + report.kind + "): " + StatusLine(report));
+    if (timings) {
+        AppendDetail(text,
+                     Text("plovdex-run::NodeTime", "time: %1", {FormatSeconds(report.seconds)}));
+    }
+    for (const auto& [port, message] : report.port_errors) {
+        AppendDetail(text, Text("plovdex-run::PortError", "port %1: %2", {port, message}));
+    }
+    for (const std::string& warning : report.warnings) {
+        AppendDetail(text, Text("plovdex-run::Warning", "warning: %1", {warning}));
+    }
+    for (const std::string& line : report.log_lines) {
+        AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
+    }
+    for (const Note& note : report.notes) {
+        AppendDetail(text, Text("plovdex-run::NoteLine", "note: %1", {note.text}));
+    }
+    for (const OutputSummary& output : report.outputs) AppendLine(text, OutputLine(output));
+    for (const GroupLine& group : report.groups) {
+        text += FormatGroupLine(report.id, group) + "\n";
+    }
+    return text;
+}
+
 std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timings) {
     std::string text;
     double seconds = 0;
     std::size_t notes = 0;
     for (const NodeReport& report : reports) {
-        AppendLine(text, report.id + " (" + report.kind + "): " + StatusLine(report));
-        if (timings) {
-            AppendDetail(
-                text, Text("plovdex-run::NodeTime", "time: %1", {FormatSeconds(report.seconds)}));
-        }
+        text += FormatNodeReport(report, timings);
         seconds += report.seconds;
-        for (const auto& [port, message] : report.port_errors) {
-            AppendDetail(text, Text("plovdex-run::PortError", "port %1: %2", {port, message}));
-        }
-        for (const std::string& warning : report.warnings) {
-            AppendDetail(text, Text("plovdex-run::Warning", "warning: %1", {warning}));
-        }
-        for (const std::string& line : report.log_lines) {
-            AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
-        }
-        for (const Note& note : report.notes) {
-            AppendDetail(text, Text("plovdex-run::NoteLine", "note: %1", {note.text}));
-        }
         notes += report.notes.size();
-        for (const OutputSummary& output : report.outputs) AppendLine(text, OutputLine(output));
-        for (const GroupLine& group : report.groups) {
-            text += FormatGroupLine(report.id, group) + "\n";
-        }
     }
     AppendLine(text, SummaryLine(reports));
     if (notes > 0) {

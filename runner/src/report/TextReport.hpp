@@ -14,6 +14,9 @@ namespace Zavrel::Runner {
 /// Control characters of every text in it are written out visibly (\t, \n, \e, \xNN).
 std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timings = false);
 
+/// The part of the report about one node: its status line and the lines below it.
+std::string FormatNodeReport(const NodeReport& report, bool timings = false);
+
 /// A text of several lines for a terminal (a print-out): control characters written out
 /// visibly in each line, the line feeds between them kept.
 std::string EscapeLines(std::string_view text);
