@@ -105,37 +105,37 @@ const auto kUnspoiled = [](const fs::path&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Check,
-    testing::Values(CheckCase{"in_order", {"-D", "DATA=data"}, kUnspoiled, 0, ""},
-                    CheckCase{"the_variable_from_the_environment_is_not_set",
-                              {},
-                              kUnspoiled,
-                              2,
-                              "names the variable $DATA, which is not set"},
-                    CheckCase{"a_file_to_read_is_missing",
-                              {"--set=DATA=data"},
-                              [](const fs::path& dir) { fs::remove(dir / "data" / "parts.tsv"); },
-                              2,
-                              "node 'read', port 'File': the file 'data/parts.tsv' cannot be read"},
-                    CheckCase{"a_file_to_read_is_a_folder",
-                              {"--set", "DATA=data"},
-                              [](const fs::path& dir) {
-                                  fs::remove(dir / "data" / "parts.tsv");
-                                  fs::create_directory(dir / "data" / "parts.tsv");
-                              },
-                              2,
-                              "it is a folder"},
-                    CheckCase{
-                        "the_folder_to_write_into_is_missing",
-                        {"--set", "DATA=data"},
-                        [](const fs::path& dir) {
-                            PlovdexTest::WriteBytes(
-                                dir / "graph.json",
-                                std::string(kGraph).replace(std::string(kGraph).find("copy.csv"), 8,
-                                                            "out/copy.csv"));
-                        },
-                        2,
-                        "node 'write', port 'File': 'out/copy.csv' cannot be written: the folder "
-                        "'out' does not exist"}),
+    testing::Values(
+        CheckCase{"in_order", {"-D", "DATA=data"}, kUnspoiled, 0, ""},
+        CheckCase{"the_variable_from_the_environment_is_not_set",
+                  {},
+                  kUnspoiled,
+                  2,
+                  "names the variable $DATA, which is not set; give it with --set DATA=VALUE"},
+        CheckCase{"a_file_to_read_is_missing",
+                  {"--set=DATA=data"},
+                  [](const fs::path& dir) { fs::remove(dir / "data" / "parts.tsv"); },
+                  2,
+                  "node 'read', port 'File': the file 'data/parts.tsv' cannot be read"},
+        CheckCase{"a_file_to_read_is_a_folder",
+                  {"--set", "DATA=data"},
+                  [](const fs::path& dir) {
+                      fs::remove(dir / "data" / "parts.tsv");
+                      fs::create_directory(dir / "data" / "parts.tsv");
+                  },
+                  2,
+                  "it is a folder"},
+        CheckCase{"the_folder_to_write_into_is_missing",
+                  {"--set", "DATA=data"},
+                  [](const fs::path& dir) {
+                      PlovdexTest::WriteBytes(
+                          dir / "graph.json",
+                          std::string(kGraph).replace(std::string(kGraph).find("copy.csv"), 8,
+                                                      "out/copy.csv"));
+                  },
+                  2,
+                  "node 'write', port 'File': 'out/copy.csv' cannot be written: the folder "
+                  "'out' does not exist"}),
     PlovdexTest::NameByName());
 
 // A value given with --set stands before the environment's, and the last one given counts.
@@ -150,6 +150,21 @@ TEST(SetValues, StandBeforeTheEnvironment) {
         dir, setup);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Part\nZ-9\n");
+}
+
+// A reference is read as the host reads it: the longest name after "$", the name in braces; a
+// "$" that starts no reference stays.
+TEST(SetValues, StandWhereTheEnvironmentsWouldInEachFormOfReference) {
+    const fs::path dir = GraphFolder("set-forms");
+    fs::create_directories(dir / "data$");
+    PlovdexTest::WriteBytes(dir / "data$" / "parts.tsv", "Part\nY-1\n");
+    PlovdexTest::WriteBytes(dir / "forms.json", R"({"nodes": [
+  {"id": "read", "kind": "ReadTable", "inputs": {"File": "${D}a$/$D_FILE"}}]})");
+    const RunResult run = RunRunner(
+        {"-q", "-D", "D=dat", "-D", "D_FILE=parts.tsv", "--output", "read.Table", "forms.json"},
+        dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Part\nY-1\n");
 }
 
 struct OutputCase {

@@ -175,13 +175,19 @@ private:
                 switch (expanded.problem) {
                     case Files::NameProblem::None:
                         break;
-                    case Files::NameProblem::UndefinedVariable:
+                    case Files::NameProblem::UndefinedVariable: {
+                        // "$DATA" and "${DATA}" are both the variable DATA.
+                        std::string variable = expanded.reference.substr(1);
+                        if (variable.starts_with('{')) variable = variable.substr(1);
+                        if (variable.ends_with('}')) variable.pop_back();
                         Add(index, input.port,
                             Text("plovdex-run::FileVariableUnset",
-                                 "the file name %1 names the variable %2, which is not set; set "
-                                 "it before the run, or write the name without it",
-                                 {Quoted(*name), expanded.reference}));
+                                 "the file name %1 names the variable %2, which is not set; give "
+                                 "it with --set %3=VALUE or set it in the environment, or write "
+                                 "the name without it",
+                                 {Quoted(*name), expanded.reference, variable}));
                         break;
+                    }
                     case Files::NameProblem::BrokenSyntax:
                         Add(index, input.port,
                             Text("plovdex-run::FileVariableBroken",
