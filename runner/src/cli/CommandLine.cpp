@@ -449,7 +449,8 @@ success or failure, warnings, port validation errors, log lines, notes on what m
 what was meant, and a short description of each output. The graph is checked as a whole
 before anything runs. graph-format.md among the documents of plovdex (share/doc/plovdex
 when installed, docs/ in its sources) describes the file, and examples/ beside it holds
-graphs to start from; man plovdex-run tells more (in the sources: man -l docs/plovdex-run.1).
+graphs to start from; man plovdex-run tells more (in the sources:
+man -l docs/plovdex-run.1).
 
 Showing results:
   --list NODE[.PORT]    the information window listing of a node's outputs (or one output),
