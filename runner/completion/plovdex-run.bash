@@ -1,7 +1,8 @@
 # bash completion for plovdex-run: its options, the node ids of the graph on the line (wherever
 # it stands) after --list, --print and --output, and NODE.PORT with the output ports of the
-# node's kind, the languages it has catalogues for after --lang, and file names; an option's
-# value also after "--opt=" and after an abbreviation of the option.
+# node's kind, the languages it has catalogues for after --lang, and file names (also the FILE
+# of --output NODE.PORT=FILE); an option's value also after "--opt=" and after an abbreviation
+# of the option.
 # Kept in step with the runner's option table (a test checks that every option is here).
 
 # The node ids of a graph file: the "id" of each node, read without a JSON parser.
@@ -85,6 +86,17 @@ _plovdex_run() {
     fi
     [[ $prev == --?* ]] && prev=$(_plovdex_run_option "$prev" "${long_options[@]}")
 
+    # The FILE of "--output NODE.PORT=FILE", which bash splits at both "=".
+    if ((COMP_CWORD >= 3)) && [[ ${COMP_WORDS[COMP_CWORD - 1]} == = && $prev == ?*.?* ]]; then
+        local option=${COMP_WORDS[COMP_CWORD - 3]}
+        [[ $option == = ]] && ((COMP_CWORD >= 4)) && option=${COMP_WORDS[COMP_CWORD - 4]}
+        if [[ $(_plovdex_run_option "$option" "${long_options[@]}") == --output ]]; then
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+        fi
+    fi
+
     # The graph: the first word that is neither an option nor an option's value.
     local graph="" i word after_dashes=""
     with_value=" ${with_value//$'\n'/ } "
@@ -93,6 +105,8 @@ _plovdex_run() {
         word=${COMP_WORDS[i]}
         if [[ -z $after_dashes && $word == -- ]]; then
             after_dashes=1
+        elif [[ $word == = ]]; then
+            ((i++))  # the rest of a value that bash split at "=": FILE of NODE.PORT=FILE
         elif [[ -z $after_dashes && $word == -?* ]]; then
             [[ $word == --?* ]] && word=$(_plovdex_run_option "$word" "${long_options[@]}")
             if [[ $word != *=* && $with_value == *" $word "* ]]; then

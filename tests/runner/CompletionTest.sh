@@ -79,6 +79,10 @@ check "csv json tsv" --format ""
 check "" --set ""
 check "filter final read" -q -D A=b --list ^"" graph.json
 check "--check --checking-level" --chec
+# The FILE of --output NODE.PORT=FILE, and the graph found past it.
+check "notes.txt" --output read.Table = no
+check "notes.txt" --out = read.Table = no
+check "filter final read" --output read.Table = notes.txt graph.json --list ^""
 check "--quiet" --qu
 if ((failures > 0)); then
     echo "$failures completion case(s) failed"
