@@ -504,8 +504,9 @@ Environment:
 Exit status:
   0  every node succeeded without messages (and, with --strict, without notes)
   1  a node failed, was not run, or reported a message (with --strict, also a note)
-  2  a bad graph or bad usage, results that could not be written in full (standard
-     output, --save, --html, --dot), or too little memory for the run (the message says
+  2  a bad graph or bad usage (with --check, a file the graph reads or a folder it writes
+     into that is not there), results that could not be written in full (standard output,
+     --save, --html, --dot, --output), or too little memory for the run (the message says
      what it was doing)
   A reader of the standard output that stops early (plovdex-run ... | head) ends the report
   quietly: the files are still written, and the status is the run's. Ended by SIGINT,
