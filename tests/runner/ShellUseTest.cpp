@@ -1,7 +1,9 @@
 // The runner as a shell or a script uses it: a graph from a pipe, a check before a run, values
 // for the file names given on the command line, tables written for the next program, and
 // mistakes said so that a script can read them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,21 @@ TEST(GraphFromStandardInput, NamesItsFilesFromTheCurrentFolder) {
         EXPECT_EQ(run.out, kCsv) << name;
         EXPECT_EQ(ReadFile(dir / "copy.csv"), kCsv) << name;
     }
+}
+
+// Typed at a terminal with no graph piped in, "-" says what it wants rather than "a device".
+TEST(GraphFromStandardInput, AtATerminalSaysToPipeTheGraphIn) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+        GTEST_SKIP() << "no pseudo-terminal here";
+    }
+    const fs::path dir = FreshDirectory("terminal");
+    const RunResult run = RunWithInput({"-"}, dir, ::ptsname(terminal));
+    ::close(terminal);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the standard input (-) is a terminal here; pipe the graph in"),
+              std::string::npos)
+        << run.err;
 }
 
 struct CheckCase {

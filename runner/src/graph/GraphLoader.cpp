@@ -1,5 +1,7 @@
 #include "graph/GraphLoader.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -332,7 +334,15 @@ LoadedGraph LoadGraphText(const std::string& text, const std::filesystem::path& 
 LoadedGraph LoadGraphFile(const std::filesystem::path& file, std::size_t limit) {
     std::string text;
     std::string reason;
-    if (!ReadInputFile(file == "-" ? "/dev/stdin" : file.string(), limit, text, reason)) {
+    // A terminal would be "a device": say what "-" wants instead.
+    const bool from_terminal = file == "-" && ::isatty(STDIN_FILENO) != 0;
+    if (from_terminal) {
+        reason = Text("plovdex-run::GraphFromTerminal",
+                      "the standard input (-) is a terminal here; pipe the graph in "
+                      "(... | plovdex-run -) or name its file");
+    }
+    if (from_terminal ||
+        !ReadInputFile(file == "-" ? "/dev/stdin" : file.string(), limit, text, reason)) {
         LoadedGraph loaded;
         loaded.graph.file = file;
         GraphError error;
