@@ -29,7 +29,9 @@ CompositeObjectProxy::~CompositeObjectProxy() {
 }
 
 ObjectProxy* CompositeObjectProxy::MadeElement(std::size_t index) const {
-    if (m_elements.empty()) m_elements.assign(m_integers.size(), nullptr);
+    // Slots are made only as far as the element asked for: a summary of the first few of
+    // millions touches those few.
+    if (m_elements.size() <= index) m_elements.resize(index + 1, nullptr);
     ObjectProxy*& element = m_elements[index];
     if (element == nullptr) {
         auto* made = new ObjectProxy(GetIdentifier(), nullptr, GetContextTag());
@@ -41,7 +43,8 @@ ObjectProxy* CompositeObjectProxy::MadeElement(std::size_t index) const {
 }
 
 const std::vector<ObjectProxy*>& CompositeObjectProxy::Elements() const {
-    if (m_packed) {
+    if (m_packed && !m_integers.empty()) {
+        m_elements.resize(m_integers.size(), nullptr);
         for (std::size_t i = 0; i < m_integers.size(); ++i) MadeElement(i);
     }
     return m_elements;

@@ -1,5 +1,7 @@
 // Lists and the host's value lists: content, access, readers.
 
+#include <malloc.h>
+
 #include <zavrel/rule/CompositeObjectProxy.hpp>
 
 #include "EngineTestTypes.hpp"
@@ -65,6 +67,37 @@ TEST_F(ListsTest, ValueListsGiveBackTheirValuesInOrder) {
 
 // A list of row numbers runs to millions: it holds the numbers, and an element's object is made
 // only when that element is asked for, once, the same object every time after.
+// A summary shows the first few of a list of millions: it makes those few objects, and
+// no room for the rest, and the whole list after it is still the one asked for.
+TEST_F(ListsTest, ShowingTheFirstElementsOfALongIntegerListTouchesThoseAlone) {
+    constexpr int kCount = 2000000;
+    Rule::IntVector numbers(kCount);
+    for (int i = 0; i < kCount; ++i) numbers[static_cast<std::size_t>(i)] = i * 3;
+    auto* integers = Rule::IntegerObjectProxy::CreateObjectProxy(0, std::move(numbers));
+    const std::size_t objects = OM::LiveObjectCount();
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t bytes = heap();
+    std::vector<Rule::ObjectProxy*> shown;
+    for (std::size_t i = 0; i < 5 && i < integers->Count(); ++i) shown.push_back(integers->At(i));
+    EXPECT_EQ(OM::LiveObjectCount(), objects + 5);
+    EXPECT_LT(heap(), bytes + 64 * 1024);  // not a slot for each of the millions
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i]->GetHostInteger(), static_cast<int>(i) * 3);
+    }
+    // Elements asked for in any order, and then all of them: the same objects as shown.
+    EXPECT_EQ(integers->At(kCount - 1)->GetHostInteger(), (kCount - 1) * 3);
+    EXPECT_EQ(integers->At(2), shown[2]);
+    const std::vector<Rule::ObjectProxy*>& all = integers->Elements();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(all[4], shown[4]);
+    EXPECT_EQ(all[kCount - 1]->GetHostInteger(), (kCount - 1) * 3);
+    EXPECT_EQ(all[1000]->GetHostInteger(), 3000);
+    EXPECT_EQ(OM::LiveObjectCount(), objects + kCount);
+}
+
 TEST_F(ListsTest, AnIntegerListMakesItsElementsOnlyWhenAskedFor) {
     const std::size_t before = OM::LiveObjectCount();
     auto* integers = Rule::IntegerObjectProxy::CreateObjectProxy(5, Rule::IntVector{10, 20, 30});

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include <zavrel/memory/CppMemory.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -203,6 +204,52 @@ TEST(PackedRows, FillsAsManyBlocksAsTheTextNeeds) {
     }
     EXPECT_EQ(rows.AssocsOf(kRows - 1), AssocVector{9});
     EXPECT_TRUE(rows.AssocsOf(0).empty());
+}
+
+// A block of `rows` lines "<row>,<tag>" as the reader makes them.
+CellBlock::Ref NumberedLines(std::size_t first, std::size_t rows, const char* tag) {
+    std::string text;
+    for (std::size_t r = first; r < first + rows; ++r) {
+        text += std::to_string(r);
+        text += ',';
+        text += tag;
+        text += '\n';
+    }
+    return LinesBlock(text);
+}
+
+// Picks on the host's threads are cut into parts at range edges and joined: whatever the edges,
+// the rows are the serial pick's, in the order given.
+TEST(RowStore, APickOnSeveralThreadsGivesTheRowsOfAPickOnOne) {
+    RowStore rows;
+    for (std::size_t b = 0; b < 5; ++b) rows.AppendBlock(NumberedLines(b * 37, 37, "x").Get());
+    rows.Append(RowObjectProxyData());  // a row without cells between blocks
+    rows.AppendBlock(NumberedLines(185, 40, "y").Get());
+    const int count = static_cast<int>(rows.size());
+    std::vector<std::vector<int>> orders(4);
+    for (int r = 0; r < count; ++r) orders[0].push_back(r);                 // all, in order
+    for (int r = count - 1; r >= 0; r -= 3) orders[1].push_back(r);         // backwards, apart
+    for (int r = 0; r < count; r += 2) orders[2].push_back(r);              // every other
+    for (int r = 0; r < count; ++r) orders[3].push_back((r * 17) % count);  // scattered
+    orders[3].push_back(0);                                                 // and a repeat
+    const std::size_t threads = System::Parallel::SetThreads(4);
+    for (const std::size_t smallest : {1, 2, 7, 64, 1000}) {
+        for (const std::vector<int>& order : orders) {
+            System::Parallel::SetThreads(1);
+            const std::vector<Strings> serial = Contents(rows.Pick(order));
+            System::Parallel::SetThreads(4);
+            const std::size_t before = System::Parallel::SetSmallestRange(smallest);
+            const RowStore picked = rows.Pick(order);
+            System::Parallel::SetSmallestRange(before);
+            EXPECT_EQ(Contents(picked), serial) << "ranges of " << smallest;
+            ASSERT_EQ(picked.size(), order.size());
+            for (std::size_t k = 0; k < order.size(); k += 11) {
+                EXPECT_EQ(Plain(picked.CellsOf(k)),
+                          Plain(rows.CellsOf(static_cast<std::size_t>(order[k]))));
+            }
+        }
+    }
+    System::Parallel::SetThreads(threads);
 }
 
 }  // namespace

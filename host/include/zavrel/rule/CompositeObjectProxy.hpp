@@ -32,7 +32,8 @@ public:
     void Append(ObjectProxy* object);
 
     std::size_t Count() const noexcept { return m_packed ? m_integers.size() : m_elements.size(); }
-    /// The element at `index`; raises OM::IndexOutOfRange outside 0..Count()-1.
+    /// The element at `index`; raises OM::IndexOutOfRange outside 0..Count()-1. On a list that
+    /// holds numbers it makes that element, and room for those before it, alone.
     ObjectProxy* At(std::size_t index) const;
     const std::vector<ObjectProxy*>& Elements() const;
     /// The values of a list of host integers made from numbers, without an object each; null
@@ -50,7 +51,8 @@ private:
     void Unpack();
 
     // Elements of a list that holds numbers are made when asked for; until then their slots
-    // are null (or the vector is still empty).
+    // are null, and slots past the last element asked for are not there at all (At makes
+    // none for the elements before it, so showing the first few of millions costs a few).
     mutable std::vector<ObjectProxy*> m_elements;
     UString m_property_name;
     std::vector<int, Memory::SMAlloc<int>> m_integers;

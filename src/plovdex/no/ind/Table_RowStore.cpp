@@ -157,20 +157,48 @@ RowStore RowStore::Pick(std::span<const int> rows) const {
                     PickInTurn(rows.subspan(k * size, std::min(size, rows.size() - k * size)));
             }
         });
-        // Joined into room made once, rather than grown part by part.
-        RowStore picked;
-        std::size_t runs = 0;
-        std::size_t places = 0;
-        for (const RowStore& part : parts) {
-            runs += part.m_runs.size();
-            places += part.m_places.size();
-        }
-        picked.m_runs.reserve(runs);
-        picked.m_places.reserve(places);
-        for (RowStore& part : parts) picked.Append(std::move(part));
-        return picked;
+        return Joined(parts);
     }
     return PickInTurn(rows);
+}
+
+RowStore RowStore::Joined(std::span<RowStore> parts) {
+    // Each part's runs and places go to where they lie in the whole, found first, and are
+    // copied there at once, on the host's threads: room made once, and no part copied by one
+    // thread alone after the others are done.
+    struct Base {
+        std::size_t row = 0;
+        std::size_t run = 0;
+        std::size_t place = 0;
+    };
+    std::vector<Base, Memory::SMAlloc<Base>> bases(parts.size() + 1);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        bases[k + 1] = Base{bases[k].row + parts[k].m_rows, bases[k].run + parts[k].m_runs.size(),
+                            bases[k].place + parts[k].m_places.size()};
+    }
+    RowStore joined;
+    joined.m_runs.resize(bases.back().run);
+    joined.m_places.resize(bases.back().place);
+    joined.m_rows = bases.back().row;
+    System::Parallel::For(parts.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            RowStore& part = parts[k];
+            const Base& base = bases[k];
+            for (std::size_t r = 0; r < part.m_runs.size(); ++r) {
+                Run run = part.m_runs[r];
+                run.firstRow += base.row;
+                if (run.slot != kInOrder) run.slot += base.place;
+                joined.m_runs[base.run + r] = run;  // the run's hold on its block moves with it
+            }
+            std::copy(part.m_places.begin(), part.m_places.end(),
+                      joined.m_places.begin() + static_cast<std::ptrdiff_t>(base.place));
+            // The part's room goes here too, not on one thread when the parts go.
+            decltype(part.m_runs)().swap(part.m_runs);
+            decltype(part.m_places)().swap(part.m_places);
+            part.m_rows = 0;
+        }
+    });
+    return joined;
 }
 
 RowStore RowStore::PickInTurn(std::span<const int> rows) const {

@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_ForwardIterator.hpp>
 #include <plovdex/no/ind/Table_RowObjectProxyData.hpp>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #include <zavrel/memory/SMAlloc.hpp>
 
@@ -131,9 +134,32 @@ private:
     void ReleaseRuns() noexcept;
     /// Pick, on the calling thread.
     RowStore PickInTurn(std::span<const int> rows) const;
+    /// The rows of `parts`, one after another, emptying them.
+    static RowStore Joined(std::span<RowStore> parts);
 
-    std::vector<Run, Memory::SMAlloc<Run>> m_runs;
-    std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>> m_places;
+    /// The host's allocator, but resizing leaves new numbers unset: a join writes every one
+    /// of them, and zeroing them first would touch them all once more on one thread.
+    template <class T>
+    struct Unset : Memory::SMAlloc<T> {
+        template <class U>
+        struct rebind {
+            using other = Unset<U>;
+        };
+        Unset() noexcept = default;
+        template <class U>
+        constexpr Unset(const Unset<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    std::vector<Run, Unset<Run>> m_runs;
+    std::vector<std::uint32_t, Unset<std::uint32_t>> m_places;
     std::size_t m_rows = 0;
 };
 

@@ -305,18 +305,25 @@ bool TableObjectProxyData::GetRowsForColumnValue(int rowCount, UString column, U
 namespace {
 
 // The rows each part of a column found (rowsOf(part)), joined in part order: ascending when
-// each part's are. Each part's rows are let go of once copied.
+// each part's are. The parts are copied into their places at once, on the host's threads (a
+// filter of millions of rows would otherwise copy them all on one), and each part's rows are
+// let go of once copied.
 template <class Parts, class RowsOf>
 RowIndexes Joined(Parts& parts, RowsOf rowsOf) {
-    std::size_t count = 0;
-    for (auto& part : parts) count += rowsOf(part).size();
-    RowIndexes rows;
-    rows.reserve(count);
-    for (auto& part : parts) {
-        RowIndexes& found = rowsOf(part);
-        rows.insert(rows.end(), found.begin(), found.end());
-        found = RowIndexes();
+    std::vector<std::size_t, Memory::SMAlloc<std::size_t>> starts(parts.size() + 1, 0);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        starts[p + 1] = starts[p] + rowsOf(parts[p]).size();
     }
+    if (parts.size() == 1) return std::move(rowsOf(parts[0]));
+    RowIndexes rows(starts.back());
+    System::Parallel::For(parts.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) {
+            RowIndexes& found = rowsOf(parts[p]);
+            std::copy(found.begin(), found.end(),
+                      rows.begin() + static_cast<std::ptrdiff_t>(starts[p]));
+            found = RowIndexes();
+        }
+    });
     return rows;
 }
 
