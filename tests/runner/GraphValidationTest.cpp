@@ -9,6 +9,7 @@
 
 #include "graph/GraphLoader.hpp"
 #include "graph/GraphValidator.hpp"
+#include "graph/ValueShape.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -207,6 +208,35 @@ TEST(GraphValidation, EveryOperatorOutsideTheSixIsAnError) {
         << text;
     EXPECT_NE(text.find("'equal' is not an operator (did you mean 'Equal'?)"), std::string::npos)
         << text;
+}
+
+// The symbols --kinds shows beside the operators' names are what a newcomer writes first.
+TEST(GraphValidation, AnOperatorWrittenAsItsSymbolIsPointedToItsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=", "Equal"},       {"!=", "NotEqual"},
+        {"<", "LessThan"},    {"<=", "LessThanorEqual"},
+        {">", "GreaterThan"}, {">=", "GreaterThanorEqual"}};
+    for (const auto& [symbol, name] : cases) {
+        const LoadedGraph loaded = LoadGraphText(
+            std::string(R"({"nodes": [{"id": "f", "kind": "ConstructFilter", "inputs": )") +
+                R"({"Column": "Qty", "Operator": ")" + symbol + R"(", "Value": "5"}}]})",
+            "symbol.json");
+        ASSERT_TRUE(loaded.errors.empty()) << AllErrors(loaded.errors);
+        const std::string text = AllErrors(ValidateGraph(loaded.graph).errors);
+        EXPECT_NE(text.find("'" + std::string(symbol) + "' is not an operator (did you mean '" +
+                            name + "'?)"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(GraphValidation, AnObjectTypeTakesTheArticleItIsReadWith) {
+    const std::pair<const char*, const char*> cases[] = {{"Table", "a Table object"},
+                                                         {"Entity", "an Entity object"},
+                                                         {"XmlDocument", "an XmlDocument object"}};
+    for (const auto& [type, words] : cases) {
+        EXPECT_EQ((ValueShape{ValueShape::Scalar::Object, type, 0}.Describe()), words);
+    }
 }
 
 TEST(GraphValidation, MalformedJsonGivesLineAndColumn) {

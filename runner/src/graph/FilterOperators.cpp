@@ -14,11 +14,23 @@ constexpr FilterOperator kOperators[] = {
 
 std::span<const FilterOperator> FilterOperators() { return kOperators; }
 
-const FilterOperator* FindFilterOperator(std::string_view name) {
+namespace {
+
+const FilterOperator* FindBy(std::string_view wanted, std::string_view FilterOperator::*field) {
     for (const FilterOperator& op : kOperators) {
-        if (op.name == name) return &op;
+        if (op.*field == wanted) return &op;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const FilterOperator* FindFilterOperator(std::string_view name) {
+    return FindBy(name, &FilterOperator::name);
+}
+
+const FilterOperator* FindFilterOperatorBySymbol(std::string_view symbol) {
+    return FindBy(symbol, &FilterOperator::symbol);
 }
 
 std::string SelectedBy(const FilterOperator& op) {

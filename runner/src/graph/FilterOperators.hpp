@@ -18,6 +18,8 @@ std::span<const FilterOperator> FilterOperators();
 
 /// The operator of this exact name (letter case counts), or null.
 const FilterOperator* FindFilterOperator(std::string_view name);
+/// The operator that `symbol` ("<=") stands for where people read about them, or null.
+const FilterOperator* FindFilterOperatorBySymbol(std::string_view symbol);
 
 /// What an operator selects, for people, in their language.
 std::string SelectedBy(const FilterOperator& op);

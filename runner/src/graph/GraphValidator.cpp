@@ -155,11 +155,15 @@ private:
             for (const InputElement& element : input.value.elements) {
                 const std::string* text = std::get_if<std::string>(&element);
                 if (text == nullptr || FindFilterOperator(*text) != nullptr) continue;
+                // The symbols --kinds shows beside the names are for people, not for graphs.
+                const FilterOperator* symbol = FindFilterOperatorBySymbol(*text);
+                const std::string hint = symbol != nullptr ? DidYouMean(std::string(symbol->name))
+                                                           : DidYouMean(*text, names);
                 Add(index, input.port,
                     Text("plovdex-run::UnknownOperator",
                          "%1 is not an operator%2; the operators are: %3 (letter case counts; "
                          "plovdex-run --kinds says what each selects)",
-                         {Quoted(*text), DidYouMean(*text, names), JoinNames(names)}));
+                         {Quoted(*text), hint, JoinNames(names)}));
             }
         }
     }

@@ -44,8 +44,11 @@ std::string ClosestName(const std::string& wrong, const std::vector<std::string>
 
 std::string DidYouMean(const std::string& wrong, const std::vector<std::string>& candidates) {
     const std::string best = ClosestName(wrong, candidates);
-    if (best.empty()) return std::string();
-    return Text("plovdex-run::DidYouMean", " (did you mean %1?)", {Quoted(best)});
+    return best.empty() ? std::string() : DidYouMean(best);
+}
+
+std::string DidYouMean(const std::string& meant) {
+    return Text("plovdex-run::DidYouMean", " (did you mean %1?)", {Quoted(meant)});
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {

@@ -93,7 +93,8 @@ std::string ValueShape::Describe() const {
             break;
     }
     if (type.empty()) return Text("plovdex-run::ShapeObject", "an object");
-    const bool vowel = std::string_view("AEIOU").find(type_names.front()) != std::string::npos;
+    // "an" goes before a vowel sound: "an Entity", and "an XmlDocument", read as "ex-em-el".
+    const bool vowel = std::string_view("AEIOUX").find(type_names.front()) != std::string::npos;
     return vowel ? Text("plovdex-run::ShapeTypedObjectVowel", "an %1 object", {type_names})
                  : Text("plovdex-run::ShapeTypedObject", "a %1 object", {type_names});
 }
