@@ -93,10 +93,10 @@ TEST(RunnerNumberRowTest, RowNumbersAtTheEndsOfTheIntegerRangeAreOutOfRange) {
 
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     for (const char* node : {"lowest", "highest"}) {
-        EXPECT_NE(run.out.find(std::string(node) +
-                               " (GetRow): failed: the node's computation returned false\n"
-                               "  port RowNumber: The row number is out of range.\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find(std::string(node) + " (GetRow): failed\n"
+                                             "  port RowNumber: The row number is out of range.\n"),
+            std::string::npos)
             << run.out;
     }
     // Get Cell fails quietly but for its log line, once for each end of the range.

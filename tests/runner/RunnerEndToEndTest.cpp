@@ -147,11 +147,11 @@ TEST(RunnerExamples, MessagesGraphShowsEachMessageWhereItArises) {
           "cell-out-of-range (GetCell): succeeded, with messages\n"
           "  log: +++ Failed to calculate node output data from 'Get Cell' [GetCell]...\n",
           "  port File: File to write is not in .csv or .tsv format.\n",
-          "missing-xml (ReadXml): failed: the node's computation returned false\n"
+          "missing-xml (ReadXml): failed\n"
           "  warning: The specified XML file does not exist.\n",
           "  warning: The XML file is not correctly formatted.\n",
-          "identifier-not-found (GetXmlNodes): failed: the node's computation returned "
-          "false\n  warning: The specified identifier does not exist.\n",
+          "identifier-not-found (GetXmlNodes): failed\n"
+          "  warning: The specified identifier does not exist.\n",
           "needs-the-row (ConstructTable): not run: its input 'Rows' takes "
           "'row-out-of-range.Row', but node 'row-out-of-range' failed\n"}) {
         EXPECT_TRUE(Contains(run.out, expected)) << expected << "\n--- got:\n" << run.out;

@@ -254,7 +254,7 @@ TEST(Quiet, LeavesOnlyWhatWasAskedFor) {
     const RunResult failed = RunRunner({"-q", "--set", "DATA=nowhere", "graph.json"}, dir);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_NE(failed.err.find("read (ReadTable): failed: "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("read (ReadTable): failed\n"), std::string::npos) << failed.err;
     EXPECT_NE(failed.err.find("\nwrite (WriteTable): not run: "), std::string::npos) << failed.err;
     const RunResult listed =
         RunRunner({"--quiet", "--set", "DATA=data", "--list", "read", "graph.json"}, dir);

@@ -213,7 +213,7 @@ TEST(PerGroupNames, APatternWithoutAPlaceIsReportedOnItsPortInTheUsersLanguage) 
     const RunResult english = RunRunner({"graph.json"}, dir);
     EXPECT_EQ(english.status, 1);
     EXPECT_TRUE(Contains(english.out,
-                         "name (FormatText): failed: the node's computation returned false\n"
+                         "name (FormatText): failed\n"
                          "  port Pattern: The pattern has no {} for the value; write {} where "
                          "the value goes.\n"))
         << english.out;

@@ -14,7 +14,10 @@ std::string StatusLine(const NodeReport& report) {
         case NodeStatus::Succeeded:
             return StatusInWords(report);
         case NodeStatus::Failed:
-            return Text("plovdex-run::StatusFailed", "failed: %1", {report.reason});
+            // The messages under the line say why, when the failure itself does not.
+            return report.reason.empty()
+                       ? Text("plovdex-run::StatusFailedAlone", "failed")
+                       : Text("plovdex-run::StatusFailed", "failed: %1", {report.reason});
         case NodeStatus::NotRun:
             return report.reason;
     }

@@ -168,14 +168,16 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
     }
     report.status = execution->Succeeded() ? NodeStatus::Succeeded : NodeStatus::Failed;
     report.reason = execution->GetFailure();
-    if (report.status == NodeStatus::Failed && report.reason.empty()) {
-        report.reason =
-            Text("plovdex-run::NodeReturnedFalse", "the node's computation returned false");
-    }
     const Rule::NodeExecutionHelper* helper = execution->GetHelper();
     for (const UString& warning : helper->GetWarnings()) report.warnings.push_back(warning.str());
     for (const auto& error : helper->GetPortValidationErrors()) {
         report.port_errors.emplace_back(error.port.str(), error.text.str());
+    }
+    // A node that failed without a word of why has its messages say it; only one that says
+    // nothing at all is said to have returned false.
+    if (report.status == NodeStatus::Failed && report.reason.empty() && !report.HasMessages()) {
+        report.reason =
+            Text("plovdex-run::NodeReturnedFalse", "the node's computation returned false");
     }
     m_write_targets.Check(node.id, *execution, report);
     {
