@@ -1,18 +1,20 @@
 // The runner's signal handling, in a child process that installs it, opens a file for writing
 // and is then sent a signal: it ends by that signal and leaves neither a temporary file nor a
-// changed target.
+// changed target, also while threads that take no signals go on writing beside the handler.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/TempDirectory.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zavrel/files/AtomicFileWriter.hpp>
 
@@ -74,6 +76,71 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunnerSignalTest,
                                            SignalCase{"terminate", SIGTERM, false},
                                            SignalCase{"hang up", SIGHUP, false},
                                            SignalCase{"hang up under nohup", SIGHUP, true}),
+                         PlovdexTest::NameByName());
+
+// Threads that write files side by side, as the host's do, keep on writing while the handler
+// runs on the main thread: each opens writer after writer (letting the oldest of a few go), and
+// the signal comes once every thread holds one. More threads than a fixed record of the files
+// would hold, and a few that go on creating files while the handler removes them: nothing may
+// be left either way. Twenty rounds each, as the threads' timing differs from one to the next.
+struct BusySignalCase {
+    const char* name;
+    int threads;
+    int number;
+};
+
+void PrintTo(const BusySignalCase& c, std::ostream* os) { *os << c.name; }
+
+// The child: never returns.
+[[noreturn]] void WriteOnThreadsUntilTheSignal(const PlovdexTest::TempDirectory& dir,
+                                               const BusySignalCase& c) {
+    InstallSignalHandling();
+    // The threads begin with the ending signals blocked, as the host's worker threads do.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    std::atomic<int> started{0};
+    for (int t = 0; t < c.threads; ++t) {
+        std::thread([&dir, &started, t] {
+            constexpr int kHeld = 2;
+            std::unique_ptr<AtomicFileWriter> writers[kHeld];
+            for (int i = 0;; ++i) {
+                std::unique_ptr<AtomicFileWriter>& writer = writers[i % kHeld];
+                writer.reset();
+                const std::string name = "g-" + std::to_string(t) + "-" + std::to_string(i);
+                AtomicFileWriter::Open(dir.Path(name), writer, AtomicFileWriter::Reporting::Quiet);
+                if (writer) writer->Write("row\n");
+                if (i == 0) started.fetch_add(1);
+            }
+        }).detach();
+    }
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    while (started.load() < c.threads) std::this_thread::yield();
+    ::raise(c.number);
+    ::_exit(3);  // still here: the signal did not end the process
+}
+
+class RunnerBusySignalTest : public ::testing::TestWithParam<BusySignalCase> {};
+
+TEST_P(RunnerBusySignalTest, LeavesNoTemporaryOfTheThreadsThatGoOnWriting) {
+    const BusySignalCase& c = GetParam();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        PlovdexTest::TempDirectory dir;
+        const pid_t child = ::fork();
+        if (child == 0) WriteOnThreadsUntilTheSignal(dir, c);
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(Outcome(child), c.number);
+        const std::vector<std::string> left = dir.Names();
+        EXPECT_EQ(left, std::vector<std::string>{}) << left.size() << " left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, RunnerBusySignalTest,
+                         ::testing::Values(BusySignalCase{"16 threads terminated", 16, SIGTERM},
+                                           BusySignalCase{"100 threads interrupted", 100, SIGINT},
+                                           BusySignalCase{"100 threads hung up", 100, SIGHUP}),
                          PlovdexTest::NameByName());
 
 // A reader gone away and a file size limit make writes fail, which the runner reports, instead

@@ -86,6 +86,20 @@ public:
         ::close(task.fd);
     }
 
+    // Finishes on this thread what waits, and waits for the batch under way, so that every
+    // descriptor handed here so far is closed when this returns.
+    void FinishNow() noexcept {
+        std::vector<Task> taken;
+        System::Task<void> batch;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            taken.swap(m_waiting);
+            if (m_handed) batch = m_batch;
+        }
+        Finish(taken);
+        if (batch.valid()) batch.wait();
+    }
+
 private:
     // Called with the mutex held: whether the task waits for a batch on the lane, handed it
     // unless one is there to take it.
@@ -164,6 +178,8 @@ int Hold(int folder, const char* name) noexcept {
 void Release(int fd) noexcept {
     if (fd >= 0) TheFinisher().Add(Task{fd, false});
 }
+
+void LetGoNow() noexcept { TheFinisher().FinishNow(); }
 
 void SyncFolder(int folder) noexcept {
     // A descriptor of its own, since the caller closes its own when it likes.

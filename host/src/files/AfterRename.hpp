@@ -23,6 +23,11 @@ int Hold(int folder, const char* name) noexcept;
 /// Closes `fd` (a descriptor from Hold; -1: nothing).
 void Release(int fd) noexcept;
 
+/// Lets go at once of every file given to Release so far, on the caller's thread for those
+/// still waiting, and does the folder syncs that wait with them: the blocks of the files
+/// replaced so far are free when this returns. For a writer that found the disk full.
+void LetGoNow() noexcept;
+
 /// Syncs `folder` (a descriptor of the folder that a rename has just changed, kept open by the
 /// caller) and nothing else of the caller's.
 void SyncFolder(int folder) noexcept;

@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -19,6 +17,7 @@
 #include "../l10n/HostText.hpp"
 #include "AfterRename.hpp"
 #include "FilePath.hpp"
+#include "FullDisk.hpp"
 #include "LiveTemporaries.hpp"
 
 namespace Zavrel::Files {
@@ -84,12 +83,12 @@ struct AtomicFileWriter::Place {
     bool folder_syncable = false;
     std::string name;
     std::string temporary;
-    int registration = -1;
+    LiveTemporaries::Slot* registration = nullptr;
     mode_t mode = 0;
 
     ~Place() {
-        LiveTemporaries::Remove(registration);
-        if (folder >= 0) ::close(folder);
+        // A signal handler at work may unlink the file through the folder: it stays open then.
+        if (LiveTemporaries::Remove(registration) && folder >= 0) ::close(folder);
     }
 };
 
@@ -115,6 +114,15 @@ void LogOpenFailure(const std::string& target, const AtomicFileWriter::Failure& 
                                    "link to a file that does not exist\n"),
                           target.c_str());
             break;
+        case Step::Folder:
+            if (failure.error == ECANCELED) {
+                ERROR_lprintf(HostText("rulehost::NotWrittenWhileEnding",
+                                       "CFI_open_file: '%s' is not written: the process is "
+                                       "ending\n"),
+                              target.c_str());
+                break;
+            }
+            [[fallthrough]];
         default:
             ERROR_lprintf(HostText("rulehost::CannotOpenForWriting",
                                    "CFI_open_file: cannot open '%s' for writing: %s\n"),
@@ -171,20 +179,35 @@ bool OpenFolder(const std::string& directory, AtomicFileWriter::Failure& failure
     return false;
 }
 
-// A name for the temporary file that nobody holds, no longer than a name in the folder may be.
-int CreateTemporary(int folder, const std::string& name, mode_t mode, std::string& temporary) {
+// A name for the temporary file that nobody holds, no longer than a name in the folder may be;
+// the file is created and recorded for a signal handler (LiveTemporaries).
+int CreateTemporary(int folder, const std::string& name, mode_t mode, std::string& temporary,
+                    LiveTemporaries::Slot*& registration) {
     long longest = ::fpathconf(folder, _PC_NAME_MAX);
     if (longest <= 0) longest = NAME_MAX;
     const std::size_t room = static_cast<std::size_t>(longest) - kRandomLength - 2;
     const std::string stem = "." + std::string(Text::CutToBytes(name, room)) + ".";
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = stem + RandomSuffix();
-        const int fd =
-            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = LiveTemporaries::Create(folder, temporary, mode, registration);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Writes `bytes` at `offset` of `fd`: 0, or the errno value of the write that failed.
+int WriteWhole(int fd, off_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return 0;
 }
 
 // Gives the new file the owner and group of the file it replaces, as far as the caller may;
@@ -219,20 +242,16 @@ int AtomicFileWriter::Open(const std::string& requested, std::unique_ptr<AtomicF
             Refuse(opening, EISDIR, Step::NotAFile, S_IFDIR);
         } else if (OpenFolder(FilePath::Directory(target), opening, place->folder,
                               place->folder_syncable)) {
-            // No signal handler may run between the file's creation and its record, or it
-            // would not find the file to remove.
-            sigset_t all;
-            sigset_t previous;
-            sigfillset(&all);
-            pthread_sigmask(SIG_BLOCK, &all, &previous);
             // A new file gets its mode from the umask as the system applies it; a replaced
             // file stays private until it has the old file's mode, at Commit.
-            fd =
-                CreateTemporary(place->folder, place->name, exists ? 0600 : 0666, place->temporary);
-            const int error = errno;
-            if (fd >= 0)
-                place->registration = LiveTemporaries::Add(place->folder, place->temporary);
-            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            const mode_t mode = exists ? 0600 : 0666;
+            const auto create = [&] {
+                fd = CreateTemporary(place->folder, place->name, mode, place->temporary,
+                                     place->registration);
+                return fd >= 0 ? 0 : errno;
+            };
+            const FullDisk::Working working;
+            const int error = FullDisk::Retried(create(), create);
             if (fd < 0) opening = {error, Step::Folder, 0};
         }
     }
@@ -275,17 +294,18 @@ int AtomicFileWriter::Fail(int error, Step step, const char* what) {
 
 int AtomicFileWriter::WriteAll(std::string_view bytes) {
     if (bytes.empty()) return 0;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail(errno, Step::Writing, "CFI_write_line");
+    const auto write = [&] {
+        const int error = WriteWhole(m_fd, m_written, bytes);
+        // A write that found the disk full gives back what it took: another writer may need
+        // the room to finish, and this one writes it all again when its turn comes.
+        if (FullDisk::IsFull(error) && ::ftruncate(m_fd, m_written) != 0) {
+            // Then it keeps the room until it is removed; the write failed either way.
         }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+        return error;
+    };
+    const FullDisk::Working working;
+    const int error = FullDisk::Retried(write(), write);
+    if (error != 0) return Fail(error, Step::Writing, "CFI_write_line");
     // The system starts writing these bytes to the disk now, while the caller makes the next
     // ones, so that the sync at Commit has less left to wait for. Only a hint: where the file
     // system has no use for it, nothing changes.
@@ -318,6 +338,8 @@ int AtomicFileWriter::WriteLine(const UString& line) {
 
 int AtomicFileWriter::Commit() {
     if (m_fd < 0) return EBADF;
+    // Writers waiting for room look again when this ends: it replaced a file or removed its own.
+    const FullDisk::Working working;
     if (m_failure.error == 0) Flush();
     // The mode goes on last: a write by anyone but root takes set-id bits off again.
     if (m_failure.error == 0 && ::fchmod(m_fd, m_place->mode) != 0) {
@@ -349,6 +371,7 @@ int AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Abandon() noexcept {
     if (m_fd < 0) return;
+    const FullDisk::Working working;
     ::close(m_fd);
     m_fd = -1;
     ::unlinkat(m_place->folder, m_place->temporary.c_str(), 0);

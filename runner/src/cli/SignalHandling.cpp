@@ -9,7 +9,9 @@ namespace Zavrel::Runner {
 namespace {
 
 extern "C" void EndBySignal(int number) {
-    Files::RemoveLiveTemporaries();
+    // The host's threads take no signals and go on writing meanwhile: no file is begun from
+    // now on, and every one begun is removed.
+    Files::EndLiveTemporaries();
     // The handler was installed for once only: the signal, raised again, now has its default
     // action and ends the process as soon as the handler returns.
     ::raise(number);

@@ -7,11 +7,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <latch>
 #include <memory>
 #include <plovdex_test/StagedFaults.hpp>
 #include <string>
@@ -23,6 +27,7 @@
 #include <zavrel/system/Background.hpp>
 #include <zavrel/system/Parallel.hpp>
 
+#include "ScopedThreads.hpp"
 #include "SysTestSupport.hpp"
 
 namespace {
@@ -350,5 +355,184 @@ TEST(WriterTemporariesTest, RemoveLiveTemporariesTakesEveryOpenTemporaryAndNoTar
     b.reset();
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.csv"});
 }
+
+// As many writers open at once as threads of a large machine write side by side, and more than
+// any fixed table would hold: every temporary file is recorded, also while the record grows on
+// several threads at once, and RemoveLiveTemporaries takes them all.
+TEST(WriterTemporariesTest, RemoveLiveTemporariesTakesEveryOneOfManyOpenAtOnce) {
+    TempDirectory dir;
+    constexpr int kThreads = 8;
+    constexpr int kEach = 40;
+    std::vector<std::vector<std::unique_ptr<AtomicFileWriter>>> writers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&dir, &writers, t] {
+            for (int i = 0; i < kEach; ++i) {
+                std::unique_ptr<AtomicFileWriter> writer;
+                const std::string name = "out-" + std::to_string(t) + "-" + std::to_string(i);
+                if (AtomicFileWriter::Open(dir.Path(name), writer) == 0) {
+                    writers[t].push_back(std::move(writer));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& opened : writers) ASSERT_EQ(opened.size(), std::size_t{kEach});
+    ASSERT_EQ(dir.Names().size(), std::size_t{kThreads * kEach});
+
+    Zavrel::Files::RemoveLiveTemporaries();
+
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+// What a signal handler does while the host's threads go on writing beside it: once
+// EndLiveTemporaries has begun no writer creates a temporary file, and none created before it
+// is left. Threads open writers and keep them (only the oldest few go, by Abandon, which would
+// hide a file left behind); each opens once more after the end and keeps what it got. The exit
+// status says what went wrong: 1 temporaries left, 2 an Open after the end that did not fail,
+// 3 no line said why, 4 the threads did not start.
+int EndWhileThreadsWrite() {
+    TempDirectory dir;
+    constexpr int kThreads = 8;
+    constexpr std::size_t kHeld = 4;
+    std::atomic<bool> ended{false};
+    std::atomic<int> started{0};
+    std::vector<int> after(kThreads, -1);
+    std::vector<std::vector<std::unique_ptr<AtomicFileWriter>>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0;; ++i) {
+                const bool was_ended = ended.load();
+                if (!was_ended && kept[t].size() == kHeld) kept[t].erase(kept[t].begin());
+                std::unique_ptr<AtomicFileWriter> writer;
+                const std::string name = "out-" + std::to_string(t) + "-" + std::to_string(i);
+                const int error = AtomicFileWriter::Open(dir.Path(name), writer,
+                                                         AtomicFileWriter::Reporting::Quiet);
+                if (writer) kept[t].push_back(std::move(writer));
+                if (i == 0) started.fetch_add(1);
+                if (was_ended) {
+                    after[t] = error;
+                    return;
+                }
+            }
+        });
+    }
+    for (int spins = 0; started.load() < kThreads && spins < 100'000'000; ++spins) {
+        std::this_thread::yield();
+    }
+    const bool all_started = started.load() == kThreads;
+    Zavrel::Files::EndLiveTemporaries();
+    ended.store(true);
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        std::unique_ptr<AtomicFileWriter> writer;
+        AtomicFileWriter::Open(dir.Path("late"), writer);
+        lines = log.Lines();
+    }
+    for (std::thread& thread : threads) thread.join();
+    const std::vector<std::string> left = dir.Names();
+    kept.clear();
+    if (!left.empty()) return 1;
+    for (const int error : after) {
+        if (error != ECANCELED) return 2;
+    }
+    if (lines.size() != 1 ||
+        lines[0].find("'" + dir.Path("late") + "' is not written: the process is ending") ==
+            std::string::npos) {
+        return 3;
+    }
+    return all_started ? 0 : 4;
+}
+
+TEST(WriterTemporariesTest, AfterEndLiveTemporariesNoWriterLeavesATemporary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // For good, so in a process of its own.
+    EXPECT_EXIT(std::_Exit(EndWhileThreadsWrite()), testing::ExitedWithCode(0), "");
+}
+
+// Two files replaced on a disk that has room for them one after the other, not for both new
+// files and both old ones at once: the files replaced are held a while after their rename
+// (with the lane kept busy here, until a writer lets them go), and writers side by side first
+// fill the disk together. A write that finds the disk full lets go of what is held, and waits
+// for its turn while the other writer finishes. Where the files do not fit even so, both
+// fail and the old files stay whole. Ten rounds each, as timing would otherwise decide.
+struct NearlyFullCase {
+    const char* what;
+    std::size_t bytes;  // of each new file; each old one has 300 000, the disk 1 MiB
+    bool side_by_side;
+    int error;  // what each commit gives
+};
+
+class WriterNearlyFullDiskTest : public testing::TestWithParam<NearlyFullCase> {};
+
+// Opens, writes and commits `content` (less than the writer buffers: it all goes at Commit).
+int WriteAndCommit(const std::string& target, const std::string& content, std::latch* together) {
+    std::unique_ptr<AtomicFileWriter> writer;
+    int error = AtomicFileWriter::Open(target, writer, AtomicFileWriter::Reporting::Quiet);
+    if (error == 0) error = writer->Write(content);
+    if (together != nullptr) together->arrive_and_wait();
+    return error != 0 ? error : writer->Commit();
+}
+
+TEST_P(WriterNearlyFullDiskTest, WritesWhatFitsOneFileAfterTheOther) {
+    const NearlyFullCase& c = GetParam();
+    {
+        const PlovdexTest::SmallFileSystem probe(4096);
+        if (!probe.Mounted()) GTEST_SKIP() << probe.Why();
+    }
+    const Zavrel::SysTest::ScopedThreads lane(2);
+    std::promise<void> go;
+    const Zavrel::System::Task<void> busy =
+        Zavrel::System::Background::Start([gone = go.get_future().share()] { gone.wait(); });
+    struct Release {
+        std::promise<void>& go;
+        const Zavrel::System::Task<void>& busy;
+        ~Release() {
+            go.set_value();
+            busy.wait();
+        }
+    } release{go, busy};
+
+    const std::string old(300'000, 'o');
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        PlovdexTest::SmallFileSystem disk(std::size_t{1} << 20);
+        ASSERT_TRUE(disk.Mounted()) << disk.Why();
+        const std::string targets[2] = {(disk.Root() / "a.csv").string(),
+                                        (disk.Root() / "c.csv").string()};
+        const std::string contents[2] = {std::string(c.bytes, 'a'), std::string(c.bytes, 'c')};
+        for (const std::string& target : targets) WriteBytes(target, old);
+        int errors[2] = {-1, -1};
+        if (c.side_by_side) {
+            std::latch together(2);
+            std::thread other(
+                [&] { errors[1] = WriteAndCommit(targets[1], contents[1], &together); });
+            errors[0] = WriteAndCommit(targets[0], contents[0], &together);
+            other.join();
+        } else {
+            for (int i = 0; i < 2; ++i)
+                errors[i] = WriteAndCommit(targets[i], contents[i], nullptr);
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(errors[i], c.error) << targets[i];
+            EXPECT_TRUE(ReadBytes(targets[i]) == (c.error == 0 ? contents[i] : old)) << targets[i];
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Root())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.csv", "c.csv"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WriterNearlyFullDiskTest,
+                         testing::Values(NearlyFullCase{"one after the other", 300'000, false, 0},
+                                         NearlyFullCase{"side by side", 300'000, true, 0},
+                                         NearlyFullCase{"too large even one after the other",
+                                                        500'000, true, ENOSPC}),
+                         Zavrel::SysTest::NameByWhat());
 
 }  // namespace

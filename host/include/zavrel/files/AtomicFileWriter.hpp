@@ -30,9 +30,14 @@ namespace Zavrel::Files {
 ///   set-user-id and set-group-id bits; where only the group cannot be kept, without its
 ///   set-group-id bit. A new file gets 0666 less the umask.
 /// - While the temporary file lives it is known to RemoveLiveTemporaries (Temporaries.hpp),
-///   which an application's signal handler calls. A process killed outright (SIGKILL, a power
-///   loss) can leave one behind: a hidden ".NAME.XXXXXX" beside the target, whose target is
-///   as it was before.
+///   which an application's signal handler calls, however many writers are open at once.
+///   Once EndLiveTemporaries has begun, Open creates nothing and fails with ECANCELED
+///   (Step::Folder). A process killed outright (SIGKILL, a power loss) can leave one behind: a
+///   hidden ".NAME.XXXXXX" beside the target, whose target is as it was before.
+/// - A write (or the creation) that finds the disk or the quota full (ENOSPC, EDQUOT) lets go
+///   of the files that earlier commits replaced and still hold, and is tried again; writers
+///   side by side then take turns, each giving back what its failed write took while it waits
+///   for another at work to finish. It fails when no other writer is at work to make room.
 class ZAVREL_HOST_API AtomicFileWriter {
 public:
     /// The step that failed, so that a caller can say why in its own words.
