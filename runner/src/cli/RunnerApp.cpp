@@ -504,6 +504,73 @@ std::optional<std::size_t> InputLimit() {
     return limit;
 }
 
+// A language without a catalogue is said once, with the languages there are.
+void SayIfNoMessagesIn(const std::string& language) {
+    if (language.empty() || System::L10N::IsAvailableLanguage(language)) return;
+    std::string languages;
+    for (const std::string& known : System::L10N::AvailableLanguages()) {
+        languages += (languages.empty() ? "" : ", ") + known;
+    }
+    Problem(Text("plovdex-run::UnknownLanguage",
+                 "there are no messages in the language %1, so they are shown in English; "
+                 "the languages are %2",
+                 {Quoted(language), languages}));
+}
+
+// --kinds: every node kind and object type, or the one kind the graph's place on the line names.
+int ShowKinds(ReportOutput& out, const CommandLine& line) {
+    if (line.json) {
+        if (const auto kinds = KindsJson(line.graph)) {
+            out.Write(kinds->dump(2, ' ', false, kShowInvalidUtf8) + "\n");
+            return kExitClean;
+        }
+    } else if (const auto kinds = FormatKinds(line.graph)) {
+        out.Write(*kinds);
+        return kExitClean;
+    }
+    SayUsageProblems(out, line, {UnknownKindProblem(line.graph)});
+    return kExitBadInput;
+}
+
+// The plug-in, or null once it is said why it cannot be loaded.
+std::unique_ptr<System::PluginLibrary> LoadPlugin(const std::string& path) {
+    try {
+        return std::make_unique<System::PluginLibrary>(path);
+    } catch (const std::exception& e) {
+        Problem(Text("plovdex-run::NoPlugin",
+                     "the plug-in %1 cannot be loaded (%2); build it, or name it with --plugin",
+                     {Quoted(path), e.what()}));
+        return nullptr;
+    }
+}
+
+// Runs the graph while the plug-in is loaded: every host object of the run goes before it.
+int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
+                  std::size_t input_limit) {
+    // The host's threads: the default (PLOVDEX_THREADS, else one per processor) unless asked.
+    if (line.threads != 0) System::Parallel::SetThreads(line.threads);
+    // The runner expands the names written in the graph itself (ExpandWrittenName); a name a
+    // node gets from another node stays as it stands: what a cell holds never reaches the
+    // environment.
+    Files::SetNameExpansion(Files::NameExpansionChoice::AsTheyStand);
+    int status = kExitBadInput;
+    {
+        Diagnostics::CheckingLevelScope level(line.checking_level);
+        Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
+        try {
+            status = RunGraph(out, err, line, input_limit);
+        } catch (const OutOfMemory& e) {
+            Problem(OutOfMemoryMessage(e.doing));
+        } catch (const std::bad_alloc&) {
+            Problem(Text("plovdex-run::OutOfMemoryStopped", "out of memory; the run was stopped"));
+        }
+    }
+    Rule::ObjectScope::DrainRoot();
+    CAD::IEntityObjectProxy::ClearAll();
+    Rule::ObjectScope::DrainRoot();
+    return status;
+}
+
 int RunCommand(ReportOutput& out, ReportOutput& err, const std::vector<std::string>& arguments) {
     // The language first, so that a mistake on the command line is said in it too.
     const std::string language = LanguageOption(arguments);
@@ -519,16 +586,7 @@ int RunCommand(ReportOutput& out, ReportOutput& err, const std::vector<std::stri
         Problem(Text("plovdex-run::SeeHelp", "run plovdex-run --help to see the options"));
         return kExitBadInput;
     }
-    if (!language.empty() && !System::L10N::IsAvailableLanguage(language)) {
-        std::string languages;
-        for (const std::string& known : System::L10N::AvailableLanguages()) {
-            languages += (languages.empty() ? "" : ", ") + known;
-        }
-        Problem(Text("plovdex-run::UnknownLanguage",
-                     "there are no messages in the language %1, so they are shown in English; "
-                     "the languages are %2",
-                     {Quoted(language), languages}));
-    }
+    SayIfNoMessagesIn(language);
     if (line->help) {
         out.Write(HelpText());
         return kExitClean;
@@ -538,53 +596,12 @@ int RunCommand(ReportOutput& out, ReportOutput& err, const std::vector<std::stri
         out.Write(EscapeLines(VersionText(plugin_path)));  // the path is the user's
         return kExitClean;
     }
-    if (line->kinds) {
-        // The graph's place on the line names the one kind to show, if any.
-        if (line->json) {
-            if (const auto kinds = KindsJson(line->graph)) {
-                out.Write(kinds->dump(2, ' ', false, kShowInvalidUtf8) + "\n");
-                return kExitClean;
-            }
-        } else if (const auto kinds = FormatKinds(line->graph)) {
-            out.Write(*kinds);
-            return kExitClean;
-        }
-        SayUsageProblems(out, *line, {UnknownKindProblem(line->graph)});
-        return kExitBadInput;
-    }
+    if (line->kinds) return ShowKinds(out, *line);
     const std::optional<std::size_t> input_limit = InputLimit();
     if (!input_limit) return kExitBadInput;
-    std::unique_ptr<System::PluginLibrary> plugin;
-    try {
-        plugin = std::make_unique<System::PluginLibrary>(plugin_path);
-    } catch (const std::exception& e) {
-        Problem(Text("plovdex-run::NoPlugin",
-                     "the plug-in %1 cannot be loaded (%2); build it, or name it with --plugin",
-                     {Quoted(plugin_path), e.what()}));
-        return kExitBadInput;
-    }
-    // The host's threads: the default (PLOVDEX_THREADS, else one per processor) unless asked.
-    if (line->threads != 0) System::Parallel::SetThreads(line->threads);
-    // The runner expands the names written in the graph itself (ExpandWrittenName); a name a
-    // node gets from another node stays as it stands: what a cell holds never reaches the
-    // environment.
-    Files::SetNameExpansion(Files::NameExpansionChoice::AsTheyStand);
-    int status = kExitBadInput;
-    {
-        Diagnostics::CheckingLevelScope level(line->checking_level);
-        Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
-        try {
-            status = RunGraph(out, err, *line, *input_limit);
-        } catch (const OutOfMemory& e) {
-            Problem(OutOfMemoryMessage(e.doing));
-        } catch (const std::bad_alloc&) {
-            Problem(Text("plovdex-run::OutOfMemoryStopped", "out of memory; the run was stopped"));
-        }
-    }
-    Rule::ObjectScope::DrainRoot();
-    CAD::IEntityObjectProxy::ClearAll();
-    Rule::ObjectScope::DrainRoot();
-    return status;
+    const std::unique_ptr<System::PluginLibrary> plugin = LoadPlugin(plugin_path);
+    if (!plugin) return kExitBadInput;
+    return RunWithPlugin(out, err, *line, *input_limit);
 }
 
 }  // namespace
