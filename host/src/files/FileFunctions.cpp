@@ -117,23 +117,6 @@ bool CFI_is_file(const char* path) {
     return ::stat(FilePath::Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-namespace Zavrel::Files {
-
-static_assert(static_cast<int>(NameProblem::UndefinedVariable) ==
-                  NameExpansion::kUndefinedVariable &&
-              static_cast<int>(NameProblem::BrokenSyntax) == NameExpansion::kBrokenSyntax &&
-              static_cast<int>(NameProblem::NoHomeDirectory) == NameExpansion::kNoHomeDirectory);
-
-ExpandedName ExpandName(std::string_view name) {
-    ExpandedName expanded;
-    int status = 0;
-    expanded.name = NameExpansion::Expand(name, status, &expanded.reference);
-    expanded.problem = static_cast<NameProblem>(status);
-    return expanded;
-}
-
-}  // namespace Zavrel::Files
-
 char* ENV_expand_name(const char* name, int* status) {
     int ignored = 0;
     int& result = status != nullptr ? *status : ignored;

@@ -43,12 +43,29 @@ NameExpansionChoice SetNameExpansion(NameExpansionChoice choice) noexcept {
     return g_choice.exchange(choice, std::memory_order_relaxed);
 }
 
-ExpandedName ExpandWrittenName(std::string_view name) {
+static_assert(static_cast<int>(NameProblem::UndefinedVariable) ==
+                  NameExpansion::kUndefinedVariable &&
+              static_cast<int>(NameProblem::BrokenSyntax) == NameExpansion::kBrokenSyntax &&
+              static_cast<int>(NameProblem::NoHomeDirectory) == NameExpansion::kNoHomeDirectory);
+
+namespace {
+
+// A name as `expand` makes it, with the first problem it met.
+ExpandedName Expanded(std::string_view name,
+                      std::string (*expand)(std::string_view, int&, std::string*)) {
     ExpandedName expanded;
     int status = 0;
-    expanded.name = NameExpansion::ExpandReferences(name, status, &expanded.reference);
+    expanded.name = expand(name, status, &expanded.reference);
     expanded.problem = static_cast<NameProblem>(status);
     return expanded;
+}
+
+}  // namespace
+
+ExpandedName ExpandName(std::string_view name) { return Expanded(name, &NameExpansion::Expand); }
+
+ExpandedName ExpandWrittenName(std::string_view name) {
+    return Expanded(name, &NameExpansion::ExpandReferences);
 }
 
 std::string NameExpansion::Expand(std::string_view name, int& status, std::string* reference) {
