@@ -51,21 +51,27 @@ static_assert(static_cast<int>(NameProblem::UndefinedVariable) ==
 namespace {
 
 // A name as `expand` makes it, with the first problem it met.
-ExpandedName Expanded(std::string_view name,
-                      std::string (*expand)(std::string_view, int&, std::string*)) {
+template <class Expand>
+ExpandedName Expanded(Expand expand) {
     ExpandedName expanded;
     int status = 0;
-    expanded.name = expand(name, status, &expanded.reference);
+    expanded.name = expand(status, &expanded.reference);
     expanded.problem = static_cast<NameProblem>(status);
     return expanded;
 }
 
 }  // namespace
 
-ExpandedName ExpandName(std::string_view name) { return Expanded(name, &NameExpansion::Expand); }
+ExpandedName ExpandName(std::string_view name) {
+    return Expanded([name](int& status, std::string* reference) {
+        return NameExpansion::Expand(name, status, reference);
+    });
+}
 
-ExpandedName ExpandWrittenName(std::string_view name) {
-    return Expanded(name, &NameExpansion::ExpandReferences);
+ExpandedName ExpandWrittenName(std::string_view name, const NameValues& given) {
+    return Expanded([name, &given](int& status, std::string* reference) {
+        return NameExpansion::ExpandReferences(name, status, reference, &given);
+    });
 }
 
 std::string NameExpansion::Expand(std::string_view name, int& status, std::string* reference) {
@@ -77,7 +83,7 @@ std::string NameExpansion::Expand(std::string_view name, int& status, std::strin
 }
 
 std::string NameExpansion::ExpandReferences(std::string_view raw, int& status,
-                                            std::string* reference) {
+                                            std::string* reference, const NameValues* given) {
     status = kExpanded;
     const std::string name = FilePath::Native(raw);
     std::string out;
@@ -130,7 +136,10 @@ std::string NameExpansion::ExpandReferences(std::string_view raw, int& status,
             continue;
         }
         const std::string key(variable);
-        if (const char* value = std::getenv(key.c_str()); value != nullptr) {
+        const auto set = given != nullptr ? given->find(key) : NameValues::const_iterator();
+        if (given != nullptr && set != given->end()) {
+            out.append(set->second);
+        } else if (const char* value = std::getenv(key.c_str()); value != nullptr) {
             out.append(value);
         } else {
             Note(status, kUndefinedVariable, reference, std::string_view(name).substr(i, next - i));

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <zavrel/files/Files.hpp>
 
 namespace Zavrel::Files {
 
@@ -30,7 +31,8 @@ public:
 
     /// The same whatever the choice.
     static std::string ExpandReferences(std::string_view name, int& status,
-                                        std::string* reference = nullptr);
+                                        std::string* reference = nullptr,
+                                        const NameValues* given = nullptr);
 };
 
 }  // namespace Zavrel::Files

@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 
 #include "report/OutputFile.hpp"
 #include "run/InputBuilder.hpp"
@@ -15,44 +13,6 @@
 
 namespace Zavrel::Runner {
 namespace {
-
-bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
-
-// The references are read as the host's expansion reads them, so that a value given here
-// stands exactly where the environment's would.
-std::string Substituted(const std::string& name, const std::map<std::string, std::string>& set) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < name.size()) {
-        if (name[i] != '$' || i + 1 == name.size()) {
-            out.push_back(name[i++]);
-            continue;
-        }
-        std::size_t begin = i + 1;
-        std::size_t end = begin;
-        std::size_t next = 0;
-        if (name[begin] == '{') {
-            ++begin;
-            end = name.find('}', begin);
-            if (end == std::string::npos) end = begin;
-            next = end + 1;
-        } else {
-            while (end < name.size() && IsNameChar(name[end])) ++end;
-            next = end;
-        }
-        const auto found = end > begin && IsNameStart(name[begin])
-                               ? set.find(name.substr(begin, end - begin))
-                               : set.end();
-        if (found == set.end()) {
-            out.push_back(name[i++]);
-            continue;
-        }
-        out += found->second;
-        i = next;
-    }
-    return out;
-}
 
 // Why a file cannot be read, or nothing: it is looked at, not opened, as opening a device can
 // block or act.
@@ -69,19 +29,7 @@ bool IsReadingKind(const std::string& kind) { return kind == "ReadTable" || kind
 }  // namespace
 
 void ApplySetValues(Graph& graph, const std::vector<NameValue>& values) {
-    if (values.empty()) return;
-    std::map<std::string, std::string> set;
-    for (const NameValue& value : values) set[value.name] = value.value;
-    for (NodeSpec& node : graph.nodes) {
-        for (NodeInput& input : node.inputs) {
-            if (!InputBuilder::IsFilePort(input.port)) continue;
-            for (InputElement& element : input.value.elements) {
-                if (std::string* name = std::get_if<std::string>(&element)) {
-                    *name = Substituted(*name, set);
-                }
-            }
-        }
-    }
+    for (const NameValue& value : values) graph.variables[value.name] = value.value;
 }
 
 GraphErrors CheckGraphFiles(const Graph& graph) {

@@ -10,9 +10,9 @@
 
 namespace Zavrel::Runner {
 
-/// Gives the graph's literal file names the values of --set: each $NAME and ${NAME} of a
-/// variable given there becomes its value (the last one given counts), before the validator
-/// and the run expand what is left from the environment.
+/// Gives the variables of the graph's literal file names the values of --set (the last one
+/// given counts): where the validator and the run expand the names, $NAME and ${NAME} take
+/// them, as they stand, before the environment's.
 void ApplySetValues(Graph& graph, const std::vector<NameValue>& values);
 
 /// What --check finds of the files the graph names literally: each file a Read Table or Read

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+#include <zavrel/files/Files.hpp>
 
 #include "graph/GraphError.hpp"
 
@@ -68,6 +69,9 @@ struct Graph {
     /// read, and the validator reports these with every problem it finds, so that all are
     /// said at once.
     std::vector<GraphError> problems;
+    /// Values given to the variables of the graph's file names (--set), which stand before the
+    /// environment's where the names are expanded.
+    Files::NameValues variables;
 
     const NodeSpec* FindNode(const std::string& id) const;
 };

@@ -175,7 +175,8 @@ private:
             for (const InputElement& element : input.value.elements) {
                 const std::string* name = std::get_if<std::string>(&element);
                 if (name == nullptr) continue;
-                const Files::ExpandedName expanded = Files::ExpandWrittenName(*name);
+                const Files::ExpandedName expanded =
+                    Files::ExpandWrittenName(*name, m_graph.variables);
                 switch (expanded.problem) {
                     case Files::NameProblem::None:
                         break;

@@ -38,7 +38,7 @@ std::string InputBuilder::ResolveFileName(const std::string& name) const {
 std::string InputBuilder::ResolveLiteralFileName(const std::string& written) const {
     // Expanded here rather than by the node: Write Table hands its name on as it is, so a
     // reference would otherwise name a file of that very name.
-    const Files::ExpandedName expanded = Files::ExpandWrittenName(written);
+    const Files::ExpandedName expanded = Files::ExpandWrittenName(written, m_graph.variables);
     if (expanded.problem != Files::NameProblem::None) return written;
     return ResolveFileName(expanded.name);
 }

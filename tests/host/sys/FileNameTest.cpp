@@ -173,6 +173,22 @@ TEST_F(NamesAsTheyStandTest, TheHostsExpansionKeepsReferencesAndItsCallerExpands
               Zavrel::Files::NameProblem::BrokenSyntax);
 }
 
+// Values the embedder gives (a command line's NAME=VALUE) stand before the environment's, and
+// as they stand: a value is not expanded again.
+TEST(FileNameTest, GivenValuesStandBeforeTheEnvironmentsAsTheyStand) {
+    const ScopedVariable token("PLOVDEX_SYS_TOKEN", "s3cr3t-value");
+    const Zavrel::Files::NameValues given{{"PLOVDEX_SYS_TOKEN", "given"}, {"DIR", "$HOME/~x"}};
+    for (const auto& [name, expanded] :
+         {std::pair{"${PLOVDEX_SYS_TOKEN}.csv", "given.csv"},
+          std::pair{"$PLOVDEX_SYS_TOKEN/$DIR.csv", "given/$HOME/~x.csv"},
+          std::pair{"${DIR}", "$HOME/~x"}}) {
+        EXPECT_EQ(Zavrel::Files::ExpandWrittenName(name, given).name, expanded) << name;
+    }
+    EXPECT_EQ(Zavrel::Files::ExpandWrittenName("$PLOVDEX_SYS_TOKEN").name, "s3cr3t-value");
+    EXPECT_EQ(Zavrel::Files::ExpandWrittenName("$UNSET_HERE", given).problem,
+              Zavrel::Files::NameProblem::UndefinedVariable);
+}
+
 TEST(NameExpansionChoiceTest, EnvironmentIsTheDefaultAndAChoiceHoldsUntilTheNext) {
     using Zavrel::Files::NameExpansionChoice;
     const ScopedVariable token("PLOVDEX_SYS_TOKEN", "s3cr3t-value");

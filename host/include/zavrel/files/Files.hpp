@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,9 +98,14 @@ enum class NameExpansionChoice : int {
 /// choose; Environment stays.
 ZAVREL_HOST_API NameExpansionChoice SetNameExpansion(NameExpansionChoice choice) noexcept;
 
+/// Values an embedder gives variables of the names it expands, which stand before the
+/// environment's (a command line's NAME=VALUE, say).
+using NameValues = std::map<std::string, std::string, std::less<>>;
+
 /// A name expanded as under the choice Environment, whatever the choice: for the names the
-/// embedder itself is given to expand, such as those written in a graph.
-ZAVREL_HOST_API ExpandedName ExpandWrittenName(std::string_view name);
+/// embedder itself is given to expand, such as those written in a graph. A variable of `given`
+/// takes its value from there, as it stands, before the environment is asked.
+ZAVREL_HOST_API ExpandedName ExpandWrittenName(std::string_view name, const NameValues& given = {});
 
 /// Whether the names, as CFI_open_file would take them, stand for different files, so that
 /// files written under them at the same time cannot replace one another. Each name is resolved
