@@ -178,7 +178,7 @@ TEST(GraphDrawing, TheNodesAndWiresOfACycleAreMarked) {
         std::string svg;
         AppendGraphPicture(drawn, svg);
         const auto backwards =
-            PlovdexTest::PageTexts(svg, "//path[contains(@class, 'backwards')]/@data-link");
+            PlovdexTest::PageTexts(svg, "//path[contains(@class, 'backwards')]/title");
         ASSERT_TRUE(backwards.has_value()) << svg;
         EXPECT_EQ(backwards->size(), c.cycle_wires == 0 ? 0u : 1u);
         EXPECT_EQ(PlovdexTest::PageTexts(svg, "//*[@class='box in-cycle']/@data-node")->size(),
@@ -314,7 +314,7 @@ TEST(GraphPicture, ABoxPerNodeLinkedToItsSectionAndAWirePerLink) {
     EXPECT_EQ(*boxes, (std::vector<std::string>{"parts", "filter", "loaded"}));
     EXPECT_EQ(*PlovdexTest::PageTexts(svg, "//a/@href"),
               (std::vector<std::string>{"#node-parts", "#node-filter"}));
-    EXPECT_EQ(*PlovdexTest::PageTexts(svg, "//path[starts-with(@class, 'wire')]/@data-link"),
+    EXPECT_EQ(*PlovdexTest::PageTexts(svg, "//path[starts-with(@class, 'wire')]/title"),
               (std::vector<std::string>{"parts.Table \u2192 filter.Table",
                                         "loaded.Filter \u2192 filter.Filter"}));
     EXPECT_EQ(*PlovdexTest::PageTexts(svg, "(//*[@class='box loaded']//text)[1]"),

@@ -243,7 +243,7 @@ TEST(RunnerPage, AGraphWithACycleDrawsTheLoopAndMarksItsNodes) {
     EXPECT_EQ(Texts(page, "//*[@class='box in-cycle']/@data-node"),
               (std::vector<std::string>{"add", "more"}));
     EXPECT_EQ(Texts(page, "//*[@class='box not-run']/@data-node"), std::vector<std::string>{"row"});
-    EXPECT_EQ(Texts(page, "//path[contains(@class, 'backwards')]/@data-link"),
+    EXPECT_EQ(Texts(page, "//path[contains(@class, 'backwards')]/title"),
               std::vector<std::string>{"more.ModifiedTable \u2192 add.Table"});
     EXPECT_EQ(Count(page, "//path[contains(@class, 'in-cycle')]"), 2u);
     EXPECT_EQ(Texts(page, "//section[@data-node='more']/h2/span[starts-with(@class, 'state')]"),
@@ -332,7 +332,7 @@ TEST(RunnerPage, APageGrowsWithTheGraphNotWithTheColumnsItsWiresCross) {
     EXPECT_EQ(Count(page, "//*[starts-with(@class, 'box ')]"), kChain + 2);
     EXPECT_EQ(Count(page, "//*[starts-with(@class, 'wire ')]"), 2 * kChain);
     // Each of the filter's wires is one path of a few steps, however far it goes.
-    for (const std::string& d : Texts(page, "//path[starts-with(@data-link, 'filter.')]/@d")) {
+    for (const std::string& d : Texts(page, "//path[starts-with(title, 'filter.')]/@d")) {
         EXPECT_LE(d.size(), 90u) << d;
     }
 }

@@ -286,10 +286,10 @@ void AppendGraphPicture(const DrawnGraph& graph, std::string& out) {
         classes += std::string(" from-") + StateClass(from.state);
         const std::string link = PortLabel(from, from.outputs, wire.from_port) + " \u2192 " +
                                  PortLabel(to, to.inputs, wire.to_port);
+        // The title names the wire (shown on hover, and what scripts of the page read): once,
+        // since a page of many nodes is mostly wires.
         wires.append("<path class=\"" + classes + "\" d=\"" + WirePath(layout.wires[w]) +
-                     "\" data-link=\"");
-        AppendHtmlEscaped(link, wires);
-        wires.append("\"><title>");
+                     "\"><title>");
         AppendHtmlEscaped(link, wires);
         wires.append("</title></path>\n");
         if (!wire.carried.empty()) {
