@@ -111,6 +111,12 @@ ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end) {
 
 void SetUtf16FileStarts(LineChunk& chunk) {
     const LineStarts& starts = chunk.Starts();
+    // Nearly every UTF-16 table file is ASCII throughout: two bytes a character, no starts kept.
+    if (starts.empty() ||
+        Text::AllAscii(chunk.Bytes() + starts.front(), starts.back() - starts.front())) {
+        chunk.SetFileScale(2);
+        return;
+    }
     LineStarts file_starts;
     file_starts.reserve(starts.size());
     std::uint64_t at = 0;
@@ -128,6 +134,7 @@ void SetUtf16FileStarts(LineChunk& chunk) {
 }
 
 std::uint64_t Utf16Bytes(std::string_view text) noexcept {
+    if (Text::AllAscii(text.data(), text.size())) return 2 * std::uint64_t{text.size()};
     return 2 * Utf16Units(text.data(), text.size());
 }
 

@@ -25,7 +25,8 @@ struct ChunkedLines {
 ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end);
 
 /// Gives a chunk of text decoded from UTF-16 the starts of its lines in the file: two bytes
-/// for each UTF-16 code unit its text stands for (a replacement character stood for one unit).
+/// for each UTF-16 code unit its text stands for (a replacement character stood for one unit);
+/// ASCII text only needs its scale.
 /// Call after SetFilePlace: a chunk too large for 32-bit starts loses its place instead.
 void SetUtf16FileStarts(LineChunk& chunk);
 

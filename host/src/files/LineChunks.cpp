@@ -11,7 +11,8 @@ LineChunk::LineChunk(LineChunk&& other) noexcept
       m_starts(std::move(other.m_starts)),
       m_first_line(std::exchange(other.m_first_line, 0)),
       m_file_offset(std::exchange(other.m_file_offset, 0)),
-      m_file_starts(std::move(other.m_file_starts)) {
+      m_file_starts(std::move(other.m_file_starts)),
+      m_file_scale(std::exchange(other.m_file_scale, 1)) {
     other.m_starts.clear();
     other.m_file_starts.clear();
 }
@@ -26,6 +27,7 @@ LineChunk& LineChunk::operator=(LineChunk&& other) noexcept {
         m_file_offset = std::exchange(other.m_file_offset, 0);
         m_file_starts = std::move(other.m_file_starts);
         other.m_file_starts.clear();
+        m_file_scale = std::exchange(other.m_file_scale, 1);
     }
     return *this;
 }

@@ -25,9 +25,10 @@ using LineStarts = std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>>;
 ///
 /// A chunk also knows where its lines lie in the file: the number of its first line (the
 /// file's first line is 1) and the byte offset in the file of each line's first byte. Where the
-/// text is the file's bytes as they stand, the offsets follow the text's starts; where decoding
-/// changed the lengths (UTF-16, lines read as ISO-8859-1) the chunk keeps the lines' starts in
-/// the file apart, so only such chunks pay for them.
+/// text is the file's bytes as they stand, the offsets follow the text's starts (times two for
+/// ASCII text decoded from UTF-16); where decoding changed the lengths otherwise (other UTF-16
+/// text, lines read as ISO-8859-1) the chunk keeps the lines' starts in the file apart, so only
+/// such chunks pay for them.
 class ZAVREL_HOST_API LineChunk {
 public:
     LineChunk() noexcept = default;
@@ -55,14 +56,18 @@ public:
     /// The lines' starts in the file, relative to any base, one entry more than lines; empty
     /// when they follow Starts().
     const LineStarts& FileStarts() const noexcept { return m_file_starts; }
+    /// The file's bytes for each byte of text, where the lines follow Starts(): 1, or 2 for
+    /// ASCII text decoded from UTF-16.
+    unsigned FileScale() const noexcept { return m_file_scale; }
     /// Where line `i` starts in its file.
     std::uint64_t FileOffsetOf(std::size_t i) const noexcept {
-        return FileOffsetOf(m_file_offset, m_file_starts.empty() ? m_starts : m_file_starts, i);
+        return m_file_starts.empty() ? FileOffsetOf(m_file_offset, m_starts, i, m_file_scale)
+                                     : FileOffsetOf(m_file_offset, m_file_starts, i, 1);
     }
-    /// Line `i`'s offset given the offset of line 0 and the starts it follows.
+    /// Line `i`'s offset given the offset of line 0, the starts it follows and their scale.
     static std::uint64_t FileOffsetOf(std::uint64_t first_offset, const LineStarts& starts,
-                                      std::size_t i) noexcept {
-        return first_offset + (starts[i] - starts[0]);
+                                      std::size_t i, unsigned scale) noexcept {
+        return first_offset + std::uint64_t{scale} * (starts[i] - starts[0]);
     }
     /// Sets where the chunk's lines lie: line 0 is line `first_line` and starts at
     /// `file_offset`.
@@ -72,6 +77,7 @@ public:
     }
     /// Sets the lines' starts in the file, for a chunk whose text differs from the file's bytes.
     void SetFileStarts(LineStarts starts) noexcept { m_file_starts = std::move(starts); }
+    void SetFileScale(unsigned scale) noexcept { m_file_scale = static_cast<std::uint8_t>(scale); }
     LineStarts TakeFileStarts() noexcept;
 
     /// Takes the block: the caller releases it with SM_free. The chunk is empty after taking
@@ -99,6 +105,7 @@ private:
     std::uint64_t m_first_line = 0;
     std::uint64_t m_file_offset = 0;
     LineStarts m_file_starts;
+    std::uint8_t m_file_scale = 1;
 };
 
 /// Takes the chunks of one CFI_read_line_chunks call.

@@ -36,6 +36,7 @@ CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator, Sourc
         block->m_firstLine = chunk.FirstLine();
         block->m_fileOffset = chunk.FileOffset();
         block->m_fileStarts = chunk.TakeFileStarts();
+        block->m_fileScale = static_cast<std::uint8_t>(chunk.FileScale());
     }
     return Ref(block);
 }
@@ -44,9 +45,9 @@ std::optional<Rule::RowSource> CellBlock::SourceOf(std::uint32_t row) const {
     if (m_file == nullptr) return std::nullopt;
     std::uint64_t byte = m_fileOffset;
     if (!m_fileStarts.empty()) {
-        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_fileStarts, row);
+        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_fileStarts, row, 1);
     } else if (m_form == Form::Lines) {
-        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_lineStarts, row);
+        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_lineStarts, row, m_fileScale);
     }
     return Rule::RowSource{*m_file, m_firstLine + row, byte};
 }

@@ -118,6 +118,7 @@ private:
     std::uint64_t m_firstLine = 0;
     std::uint64_t m_fileOffset = 0;
     Files::LineStarts m_fileStarts;  // empty: the rows follow m_starts in the file
+    std::uint8_t m_fileScale = 1;    // file bytes per text byte, following m_starts
 };
 
 /// Packs rows of texts one after another into a new block.
