@@ -32,24 +32,24 @@ CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator, Sourc
     block->m_starts = block->m_lineStarts.data();
     block->m_text = chunk.TakeBytes();
     if (file != nullptr && chunk.FirstLine() != 0) {
-        block->m_file = std::move(file);
-        block->m_firstLine = chunk.FirstLine();
-        block->m_fileOffset = chunk.FileOffset();
-        block->m_fileStarts = chunk.TakeFileStarts();
-        block->m_fileScale = static_cast<std::uint8_t>(chunk.FileScale());
+        block->m_source.reset(new Source{std::move(file), chunk.FirstLine(), chunk.FileOffset(),
+                                         chunk.TakeFileStarts(),
+                                         static_cast<std::uint8_t>(chunk.FileScale())});
     }
     return Ref(block);
 }
 
 std::optional<Rule::RowSource> CellBlock::SourceOf(std::uint32_t row) const {
-    if (m_file == nullptr) return std::nullopt;
-    std::uint64_t byte = m_fileOffset;
-    if (!m_fileStarts.empty()) {
-        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_fileStarts, row, 1);
+    if (m_source == nullptr) return std::nullopt;
+    const Source& source = *m_source;
+    std::uint64_t byte = source.fileOffset;
+    if (!source.fileStarts.empty()) {
+        byte = Files::LineChunk::FileOffsetOf(source.fileOffset, source.fileStarts, row, 1);
     } else if (m_form == Form::Lines) {
-        byte = Files::LineChunk::FileOffsetOf(m_fileOffset, m_lineStarts, row, m_fileScale);
+        byte =
+            Files::LineChunk::FileOffsetOf(source.fileOffset, m_lineStarts, row, source.fileScale);
     }
-    return Rule::RowSource{*m_file, m_firstLine + row, byte};
+    return Rule::RowSource{*source.file, source.firstLine + row, byte};
 }
 
 void CellBlock::Destroy(const CellBlock* block) noexcept {
@@ -103,9 +103,8 @@ CellBlock::Ref CellBlockBuilder::Finish(const Rule::RowSource* source) {
     block->m_ends = ends;
     block->m_text = text;
     if (source != nullptr && rows == 1) {
-        block->m_file = std::make_shared<const UString>(source->file);
-        block->m_firstLine = source->line;
-        block->m_fileOffset = source->byte;
+        block->m_source.reset(new CellBlock::Source{
+            std::make_shared<const UString>(source->file), source->line, source->byte, {}, 1});
     }
     CellBlock::Ref ref(block);
     if (!m_assocs.empty()) {

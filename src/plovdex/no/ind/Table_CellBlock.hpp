@@ -113,12 +113,16 @@ private:
     const std::uint32_t* m_ends = nullptr;    // Packed: where each text ends
     AssocVector* m_assocs = nullptr;          // one per row, or null when no row has any
     Files::LineStarts m_lineStarts;           // Lines: what m_starts points into
-    // Where the rows came from (a packed block has a source only when it holds one row).
-    SourceFile m_file;  // null: no source
-    std::uint64_t m_firstLine = 0;
-    std::uint64_t m_fileOffset = 0;
-    Files::LineStarts m_fileStarts;  // empty: the rows follow m_starts in the file
-    std::uint8_t m_fileScale = 1;    // file bytes per text byte, following m_starts
+    // Where the rows came from, kept apart so that a block without one (a row made, say)
+    // stays small; a packed block has one only when it holds one row.
+    struct Source {
+        SourceFile file;
+        std::uint64_t firstLine = 0;
+        std::uint64_t fileOffset = 0;  // of the first row's line
+        Files::LineStarts fileStarts;  // empty: the rows follow m_starts in the file
+        std::uint8_t fileScale = 1;    // file bytes per text byte, following m_starts
+    };
+    std::unique_ptr<const Source> m_source;
 };
 
 /// Packs rows of texts one after another into a new block.
