@@ -11,8 +11,8 @@
 #include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/files/LineChunks.hpp>
-#include <zavrel/system/Parallel.hpp>
 
+#include "ScopedThreads.hpp"
 #include "SysTestSupport.hpp"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_P(LineChunkPlaceTest, EachLineKnowsItsNumberAndWhereItStartsInTheFile) {
     WriteBytes(path, c.bytes);
     const std::vector<Place> all = LineStartsIn(c.bytes, c.bom, c.unit);
     for (const std::size_t threads : {1u, 3u}) {
-        const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
+        const Zavrel::SysTest::ScopedThreads scoped(threads);
         for (const std::size_t chunk_bytes : {1u, 3u, 4096u}) {
             const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
             for (const std::size_t skipped : {0u, 1u}) {
@@ -98,7 +98,6 @@ TEST_P(LineChunkPlaceTest, EachLineKnowsItsNumberAndWhereItStartsInTheFile) {
             }
             Zavrel::Files::SetLineChunkBytes(previous);
         }
-        Zavrel::System::Parallel::SetThreads(threads_before);
     }
     // Through a pipe the text is read as a stream, not in pieces.
     const std::string fifo = dir.Path("pipe.csv");
