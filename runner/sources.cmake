@@ -53,6 +53,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp
+    src/report/RowSources.cpp
     src/report/ScriptValue.cpp
     src/report/ScriptValues.cpp
     src/report/StatusText.cpp
@@ -63,6 +64,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/XmlTexts.cpp
     src/results/LoadedResults.cpp
     src/results/ResultsWriter.cpp
+    src/results/StoredSources.cpp
     src/run/GraphExecutor.cpp
     src/run/InputBuilder.cpp
     src/run/NodeReport.cpp

@@ -49,15 +49,18 @@ TEST_P(ResultsVersionTest, IsRefusedNamingTheVersionAndTheOneRead) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_TRUE(Contains(run.err, std::string("plovdex-run: --load results.json: ") + c.problem))
         << run.err;
-    EXPECT_TRUE(Contains(run.err, "reads version 1; make the file again with --save")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "reads versions 1 to 2; make the file again with --save"))
+        << run.err;
     EXPECT_EQ(run.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ResultsVersionTest,
     ::testing::Values(
-        VersionCase{"a later version", "2",
-                    "the results file is of version 2, which this runner does not read"},
+        VersionCase{"a later version", "3",
+                    "the results file is of version 3, which this runner does not read"},
+        VersionCase{"a version before the first", "0",
+                    "the results file is of version 0, which this runner does not read"},
         VersionCase{"a negative version", "-1",
                     "the results file is of version -1, which this runner does not read"},
         VersionCase{"a version as text", R"("1")",

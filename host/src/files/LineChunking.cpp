@@ -68,7 +68,21 @@ LineChunk ReencodedChunk(LineChunk chunk, std::size_t first_invalid) {
         }
     }
     starts.push_back(static_cast<std::uint32_t>(out - text));
-    return LineChunk(text, std::move(starts));
+    LineChunk reencoded(text, std::move(starts));
+    // The lines still start in the file where they started before they grew.
+    reencoded.SetFileStarts(chunk.TakeStarts());
+    return reencoded;
+}
+
+// UTF-16 code units of UTF-8 text: one per character, two for one beyond the BMP.
+std::uint64_t Utf16Units(const char* text, std::size_t size) noexcept {
+    std::uint64_t units = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
 }
 
 }  // namespace
@@ -93,6 +107,35 @@ ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end) {
         }
     }
     return made;
+}
+
+void SetUtf16FileStarts(LineChunk& chunk) {
+    const LineStarts& starts = chunk.Starts();
+    // Nearly every UTF-16 table file is ASCII throughout: two bytes a character, no starts kept.
+    if (starts.empty() ||
+        Text::AllAscii(chunk.Bytes() + starts.front(), starts.back() - starts.front())) {
+        chunk.SetFileScale(2);
+        return;
+    }
+    LineStarts file_starts;
+    file_starts.reserve(starts.size());
+    std::uint64_t at = 0;
+    file_starts.push_back(0);
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        at += 2 * Utf16Units(chunk.Bytes() + starts[i], starts[i + 1] - starts[i]);
+        // A chunk whose UTF-16 bytes pass 4 GiB keeps no place; its lines still read.
+        if (at > std::numeric_limits<std::uint32_t>::max()) {
+            chunk.SetFilePlace(0, 0);
+            return;
+        }
+        file_starts.push_back(static_cast<std::uint32_t>(at));
+    }
+    chunk.SetFileStarts(std::move(file_starts));
+}
+
+std::uint64_t Utf16Bytes(std::string_view text) noexcept {
+    if (Text::AllAscii(text.data(), text.size())) return 2 * std::uint64_t{text.size()};
+    return 2 * Utf16Units(text.data(), text.size());
 }
 
 }  // namespace Zavrel::Files

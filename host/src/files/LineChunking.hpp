@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 #include <zavrel/files/LineChunks.hpp>
 
 namespace Zavrel::Files {
@@ -21,5 +23,14 @@ struct ChunkedLines {
 /// block is then a new one. Raises std::length_error for a block larger than a chunk's 32-bit
 /// starts can reach.
 ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end);
+
+/// Gives a chunk of text decoded from UTF-16 the starts of its lines in the file: two bytes
+/// for each UTF-16 code unit its text stands for (a replacement character stood for one unit);
+/// ASCII text only needs its scale.
+/// Call after SetFilePlace: a chunk too large for 32-bit starts loses its place instead.
+void SetUtf16FileStarts(LineChunk& chunk);
+
+/// The bytes UTF-8 text takes as UTF-16.
+std::uint64_t Utf16Bytes(std::string_view text) noexcept;
 
 }  // namespace Zavrel::Files

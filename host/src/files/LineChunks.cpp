@@ -7,8 +7,14 @@
 namespace Zavrel::Files {
 
 LineChunk::LineChunk(LineChunk&& other) noexcept
-    : m_bytes(std::exchange(other.m_bytes, nullptr)), m_starts(std::move(other.m_starts)) {
+    : m_bytes(std::exchange(other.m_bytes, nullptr)),
+      m_starts(std::move(other.m_starts)),
+      m_first_line(std::exchange(other.m_first_line, 0)),
+      m_file_offset(std::exchange(other.m_file_offset, 0)),
+      m_file_starts(std::move(other.m_file_starts)),
+      m_file_scale(std::exchange(other.m_file_scale, 1)) {
     other.m_starts.clear();
+    other.m_file_starts.clear();
 }
 
 LineChunk& LineChunk::operator=(LineChunk&& other) noexcept {
@@ -17,6 +23,11 @@ LineChunk& LineChunk::operator=(LineChunk&& other) noexcept {
         m_bytes = std::exchange(other.m_bytes, nullptr);
         m_starts = std::move(other.m_starts);
         other.m_starts.clear();
+        m_first_line = std::exchange(other.m_first_line, 0);
+        m_file_offset = std::exchange(other.m_file_offset, 0);
+        m_file_starts = std::move(other.m_file_starts);
+        other.m_file_starts.clear();
+        m_file_scale = std::exchange(other.m_file_scale, 1);
     }
     return *this;
 }
@@ -26,6 +37,12 @@ char* LineChunk::TakeBytes() noexcept { return std::exchange(m_bytes, nullptr); 
 LineStarts LineChunk::TakeStarts() noexcept {
     LineStarts starts = std::move(m_starts);
     m_starts.clear();
+    return starts;
+}
+
+LineStarts LineChunk::TakeFileStarts() noexcept {
+    LineStarts starts = std::move(m_file_starts);
+    m_file_starts.clear();
     return starts;
 }
 

@@ -152,6 +152,7 @@ void LineReader::DetectEncoding() {
     }
     // Move the UTF-16 bytes read so far out of the text buffer and decode them.
     m_encoding = Encoding::Utf16;
+    m_utf16_begin_offset = bom;
     m_decoder.emplace(*utf16_big_endian);
     m_raw.reset(new unsigned char[kBlockSize]);
     const std::size_t raw = n - bom;
@@ -256,7 +257,7 @@ int LineReader::ReadLine(UString& line) {
                 std::size_t end = at;
                 if (end > m_begin && m_buffer[end - 1] == '\r') --end;
                 Emit(m_begin, end, line);
-                m_begin = m_scanned = at + 1;
+                Advance(at + 1);
                 return 0;
             }
             m_scanned = m_end;
@@ -266,7 +267,7 @@ int LineReader::ReadLine(UString& line) {
     if (m_error != 0) return Failed();
     if (m_begin < m_end) {
         Emit(m_begin, m_end, line);
-        m_begin = m_scanned = m_end;
+        Advance(m_end);
         return 0;
     }
     return -1;
@@ -330,9 +331,10 @@ int LineReader::ReadChunksInTurn(LineChunkConsumer& consumer, std::size_t chunk_
             char* text = static_cast<char*>(SM_alloc(size));
             std::memcpy(text, m_buffer.get() + m_begin, size);
             See(m_buffer_offset + m_begin, std::string_view(text, size));
-            HandOut(consumer, index, ChunkOfLines(text, 0, size), m_buffer_offset + m_begin);
+            HandOut(consumer, index, ChunkOfLines(text, 0, size), m_buffer_offset + m_begin,
+                    BeginFileOffset());
         }
-        m_begin = m_scanned = cut;
+        Advance(cut);
         if (m_error != 0) return Failed();
     }
     return 0;
@@ -358,6 +360,7 @@ struct Piece {
     std::string head;  // up to and with the first LF (a piece in the middle of a line: all of it)
     std::string tail;  // after the last LF
     ChunkedLines lines;
+    std::size_t lines_at = 0;  // where the lines start in the piece
 };
 
 // Reads the piece's bytes, ends them early at the end of the file, and finds its lines; a
@@ -392,6 +395,7 @@ void ReadPiece(int fd, Piece& piece, LineBytesWatch* watch) {
     if (watch != nullptr && end > begin) {
         watch->Lines(piece.offset + begin, std::string_view(text + begin, end - begin));
     }
+    piece.lines_at = begin;
     piece.lines = ChunkOfLines(std::exchange(piece.text, nullptr), begin, end);
 }
 
@@ -412,7 +416,8 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     const std::size_t whole = buffered.rfind('\n') + 1;  // 0 when there is no LF
     if (whole != 0) {
         See(m_buffer_offset + m_begin, buffered.substr(0, whole));
-        HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset);
+        HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset,
+                m_buffer_offset + m_begin);
     }
     std::string line(buffered.substr(whole));  // the line the pieces so far leave unfinished
     m_begin = m_scanned = m_end = 0;
@@ -448,8 +453,9 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
         line += piece.head;
         if (piece.has_lf) {
             See(line_offset, line);
-            HandOut(consumer, index, ChunkOfCopy(line), kNoTextOffset);
-            HandOut(consumer, index, std::move(piece.lines), kNoTextOffset);
+            HandOut(consumer, index, ChunkOfCopy(line), kNoTextOffset, line_offset);
+            HandOut(consumer, index, std::move(piece.lines), kNoTextOffset,
+                    piece.offset + piece.lines_at);
             line = std::move(piece.tail);
             line_offset = piece.offset + piece.got - line.size();
         }
@@ -475,8 +481,20 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     return 0;
 }
 
+void LineReader::Advance(std::size_t to) noexcept {
+    if (m_encoding == Encoding::Utf16) {
+        m_utf16_begin_offset +=
+            Utf16Bytes(std::string_view(m_buffer.get() + m_begin, to - m_begin));
+    }
+    m_begin = m_scanned = to;
+}
+
+std::uint64_t LineReader::BeginFileOffset() const noexcept {
+    return m_encoding == Encoding::Utf16 ? m_utf16_begin_offset : m_buffer_offset + m_begin;
+}
+
 void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t& index, ChunkedLines made,
-                         std::uint64_t text_offset) {
+                         std::uint64_t text_offset, std::uint64_t file_offset) {
     const LineStarts& starts = made.chunk.Starts();
     // The first line with a replacement the UTF-16 decoder made, if it is in this chunk.
     std::size_t replaced = ChunkedLines::kNone;
@@ -492,6 +510,8 @@ void LineReader::HandOut(LineChunkConsumer& consumer, std::size_t& index, Chunke
         LogUnreadable(m_line_number + replaced + 1, Misread::NotUtf16);
     }
     const std::size_t count = made.chunk.Count();
+    made.chunk.SetFilePlace(m_line_number + 1, file_offset);
+    if (m_encoding == Encoding::Utf16) SetUtf16FileStarts(made.chunk);
     m_line_number += count;
     if (count != 0) consumer.Take(index++, made.chunk);
 }

@@ -71,8 +71,13 @@ private:
     /// Logs what the chunk's making found, counts its lines and hands it out (a chunk without
     /// lines is not handed out). `text_offset` is the text offset of the chunk's block in the
     /// decoded text, or kNoTextOffset when no replacement can be in it.
+    /// `file_offset` is where the chunk's first line starts in the file.
     void HandOut(LineChunkConsumer& consumer, std::size_t& index, ChunkedLines made,
-                 std::uint64_t text_offset);
+                 std::uint64_t text_offset, std::uint64_t file_offset);
+    /// Hands out the text up to `to`: the next line starts there.
+    void Advance(std::size_t to) noexcept;
+    /// Where m_buffer[m_begin] starts in the file.
+    std::uint64_t BeginFileOffset() const noexcept;
 
     enum class Misread { NotUtf8, NotUtf16 };
     /// Logs the first line of the file that could not be read as it stands, once per file.
@@ -93,6 +98,7 @@ private:
     std::uint64_t m_buffer_offset = 0;       // text offset of m_buffer[0] in the whole file
     std::uint64_t m_raw_read = 0;            // bytes of the file read so far
     std::unique_ptr<unsigned char[]> m_raw;  // UTF-16 bytes before decoding
+    std::uint64_t m_utf16_begin_offset = 0;  // UTF-16: file offset of m_buffer[m_begin]
 
     bool m_at_end = false;
     bool m_finished = false;  // the UTF-16 decoder was told the stream ended

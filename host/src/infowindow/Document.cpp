@@ -7,6 +7,8 @@ Cell::Cell(Kind kind, UString text) : m_kind(kind), m_text(std::move(text)) {}
 
 void Cell::SetStyle(const UString& style) { m_style = style; }
 
+void Cell::SetAside(const UString& aside) { m_aside = aside; }
+
 void Grid::AddGridColumn(const UString& caption) { m_columns.push_back(caption); }
 
 bool Grid::CountCell() noexcept {

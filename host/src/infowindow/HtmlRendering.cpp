@@ -20,6 +20,7 @@ table.listing tbody tr:nth-child(even) td { background: #f6f7f8; }
 table.listing .integer, table.listing .number { text-align: right; }
 div.listing-grid { overflow-x: auto; max-width: 100%; }
 p.dropped-rows { margin: 0 0 1em; font-style: italic; color: #555; }
+table.listing .aside { margin-left: 0.6em; font-size: 0.85em; color: #6a7078; white-space: nowrap; }
 .listing-label { font-weight: normal; color: #333; background: #e4ecf7; border-radius: 3px; padding: 0 6px; margin-left: 0.4em; }
 @media print {
   div.listing-grid { overflow: visible; }
@@ -90,6 +91,11 @@ void AppendCell(const Cell& cell, bool number_column, std::string& out) {
     if (!style.empty()) classes.append(classes.empty() ? "" : " ").append(style);
     out.append(classes.empty() ? "<td>" : "<td class=\"" + classes + "\">");
     AppendHtmlEscaped(cell.GetText().view(), out);
+    if (!cell.GetAside().empty()) {
+        out.append("<span class=\"aside\">");
+        AppendHtmlEscaped(cell.GetAside().view(), out);
+        out.append("</span>");
+    }
     out.append("</td>");
 }
 

@@ -291,7 +291,7 @@ public:
         // the nodes that run meanwhile; more only take processors from them.
         : m_notes(graph,
                   static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2))) {
-        if (line.json) m_values.emplace(line.json_rows);
+        if (line.json) m_values.emplace(line.json_rows, graph.directory);
         if (!line.html.empty()) {
             Page::PageOptions options;
             options.limits.rows = line.html_rows;

@@ -38,7 +38,7 @@ std::size_t SingleObjects(const Rule::ObjectProxy* object) {
 }
 
 void AppendOutput(const GraphExecutor& executor, const SelectedOutput& output,
-                  const ListingLimits& limits, std::string& out) {
+                  const ListingLimits& limits, const SourceNames& sources, std::string& out) {
     auto document = InfoWindow::GetDocument();
     const RowLimit limit(*document, limits.rows);
     out.append("<section class=\"output\">\n<h3>");
@@ -55,6 +55,7 @@ void AppendOutput(const GraphExecutor& executor, const SelectedOutput& output,
     ListingOptions options;
     options.labels = GroupLabels(executor, output);
     options.max_objects = limits.rows;
+    options.sources = &sources;
     const std::size_t left_out = ListObject(output.label, output.object, options);
     InfoWindow::AppendHtmlSections(*document, 4, out);
     if (left_out != 0) {
@@ -79,10 +80,10 @@ void AppendOutput(const GraphExecutor& executor, const SelectedOutput& output,
 }  // namespace
 
 std::string ListNodeOutputs(const GraphExecutor& executor, const std::string& node,
-                            const ListingLimits& limits) {
+                            const ListingLimits& limits, const SourceNames& sources) {
     std::string out;
     for (const SelectedOutput& output : SelectOutputs(executor, {node, ""})) {
-        AppendOutput(executor, output, limits, out);
+        AppendOutput(executor, output, limits, sources, out);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graph/GraphModel.hpp"
+#include "report/RowSources.hpp"
 #include "run/GraphExecutor.hpp"
 
 namespace Zavrel::Runner::Page {
@@ -18,7 +19,8 @@ struct ListingLimits {
 /// its description, the listings of its objects (through the host's information window, which
 /// keeps at most `limits.rows` rows of each) and, for the nodes asked for, the print-out.
 /// Leaves the information window empty.
+/// Each listed row read from a file shows where it came from, named by `sources`.
 std::string ListNodeOutputs(const GraphExecutor& executor, const std::string& node,
-                            const ListingLimits& limits);
+                            const ListingLimits& limits, const SourceNames& sources);
 
 }  // namespace Zavrel::Runner::Page

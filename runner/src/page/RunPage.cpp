@@ -159,11 +159,14 @@ std::vector<ContentsEntry> Entries(const DrawnGraph& drawn, const std::vector<st
 }  // namespace
 
 RunPage::RunPage(const Graph& graph, const GraphExecutor& executor, PageOptions options)
-    : m_graph(graph), m_executor(executor), m_options(std::move(options)) {}
+    : m_graph(graph),
+      m_executor(executor),
+      m_options(std::move(options)),
+      m_sources(graph.directory) {}
 
 void RunPage::NodeReported(const NodeStep& step, const NodeReport& report) {
     if (m_listings.size() <= step.position) m_listings.resize(step.position + 1);
-    m_listings[step.position] = ListNodeOutputs(m_executor, report.id, m_options.limits);
+    m_listings[step.position] = ListNodeOutputs(m_executor, report.id, m_options.limits, m_sources);
 }
 
 std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_status) const {

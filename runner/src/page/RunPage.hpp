@@ -36,6 +36,7 @@ private:
     const Graph& m_graph;
     const GraphExecutor& m_executor;
     PageOptions m_options;
+    SourceNames m_sources;
     std::vector<std::string> m_listings;  // each node's outputs, in the run's order
 };
 

@@ -1,6 +1,8 @@
 #include "report/Presentation.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <zavrel/infowindow/InfoWindow.hpp>
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectPrintContext.hpp>
@@ -78,6 +80,10 @@ public:
         const auto document = InfoWindow::GetDocument();
         const std::size_t first_section = document->GetSections().size();
         ListSingle(label, object);
+        // An object's listing is one section; any other is left as it is.
+        if (m_options.sources != nullptr && document->GetSections().size() == first_section + 1) {
+            MarkSources(*m_options.sources, object, document->GetSections().back()->Contents());
+        }
         if (position < m_options.labels.size() && !m_options.labels[position].empty()) {
             const UString text(std::string_view(m_options.labels[position]));
             for (std::size_t i = first_section; i < document->GetSections().size(); ++i) {
@@ -99,6 +105,21 @@ private:
             grid->AddGridColumn(
                 UString(std::string_view(Text("plovdex-run::ObjectColumn", "Object"))));
             grid->AddTextCell(UString(std::string_view(*failure)))->SetStyle(UString("non_bold"));
+        }
+    }
+
+    // A table lists a grid row per table row, each started anew; a single row lists its cells.
+    static void MarkSources(const SourceNames& names, const ObjectProxy* object,
+                            const InfoWindow::Grid& grid) {
+        const std::vector<std::size_t>& starts = grid.GetRowStarts();
+        const std::vector<std::shared_ptr<InfoWindow::Cell>>& cells = grid.GetCells();
+        const std::size_t rows =
+            starts.empty() ? std::min<std::size_t>(cells.size(), 1) : starts.size();
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (const std::optional<Rule::RowSource> source = RowSourceOf(object, row)) {
+                cells[starts.empty() ? 0 : starts[row]]->SetAside(
+                    UString(std::string_view(names.Text(*source))));
+            }
         }
     }
 

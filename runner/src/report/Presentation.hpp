@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.hpp"
 #include "graph/GraphModel.hpp"
+#include "report/RowSources.hpp"
 #include "run/GraphExecutor.hpp"
 
 namespace Zavrel::Runner {
@@ -45,6 +46,9 @@ struct ListingOptions {
     std::vector<std::string> labels;
     /// At most this many single objects of a list are listed; 0 for all.
     std::size_t max_objects = 0;
+    /// When set, each listed row read from a file has its source ("file:line") as the aside of
+    /// its first cell, beside the row number of a table: the page shows it, the text does not.
+    const SourceNames* sources = nullptr;
 };
 
 /// Lists an output in the host's information window: what its object lists, or each element

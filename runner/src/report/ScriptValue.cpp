@@ -28,7 +28,8 @@ Json Texts(const UStringVector& texts, std::size_t count = SIZE_MAX) {
 
 class ValueReader {
 public:
-    explicit ValueReader(std::size_t max_rows) : m_max_rows(max_rows) {}
+    ValueReader(std::size_t max_rows, const SourceNames* sources)
+        : m_max_rows(max_rows), m_sources(sources) {}
 
     Json Read(const ObjectProxy* object) const {
         if (object == nullptr) return nullptr;
@@ -91,6 +92,9 @@ private:
             value["associatedObjects"] = Read(object.GetChildObjectProxy(
                 RowObjectProxyTemplate::GetAssociatedObjectsPropertyAttributeName()));
             if (value["associatedObjects"].is_null()) value["associatedObjects"] = Json::array();
+            if (const std::optional<Rule::RowSource> source = Source(&object, 0)) {
+                value["source"] = m_sources->Json(*source);
+            }
         } else if (type == ColumnObjectProxyTemplate::GetIdentifier()) {
             value["header"] =
                 Text(object, ColumnObjectProxyTemplate::GetHeaderPropertyAttributeName());
@@ -132,6 +136,8 @@ private:
         const std::size_t count = size ? size->rows : rows != nullptr ? rows->Count() : 0;
         const std::size_t made = rows != nullptr ? rows->Count() : 0;
         Json shown = Json::array();
+        Json sources = Json::array();
+        bool sourced = false;
         for (std::size_t i = 0; i < Shown(count) && i < made; ++i) {
             const ObjectProxy* row = rows->At(i);
             shown.push_back(
@@ -139,10 +145,20 @@ private:
                     ? Json::array()
                     : Texts(row->GetStringProperties(
                           Table::RowObjectProxyTemplate::GetCellsPropertyAttributeName())));
+            // A table that answers from stored values leaves it to its Row objects.
+            std::optional<Rule::RowSource> source = Source(&table, i);
+            if (!source && row != nullptr && !row->IsNull()) source = Source(row, 0);
+            sourced = sourced || source.has_value();
+            sources.push_back(source ? m_sources->Json(*source) : Json());
         }
         value["rows"] = std::move(shown);
+        if (sourced) value["rowSources"] = std::move(sources);
         value["rowCount"] = count;
         value["rowsOmitted"] = count - Shown(count);
+    }
+
+    std::optional<Rule::RowSource> Source(const ObjectProxy* object, std::size_t row) const {
+        return m_sources != nullptr ? RowSourceOf(object, row) : std::nullopt;
     }
 
     // A type the runner has no shape for: its properties as the templates list them.
@@ -175,12 +191,13 @@ private:
     }
 
     std::size_t m_max_rows;
+    const SourceNames* m_sources;
 };
 
 }  // namespace
 
-Json ScriptValue(const ObjectProxy* object, std::size_t max_rows) {
-    return ValueReader(max_rows).Read(object);
+Json ScriptValue(const ObjectProxy* object, std::size_t max_rows, const SourceNames* sources) {
+    return ValueReader(max_rows, sources).Read(object);
 }
 
 }  // namespace Zavrel::Runner

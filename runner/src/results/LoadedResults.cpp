@@ -15,6 +15,7 @@
 #include "json/JsonText.hpp"
 #include "report/ObjectDescription.hpp"
 #include "results/ResultsFormat.hpp"
+#include "results/StoredSources.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -170,6 +171,8 @@ private:
             implementation->OnCreateObjectProxy(object);
         }
         object->ClearStoredProperties();
+        // Once the row answers from its record, which then takes the source.
+        RestoreRowSource(stored, object);
         return object;
     }
 };
@@ -202,21 +205,23 @@ ValueShape ShapeOf(const Json& stored) {
 // that names no version this runner knows is refused, saying what it reads instead.
 bool KnownVersion(const Json& root, const std::string& path, std::vector<std::string>& problems) {
     const auto version = root.find("version");
-    if (version != root.end() && version->is_number_integer() && *version == kResultsVersion) {
+    if (version != root.end() && version->is_number_integer() &&
+        *version >= kOldestResultsVersion && *version <= kResultsVersion) {
         return true;
     }
-    const std::string readable = std::to_string(kResultsVersion);
+    const std::string oldest = std::to_string(kOldestResultsVersion);
+    const std::string newest = std::to_string(kResultsVersion);
     if (version == root.end()) {
         problems.push_back(Text("plovdex-run::ResultsNoVersion",
                                 "--load %1: the results file does not say its version; this "
-                                "runner reads version %2; make the file again with --save",
-                                {path, readable}));
+                                "runner reads versions %2 to %3; make the file again with --save",
+                                {path, oldest, newest}));
     } else {
         problems.push_back(Text("plovdex-run::ResultsVersion",
                                 "--load %1: the results file is of version %2, which this runner "
-                                "does not read; it reads version %3; make the file again with "
-                                "--save",
-                                {path, version->dump(), readable}));
+                                "does not read; it reads versions %3 to %4; make the file again "
+                                "with --save",
+                                {path, version->dump(), oldest, newest}));
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "report/ObjectDescription.hpp"
 #include "report/OutputFile.hpp"
 #include "results/ResultsFormat.hpp"
+#include "results/StoredSources.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -52,6 +53,7 @@ public:
         }
         m_out.Key("properties");
         StoreProperties(object);
+        StoreRowSource(object, m_out);
         m_out.EndObject();
     }
 

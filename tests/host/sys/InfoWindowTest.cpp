@@ -216,6 +216,22 @@ TEST(InfoWindowHtmlTest, SectionsAloneCarryTheirLabelUnderTheHeadingLevelAsked) 
               "<section class=\"listing\" data-key=\"Empty 8\">\n<h4>Nothing</h4>\n</section>\n");
 }
 
+// An aside shows quietly beside its cell's text on the page, escaped, and never in the text,
+// nor in how a column's numbers are told apart.
+TEST(InfoWindowHtmlTest, AnAsideShowsBesideItsCellOnThePageOnly) {
+    Document document = PeopleListing();
+    const std::string text = RenderText(document);
+    const auto& cells = document.GetSections()[0]->Contents().GetCells();
+    cells[0]->SetAside("data/<p>.csv:2");
+    EXPECT_EQ(RenderText(document), text);
+    const std::string html = RenderHtml(document, "Listing");
+    EXPECT_NE(html.find("<td class=\"integer non_bold\">1<span class=\"aside\">data/&lt;p&gt;.csv:2"
+                        "</span></td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td class=\"integer non_bold\">10</td>"), std::string::npos) << html;
+}
+
 TEST(InfoWindowHtmlTest, EveryTextIsEscaped) {
     Document document;
     auto section = document.AddSection("k\"><script>", "<b>caption</b>");

@@ -22,6 +22,13 @@ using LineStarts = std::vector<std::uint32_t, Memory::SMAlloc<std::uint32_t>>;
 /// read as ISO-8859-1), each still followed by its line end as in the file (LF or CRLF; the
 /// file's last line may have none). The lines lie one after another somewhere in the block,
 /// not necessarily at its start.
+///
+/// A chunk also knows where its lines lie in the file: the number of its first line (the
+/// file's first line is 1) and the byte offset in the file of each line's first byte. Where the
+/// text is the file's bytes as they stand, the offsets follow the text's starts (times two for
+/// ASCII text decoded from UTF-16); where decoding changed the lengths otherwise (other UTF-16
+/// text, lines read as ISO-8859-1) the chunk keeps the lines' starts in the file apart, so only
+/// such chunks pay for them.
 class ZAVREL_HOST_API LineChunk {
 public:
     LineChunk() noexcept = default;
@@ -41,6 +48,37 @@ public:
     }
     const char* Bytes() const noexcept { return m_bytes; }
     const LineStarts& Starts() const noexcept { return m_starts; }
+
+    /// The number of line 0 in its file (1 for the file's first line); 0 when not known.
+    std::uint64_t FirstLine() const noexcept { return m_first_line; }
+    /// The byte offset in the file of line 0.
+    std::uint64_t FileOffset() const noexcept { return m_file_offset; }
+    /// The lines' starts in the file, relative to any base, one entry more than lines; empty
+    /// when they follow Starts().
+    const LineStarts& FileStarts() const noexcept { return m_file_starts; }
+    /// The file's bytes for each byte of text, where the lines follow Starts(): 1, or 2 for
+    /// ASCII text decoded from UTF-16.
+    unsigned FileScale() const noexcept { return m_file_scale; }
+    /// Where line `i` starts in its file.
+    std::uint64_t FileOffsetOf(std::size_t i) const noexcept {
+        return m_file_starts.empty() ? FileOffsetOf(m_file_offset, m_starts, i, m_file_scale)
+                                     : FileOffsetOf(m_file_offset, m_file_starts, i, 1);
+    }
+    /// Line `i`'s offset given the offset of line 0, the starts it follows and their scale.
+    static std::uint64_t FileOffsetOf(std::uint64_t first_offset, const LineStarts& starts,
+                                      std::size_t i, unsigned scale) noexcept {
+        return first_offset + std::uint64_t{scale} * (starts[i] - starts[0]);
+    }
+    /// Sets where the chunk's lines lie: line 0 is line `first_line` and starts at
+    /// `file_offset`.
+    void SetFilePlace(std::uint64_t first_line, std::uint64_t file_offset) noexcept {
+        m_first_line = first_line;
+        m_file_offset = file_offset;
+    }
+    /// Sets the lines' starts in the file, for a chunk whose text differs from the file's bytes.
+    void SetFileStarts(LineStarts starts) noexcept { m_file_starts = std::move(starts); }
+    void SetFileScale(unsigned scale) noexcept { m_file_scale = static_cast<std::uint8_t>(scale); }
+    LineStarts TakeFileStarts() noexcept;
 
     /// Takes the block: the caller releases it with SM_free. The chunk is empty after taking
     /// both the block and the starts.
@@ -64,6 +102,10 @@ public:
 private:
     char* m_bytes = nullptr;
     LineStarts m_starts;
+    std::uint64_t m_first_line = 0;
+    std::uint64_t m_file_offset = 0;
+    LineStarts m_file_starts;
+    std::uint8_t m_file_scale = 1;
 };
 
 /// Takes the chunks of one CFI_read_line_chunks call.

@@ -10,20 +10,25 @@
 
 namespace Zavrel::InfoWindow {
 
-/// One cell of a grid: an integer or a text, with an optional style name ("non_bold").
+/// One cell of a grid: an integer or a text, with an optional style name ("non_bold"), and an
+/// optional aside: a quiet text the page shows beside the cell's own (where a listed row came
+/// from, set by whoever asked for the listing), which the text rendering leaves out.
 class ZAVREL_HOST_API Cell {
 public:
     enum class Kind { Integer, Text };
     Cell(Kind kind, UString text);
     void SetStyle(const UString& style);
+    void SetAside(const UString& aside);
     Kind GetKind() const noexcept { return m_kind; }
     const UString& GetText() const noexcept { return m_text; }
     const UString& GetStyle() const noexcept { return m_style; }
+    const UString& GetAside() const noexcept { return m_aside; }
 
 private:
     Kind m_kind;
     UString m_text;
     UString m_style;
+    UString m_aside;
 };
 
 /// Captioned columns and the cells that fill them, left to right. A listing that fetches the

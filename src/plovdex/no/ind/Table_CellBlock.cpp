@@ -22,7 +22,7 @@ const AssocVector& CellBlock::NoAssocs() noexcept {
     return none;
 }
 
-CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator) {
+CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator, SourceFile file) {
     void* memory = Memory::CppMemory::allocate(sizeof(CellBlock));
     CellBlock* block = ::new (memory) CellBlock();
     block->m_form = Form::Lines;
@@ -31,7 +31,25 @@ CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator) {
     block->m_lineStarts = chunk.TakeStarts();
     block->m_starts = block->m_lineStarts.data();
     block->m_text = chunk.TakeBytes();
+    if (file != nullptr && chunk.FirstLine() != 0) {
+        block->m_source.reset(new Source{std::move(file), chunk.FirstLine(), chunk.FileOffset(),
+                                         chunk.TakeFileStarts(),
+                                         static_cast<std::uint8_t>(chunk.FileScale())});
+    }
     return Ref(block);
+}
+
+std::optional<Rule::RowSource> CellBlock::SourceOf(std::uint32_t row) const {
+    if (m_source == nullptr) return std::nullopt;
+    const Source& source = *m_source;
+    std::uint64_t byte = source.fileOffset;
+    if (!source.fileStarts.empty()) {
+        byte = Files::LineChunk::FileOffsetOf(source.fileOffset, source.fileStarts, row, 1);
+    } else if (m_form == Form::Lines) {
+        byte =
+            Files::LineChunk::FileOffsetOf(source.fileOffset, m_lineStarts, row, source.fileScale);
+    }
+    return Rule::RowSource{*source.file, source.firstLine + row, byte};
 }
 
 void CellBlock::Destroy(const CellBlock* block) noexcept {
@@ -63,7 +81,7 @@ void CellBlockBuilder::EndRow(const AssocVector& assocs) {
     m_assocs.push_back(assocs);
 }
 
-CellBlock::Ref CellBlockBuilder::Finish() {
+CellBlock::Ref CellBlockBuilder::Finish(const Rule::RowSource* source) {
     if (m_firsts.empty()) return CellBlock::Ref();
     const std::size_t rows = m_firsts.size();
     m_firsts.push_back(static_cast<std::uint32_t>(m_ends.size()));
@@ -84,6 +102,10 @@ CellBlock::Ref CellBlockBuilder::Finish() {
     block->m_starts = starts;
     block->m_ends = ends;
     block->m_text = text;
+    if (source != nullptr && rows == 1) {
+        block->m_source.reset(new CellBlock::Source{
+            std::make_shared<const UString>(source->file), source->line, source->byte, {}, 1});
+    }
     CellBlock::Ref ref(block);
     if (!m_assocs.empty()) {
         auto* assocs =

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include <vector>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
+#include <zavrel/rule/IRowSources.hpp>
 #include <zavrel/text/UString.hpp>
 
 namespace Zavrel::Table {
@@ -17,11 +20,15 @@ namespace Zavrel::Table {
 /// Tags of the host objects associated with a row.
 using AssocVector = std::vector<unsigned int, Memory::SMAlloc<unsigned int>>;
 
+/// The name of a file rows were read from, shared by every block of one reading.
+using SourceFile = std::shared_ptr<const UString>;
+
 /// The cells of many rows in one block of memory, shared by every row and table that holds any
 /// of them, and freed with its last holder; never changed once made. Either the lines of a
 /// chunk of a table file as read, whose fields are found when asked for (so reading a file
 /// touches each byte once and allocates per chunk, not per cell), or rows of texts packed one
-/// after another.
+/// after another. A block of a file's lines knows where they lie in the file, at a cost per
+/// block, not per row.
 class PLOVDEX_API CellBlock {
 public:
     CellBlock(const CellBlock&) = delete;
@@ -52,8 +59,8 @@ public:
     };
 
     /// The lines of a chunk of a table file, their fields split at `separator` when asked for;
-    /// takes the chunk's text and starts.
-    static Ref OfLines(Files::LineChunk& chunk, char separator);
+    /// takes the chunk's text and starts, and where its lines lie in `file` (null: none).
+    static Ref OfLines(Files::LineChunk& chunk, char separator, SourceFile file = nullptr);
 
     std::uint32_t Rows() const noexcept { return m_rows; }
     CellsView Cells(std::uint32_t row) const noexcept {
@@ -67,6 +74,8 @@ public:
     const AssocVector& Assocs(std::uint32_t row) const noexcept {
         return m_assocs != nullptr ? m_assocs[row] : NoAssocs();
     }
+    /// Where row `row` came from: none for rows made rather than read.
+    std::optional<Rule::RowSource> SourceOf(std::uint32_t row) const;
     /// Starts fetching where a row's cells lie, and (a little later) the cells themselves, into
     /// the cache ahead of reading them: rows picked out of a large table lie far apart.
     void PrefetchPlace(std::uint32_t row) const noexcept { __builtin_prefetch(m_starts + row); }
@@ -104,6 +113,16 @@ private:
     const std::uint32_t* m_ends = nullptr;    // Packed: where each text ends
     AssocVector* m_assocs = nullptr;          // one per row, or null when no row has any
     Files::LineStarts m_lineStarts;           // Lines: what m_starts points into
+    // Where the rows came from, kept apart so that a block without one (a row made, say)
+    // stays small; a packed block has one only when it holds one row.
+    struct Source {
+        SourceFile file;
+        std::uint64_t firstLine = 0;
+        std::uint64_t fileOffset = 0;  // of the first row's line
+        Files::LineStarts fileStarts;  // empty: the rows follow m_starts in the file
+        std::uint8_t fileScale = 1;    // file bytes per text byte, following m_starts
+    };
+    std::unique_ptr<const Source> m_source;
 };
 
 /// Packs rows of texts one after another into a new block.
@@ -121,8 +140,9 @@ public:
     std::uint32_t Rows() const noexcept { return static_cast<std::uint32_t>(m_firsts.size()); }
     /// The bytes of cell text added so far.
     std::size_t TextBytes() const noexcept { return m_text.size(); }
-    /// The block of the rows added (null when none was), and the builder empty again.
-    CellBlock::Ref Finish();
+    /// The block of the rows added (null when none was), and the builder empty again. A block
+    /// of one row may be given that row's source.
+    CellBlock::Ref Finish(const Rule::RowSource* source = nullptr);
 
 private:
     std::vector<char, Memory::SMAlloc<char>> m_text;

@@ -33,6 +33,20 @@ RowObjectProxyData RowObjectProxy::GetRow(Rule::ObjectProxy* object) {
     return record;
 }
 
+std::optional<Rule::RowSource> RowObjectProxy::GetRowSource(const Rule::ObjectProxy* object,
+                                                            std::size_t row) const {
+    // Stored values stand in front of the record, as they do for the cells.
+    if (object == nullptr || object->HasStoredProperties() || row != 0) return std::nullopt;
+    return m_row.GetSource();
+}
+
+bool RowObjectProxy::SetRowSource(Rule::ObjectProxy* object, std::size_t row,
+                                  const Rule::RowSource& source) {
+    if (object == nullptr || object->HasStoredProperties() || row != 0) return false;
+    m_row.SetSource(source);
+    return true;
+}
+
 bool RowObjectProxy::PrintDetails(const Rule::ObjectProxy* /*object*/,
                                   Rule::ObjectPrintContext* context) const {
     context->Print(UString("Custom Name: Row [TODO]"));

@@ -42,13 +42,14 @@ RowObjectProxyData::~RowObjectProxyData() {
 
 // The cells and tags may be this row's own: they are copied into the new block before the old
 // one is let go of.
-void RowObjectProxyData::Rehome(const CellsView& cells, const AssocVector& assocs) {
+void RowObjectProxyData::Rehome(const CellsView& cells, const AssocVector& assocs,
+                                const Rule::RowSource* source) {
     CellBlock::Ref block;
-    // A row without cells or tags needs no block at all.
-    if (!cells.empty() || !assocs.empty()) {
+    // A row without cells, tags or source needs no block at all.
+    if (!cells.empty() || !assocs.empty() || source != nullptr) {
         CellBlockBuilder builder;
         builder.Add(cells, assocs);
-        block = builder.Finish();
+        block = builder.Finish(source);
     }
     *this = RowObjectProxyData(block.Get(), 0);
 }
@@ -63,5 +64,9 @@ void RowObjectProxyData::SetCells(const UStringVector& cells) { Rehome(cells, Vi
 AssocVector RowObjectProxyData::GetAssocs() const { return ViewAssocs(); }
 
 void RowObjectProxyData::SetAssocs(const AssocVector& assocs) { Rehome(ViewCells(), assocs); }
+
+void RowObjectProxyData::SetSource(const Rule::RowSource& source) {
+    Rehome(ViewCells(), ViewAssocs(), &source);
+}
 
 }  // namespace Zavrel::Table

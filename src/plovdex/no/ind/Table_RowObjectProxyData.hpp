@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 #include <plovdex/no/ind/Table_Export.hpp>
@@ -39,6 +40,14 @@ public:
     /// A copy of the associated tags.
     AssocVector GetAssocs() const;
     void SetAssocs(const AssocVector& assocs);
+    /// Where the row came from: none for a row made rather than read, or whose cells or tags
+    /// were set since.
+    std::optional<Rule::RowSource> GetSource() const {
+        return m_block != nullptr ? m_block->SourceOf(m_row) : std::nullopt;
+    }
+    /// Gives the row a source, its cells and tags unchanged (a row brought back from stored
+    /// results).
+    void SetSource(const Rule::RowSource& source);
 
     /// The cells without a copy; valid while the block they are in lives (as long as this
     /// record, or any copy of it, is unchanged).
@@ -57,7 +66,8 @@ public:
 
 private:
     /// Makes this row the only row of a new block, with the given cells and tags.
-    void Rehome(const CellsView& cells, const AssocVector& assocs);
+    void Rehome(const CellsView& cells, const AssocVector& assocs,
+                const Rule::RowSource* source = nullptr);
 
     const CellBlock* m_block = nullptr;  // held; null: no cells, no assocs
     std::uint32_t m_row = 0;

@@ -79,6 +79,12 @@ const AssocVector& RowStore::AssocsOf(std::size_t row) const noexcept {
                                 : CellBlock::NoAssocs();
 }
 
+std::optional<Rule::RowSource> RowStore::SourceOf(std::size_t row) const {
+    const Run& run = m_runs[RunOf(row)];
+    return run.block != nullptr ? run.block->SourceOf(PlaceOf(run, row - run.firstRow))
+                                : std::nullopt;
+}
+
 RowVector RowStore::ToRows() const {
     RowVector rows;
     rows.reserve(m_rows);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_CellsView.hpp>
 #include <plovdex/no/ind/Table_Export.hpp>
@@ -45,6 +46,8 @@ public:
     /// The cells and tags of row `row` without a copy; valid while this store is unchanged.
     CellsView CellsOf(std::size_t row) const noexcept;
     const AssocVector& AssocsOf(std::size_t row) const noexcept;
+    /// Where row `row` (below size()) came from; none for a row made rather than read.
+    std::optional<Rule::RowSource> SourceOf(std::size_t row) const;
 
     /// Copies of every row, in order.
     RowVector ToRows() const;

@@ -151,6 +151,20 @@ bool TableObjectProxy::ListInfo(const Rule::ObjectProxy* object) const {
     return true;
 }
 
+std::optional<Rule::RowSource> TableObjectProxy::GetRowSource(const Rule::ObjectProxy* object,
+                                                              std::size_t row) const {
+    // Stored values stand in front of the record: their rows are not the record's.
+    if (object == nullptr || object->HasStoredProperties() || row >= m_table.ViewRows().size()) {
+        return std::nullopt;
+    }
+    return m_table.ViewRows().SourceOf(row);
+}
+
+bool TableObjectProxy::SetRowSource(Rule::ObjectProxy* /*object*/, std::size_t /*row*/,
+                                    const Rule::RowSource& /*source*/) {
+    return false;
+}
+
 void TableObjectProxy::OnCreateObjectProxy(Rule::ObjectProxy* object) {
     m_table = GetTable(object);
 }

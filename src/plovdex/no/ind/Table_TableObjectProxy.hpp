@@ -4,13 +4,14 @@
 #include <plovdex/no/ind/Table_Export.hpp>
 #include <plovdex/no/ind/Table_ITableObjectProxy.hpp>
 #include <plovdex/no/ind/Table_TableObjectProxyData.hpp>
+#include <zavrel/rule/IRowSources.hpp>
 #include <zavrel/rule/ObjectPrintContext.hpp>
 
 namespace Zavrel::Table {
 
 /// A whole table (title, header and rows) travelling through the rule graph. Its Rows are not
 /// stored: every request builds a new list of Row objects from the record.
-class PLOVDEX_API TableObjectProxy : public ITableObjectProxy {
+class PLOVDEX_API TableObjectProxy : public ITableObjectProxy, public Rule::IRowSources {
 public:
     TableObjectProxy();
     ~TableObjectProxy() override;
@@ -50,6 +51,13 @@ public:
     /// For a reader of the first `count` rows: a new list of Row objects for those only.
     Rule::ObjectProxy* GetChildObjectProxyStart(Rule::ObjectProxy* object, const UString& name,
                                                 std::size_t count) const override;
+
+    /// Where row `row` came from, for a table that answers from its own rows.
+    std::optional<Rule::RowSource> GetRowSource(const Rule::ObjectProxy* object,
+                                                std::size_t row) const override;
+    /// A table takes its rows' sources from its Row objects: false.
+    bool SetRowSource(Rule::ObjectProxy* object, std::size_t row,
+                      const Rule::RowSource& source) override;
 
 private:
     unsigned int CreateTag(Rule::ObjectProxy* object) const override;

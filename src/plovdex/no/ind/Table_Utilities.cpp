@@ -1,3 +1,4 @@
+#include <memory>
 #include <plovdex/no/ind/Table_CellBlock.hpp>
 #include <plovdex/no/ind/Table_Utilities.hpp>
 #include <set>
@@ -76,10 +77,11 @@ std::string ExpandedPath(const UString& fileName) {
 // The rows of a file's chunks of lines, each chunk one block, in the file's order.
 class ChunkRows final : public Files::LineChunkConsumer {
 public:
-    explicit ChunkRows(char separator) noexcept : m_separator(separator) {}
+    ChunkRows(char separator, SourceFile file) noexcept
+        : m_separator(separator), m_file(std::move(file)) {}
 
     void Take(std::size_t /*index*/, Files::LineChunk& chunk) override {
-        const CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator);
+        const CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator, m_file);
         m_rows.AppendBlock(block.Get());
     }
 
@@ -87,6 +89,7 @@ public:
 
 private:
     char m_separator;
+    SourceFile m_file;
     RowStore m_rows;
 };
 
@@ -145,7 +148,8 @@ bool Utilities::ReadCSVTSVTable(const UString& fileName, TableObjectProxyData& t
         header.assign(names.begin(), names.end());
         if (!IsValidHeader(header, message)) return false;
         // The rows stay in the file's text as read, one block per chunk of lines.
-        ChunkRows chunks(separator);
+        // Each row knows the file by the name it was read under.
+        ChunkRows chunks(separator, std::make_shared<const UString>(fileName));
         if (CFI_read_line_chunks(file.Handle(), chunks) != 0) {
             SetMessage(message, kReadError);
             return false;
