@@ -75,9 +75,10 @@ std::string Drain(int master) {
 struct LiveCase {
     const char* name;
     std::vector<std::string> options;
-    bool terminal;       // the runner's standard error is a terminal
-    bool shown;          // the live line is expected
-    const char* report;  // on the standard output
+    bool terminal;                 // the runner's standard error is a terminal
+    bool shown;                    // the live line is expected
+    const char* report;            // on the standard output
+    unsigned short columns = 200;  // of the terminal
 };
 
 class LiveLineTest : public testing::TestWithParam<LiveCase> {};
@@ -94,11 +95,11 @@ TEST_P(LiveLineTest, ShowsTheRunningNodeOnlyOnATerminalForAPersonReadingTheRepor
     int master = -1;
     int slave = -1;
     if (c.terminal) {
-        // Raw, so that what the runner writes arrives as it wrote it; wide, so nothing is cut.
+        // Raw, so that what the runner writes arrives as it wrote it.
         termios raw{};
         cfmakeraw(&raw);
         winsize size{};
-        size.ws_col = 200;
+        size.ws_col = c.columns;
         size.ws_row = 24;
         ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, &size), 0);
         setup.stderr_fd = slave;
@@ -144,8 +145,13 @@ TEST_P(LiveLineTest, ShowsTheRunningNodeOnlyOnATerminalForAPersonReadingTheRepor
     const std::size_t end = err.find("\x1b[K", live);
     ASSERT_NE(end, std::string::npos) << err;
     const std::string line = err.substr(live + 1, end - live - 1);
-    EXPECT_NE(line.find(" rows read, "), std::string::npos) << line;
-    EXPECT_NE(line.find(" rows/s"), std::string::npos) << line;
+    if (line.size() + 1 < c.columns) {
+        EXPECT_NE(line.find(" rows read, "), std::string::npos) << line;
+        EXPECT_NE(line.find(" rows/s"), std::string::npos) << line;
+    } else {
+        // Cut to leave the last column free: a line that wrapped would stay behind.
+        EXPECT_EQ(line.size() + 1, c.columns) << line;
+    }
     EXPECT_NE(err.find(kLiveStart, end), std::string::npos) << "never rewritten: " << err;
     // Erased before the line that says how the node ended, which then stands alone.
     const std::string ended = "plovdex-run: [1/1] read (ReadTable) succeeded, ";
@@ -160,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LiveCase{"OnATerminal", {}, true, true, "-> Table: 300010 X 8\n"},
                     LiveCase{"NotOnATerminal", {}, false, false, "-> Table: 300010 X 8\n"},
                     LiveCase{"QuietOnATerminal", {"-q"}, true, false, ""},
-                    LiveCase{"JsonOnATerminal", {"--json"}, true, false, "\"rowCount\": 300010"}),
+                    LiveCase{"JsonOnATerminal", {"--json"}, true, false, "\"rowCount\": 300010"},
+                    LiveCase{"NarrowTerminal", {}, true, true, "-> Table: 300010 X 8\n", 60}),
     [](const testing::TestParamInfo<LiveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
