@@ -102,6 +102,7 @@ std::string LiveLine::Describe(Clock::duration ran, const Progress::Counts& coun
     const std::uint64_t read = counts[Progress::Measure::RowsRead];
     const std::uint64_t written = counts[Progress::Measure::RowsWritten];
     const std::uint64_t files = counts[Progress::Measure::FilesWritten];
+    const std::uint64_t compared = counts[Progress::Measure::RowsCompared];
     std::string separator = ": ";
     const auto add = [&](const std::string& part) {
         text += separator + part;
@@ -111,11 +112,15 @@ std::string LiveLine::Describe(Clock::duration ran, const Progress::Counts& coun
     if (written > 0) {
         add(Text("plovdex-run::LiveRowsWritten", "%1 rows written", {std::to_string(written)}));
     }
+    if (compared > 0) {
+        add(Text("plovdex-run::LiveRowsCompared", "%1 rows compared", {std::to_string(compared)}));
+    }
     if (files > 0) {
         add(Text("plovdex-run::LiveFilesWritten", "%1 files written", {std::to_string(files)}));
     }
-    if (read + written > 0 && seconds > 0) {
-        const auto rate = static_cast<std::uint64_t>(static_cast<double>(read + written) / seconds);
+    const std::uint64_t rows = read + written + compared;
+    if (rows > 0 && seconds > 0) {
+        const auto rate = static_cast<std::uint64_t>(static_cast<double>(rows) / seconds);
         add(Text("plovdex-run::LiveRowRate", "%1 rows/s", {std::to_string(rate)}));
     }
     return text;

@@ -13,9 +13,10 @@
 namespace Zavrel::Runner {
 
 /// Tells a person at a terminal how a node goes while it runs: once it has run for a second,
-/// one line on stderr that is rewritten in place a few times a second ("[2/4] write
-/// (WriteTable) running, 3.1 s: 5000000 rows written, 2 files written, 1612903 rows/s"), from
-/// the counts the host's progress service gathers, and erased when the node ends, so that
+/// one line on stderr, rewritten in place a few times a second, with the rows read, compared
+/// (by a filter or a grouping) and written, the files written and the rows per second ("[2/4]
+/// write (WriteTable) running, 3.1 s: 5000000 rows written, 2 files written, 1612903 rows/s"),
+/// from the counts the host's progress service gathers; erased when the node ends, so that
 /// what is said after it stands as it would without it. The line is rewritten by a timer on
 /// the host's background lane, so with one thread it never shows. Says nothing, and listens to
 /// nothing, when stderr is not a terminal.

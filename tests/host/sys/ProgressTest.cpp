@@ -54,7 +54,7 @@ TEST(ProgressTest, NothingIsCountedWhileNobodyListens) {
     ASSERT_FALSE(Progress::Listened());
     const Progress::Counts added = AddFromManyThreads();
     for (const auto what : {Progress::Measure::RowsRead, Progress::Measure::RowsWritten,
-                            Progress::Measure::FilesWritten}) {
+                            Progress::Measure::FilesWritten, Progress::Measure::RowsCompared}) {
         EXPECT_EQ(added[what], 0u);
     }
 }

@@ -1,6 +1,7 @@
-// What Read Table and Write Table tell the host's progress service as they go: the rows read
-// and written and the files written, in whatever chunks and batches they work, on however
-// many threads, and nothing at all while nobody listens.
+// What the table nodes tell the host's progress service as they go: the rows Read Table reads,
+// those Apply Filter and Group By compare, the rows and files Write Table writes, in whatever
+// chunks, parts and batches they work, on however many threads, and nothing at all while
+// nobody listens.
 
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 
 using RT = ReadTableNodeTemplate;
 using WT = WriteTableNodeTemplate;
+using AF = ApplyFilterNodeTemplate;
+using GB = GroupByNodeTemplate;
 using System::Progress;
 
 // What a node adds to the counts, listened to or not.
@@ -23,12 +26,13 @@ struct Counted {
     std::uint64_t rows_read = 0;
     std::uint64_t rows_written = 0;
     std::uint64_t files_written = 0;
+    std::uint64_t rows_compared = 0;
     bool operator==(const Counted&) const = default;
 };
 
 void PrintTo(const Counted& c, std::ostream* out) {
     *out << "{read " << c.rows_read << ", written " << c.rows_written << ", files "
-         << c.files_written << "}";
+         << c.files_written << ", compared " << c.rows_compared << "}";
 }
 
 struct CountCase {
@@ -62,7 +66,8 @@ protected:
         run();
         const Progress::Counts added = Progress::Now().Since(before);
         return Counted{added[Progress::Measure::RowsRead], added[Progress::Measure::RowsWritten],
-                       added[Progress::Measure::FilesWritten]};
+                       added[Progress::Measure::FilesWritten],
+                       added[Progress::Measure::RowsCompared]};
     }
 
 private:
@@ -71,7 +76,7 @@ private:
     std::size_t m_chunk = 0;
 };
 
-TEST_P(ProgressCountsTest, ReadAndWriteCountTheirRowsAndFilesOnlyWhileListenedTo) {
+TEST_P(ProgressCountsTest, TableNodesCountTheirRowsAndFilesOnlyWhileListenedTo) {
     const CountCase& c = GetParam();
     std::string bytes = "id,name\n";
     for (std::size_t r = 0; r < c.rows; ++r) bytes += std::to_string(r) + ",n\n";
@@ -90,6 +95,16 @@ TEST_P(ProgressCountsTest, ReadAndWriteCountTheirRowsAndFilesOnlyWhileListenedTo
                                       {WT::GetTableInputName(), table}});
         EXPECT_TRUE(outcome.output_added);
     });
+    // A filter and a grouping each look at every row once.
+    const Counted filtered = Count([&] {
+        Run(AF::GetIdentifier(),
+            {{AF::GetTableInputName(), table},
+             {AF::GetFilterInputName(), Filters({Filter("id", "GreaterThan", "-1")})}});
+    });
+    const Counted grouped = Count([&] {
+        Run(GB::GetIdentifier(),
+            {{GB::GetTableInputName(), table}, {GB::GetColumnInputName(), String("name")}});
+    });
     // A write that fails counts no file, and no rows: it writes none.
     const Counted refused = Count([&] {
         Run(WT::GetIdentifier(), {{WT::GetFileInputName(), String(PathOf("out.txt"))},
@@ -99,6 +114,8 @@ TEST_P(ProgressCountsTest, ReadAndWriteCountTheirRowsAndFilesOnlyWhileListenedTo
     const std::uint64_t n = c.listened ? c.rows : 0;
     EXPECT_EQ(read, (Counted{n, 0, 0}));
     EXPECT_EQ(written, (Counted{0, n, c.listened ? 1u : 0u}));
+    EXPECT_EQ(filtered, (Counted{0, 0, 0, n}));
+    EXPECT_EQ(grouped, (Counted{0, 0, 0, n}));
     EXPECT_EQ(refused, Counted{});
     EXPECT_TRUE(ReadFile("out.csv") == bytes);  // listened to or not, the same file
 }

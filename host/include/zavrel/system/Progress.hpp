@@ -8,18 +8,19 @@
 namespace Zavrel::System {
 
 /// How far the work under way has come, for whoever shows it. Long loops (reading a table
-/// file, writing one) add what they have done as they go, a chunk or a batch at a time, from
-/// whichever thread does it, without knowing who listens; a listener (an application's
-/// progress line) reads the counts meanwhile, from any thread.
+/// file, writing one, filtering or grouping its rows) add what they have done as they go, a chunk
+/// or a batch at a time, from whichever thread does it, without knowing who listens; a listener (an
+/// application's progress line) reads the counts meanwhile, from any thread.
 ///
 /// - Nobody listening, Add counts nothing, and costs one relaxed load.
 /// - Listened to, Add is one relaxed addition: callers add per chunk or batch, never per row.
 /// - The counts only grow; a listener keeps the counts it began with and takes differences.
 class ZAVREL_HOST_API Progress {
 public:
-    /// What is counted.
-    enum class Measure : std::size_t { RowsRead, RowsWritten, FilesWritten };
-    static constexpr std::size_t kMeasures = 3;
+    /// What is counted. Rows compared are those a filter or a grouping looked at, once for
+    /// each look.
+    enum class Measure : std::size_t { RowsRead, RowsWritten, FilesWritten, RowsCompared };
+    static constexpr std::size_t kMeasures = 4;
 
     /// The counts at one moment.
     class Counts {
