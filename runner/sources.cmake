@@ -48,6 +48,7 @@ target_sources(plovdexrunner PRIVATE
     src/page/RunPage.cpp
     src/report/GroupSummary.cpp
     src/report/JsonReport.cpp
+    src/report/LiveLine.cpp
     src/report/ObjectDescription.cpp
     src/report/OutputFile.cpp
     src/report/Presentation.cpp

@@ -69,7 +69,9 @@ pid_t StartRunner(const std::vector<std::string>& arguments, const fs::path& dir
         const int out = setup.stdout_fd >= 0
                             ? setup.stdout_fd
                             : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = setup.stderr_fd >= 0
+                            ? setup.stderr_fd
+                            : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(directory.c_str()) != 0) {
             _exit(127);

@@ -19,6 +19,7 @@ struct RunResult {
 /// How the runner's process is set up beyond its arguments.
 struct RunSetup {
     int stdout_fd = -1;  // its standard output, when not the file .runner-stdout
+    int stderr_fd = -1;  // its standard error, when not the file .runner-stderr
     std::vector<std::pair<int, unsigned long>> limits;             // setrlimit soft limits
     std::vector<std::pair<std::string, std::string>> environment;  // variables to set
 };

@@ -55,4 +55,9 @@ void Background::Hand(std::shared_ptr<Shared> work) {
     Pool::Instance().Hand(std::move(work));
 }
 
+void Background::HandAt(std::shared_ptr<Shared> work, std::chrono::steady_clock::time_point due) {
+    work->m_handed = true;
+    Pool::Instance().HandAt(std::move(work), due);
+}
+
 }  // namespace Zavrel::System

@@ -75,6 +75,7 @@ Pool::~Pool() {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        QueueDue();
     }
     m_wake.notify_all();
     std::vector<std::jthread> workers;
@@ -90,6 +91,7 @@ Pool::~Pool() {
         std::shared_ptr<Background::Shared> work;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            QueueDue();
             if (m_lane.empty()) break;
             work = std::move(m_lane.front());
             m_lane.pop_front();
@@ -154,13 +156,43 @@ void Pool::Hand(std::shared_ptr<Background::Shared> work) {
     if (Threads() > 1 && Start() > 0) m_wake.notify_all();
 }
 
+void Pool::HandAt(std::shared_ptr<Background::Shared> work,
+                  std::chrono::steady_clock::time_point due) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto later = std::upper_bound(
+            m_timed.begin(), m_timed.end(), due,
+            [](std::chrono::steady_clock::time_point at, const Timed& t) { return at < t.due; });
+        m_timed.insert(later, Timed{due, std::move(work)});
+    }
+    // Waiting threads look at the new deadline.
+    if (Threads() > 1 && Start() > 0) m_wake.notify_all();
+}
+
 void Pool::Forget(const Background::Shared& work) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = std::find_if(m_lane.begin(), m_lane.end(),
                                     [&work](const std::shared_ptr<Background::Shared>& queued) {
                                         return queued.get() == &work;
                                     });
-    if (found != m_lane.end()) m_lane.erase(found);
+    if (found != m_lane.end()) {
+        m_lane.erase(found);
+        return;
+    }
+    const auto timed = std::find_if(m_timed.begin(), m_timed.end(),
+                                    [&work](const Timed& t) { return t.work.get() == &work; });
+    if (timed != m_timed.end()) m_timed.erase(timed);
+}
+
+void Pool::QueueDue() {
+    if (m_timed.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    auto due = m_timed.begin();
+    while (due != m_timed.end() && (m_stopping || due->due <= now)) {
+        m_lane.push_back(std::move(due->work));
+        ++due;
+    }
+    m_timed.erase(m_timed.begin(), due);
 }
 
 bool Pool::Beside() {
@@ -237,11 +269,18 @@ void Pool::Serve(std::size_t number) {
     for (;;) {
         Loop* loop = nullptr;
         std::shared_ptr<Background::Shared> work;
-        m_wake.wait(lock, [&] {
+        for (;;) {
+            QueueDue();
             loop = LoopToHelp(number);
             if (loop == nullptr) work = WorkToRun(number);
-            return loop != nullptr || work != nullptr || m_stopping;
-        });
+            if (loop != nullptr || work != nullptr || m_stopping) break;
+            // Until the next timed work is due, unless something comes sooner.
+            if (m_timed.empty()) {
+                m_wake.wait(lock);
+            } else {
+                m_wake.wait_until(lock, m_timed.front().due);
+            }
+        }
         if (loop != nullptr) {
             ++loop->helpers;
             lock.unlock();

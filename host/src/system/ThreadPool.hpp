@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -67,6 +68,9 @@ public:
     void Run(Loop& loop);
     /// Queues the lane's work, for a thread of the pool or its first waiter.
     void Hand(std::shared_ptr<Background::Shared> work);
+    /// Queues the lane's work once `due` has come.
+    void HandAt(std::shared_ptr<Background::Shared> work,
+                std::chrono::steady_clock::time_point due);
     /// Lets go of queued work that its waiter has claimed.
     void Forget(const Background::Shared& work);
     bool Beside();
@@ -81,6 +85,9 @@ private:
     Loop* LoopToHelp(std::size_t number);
     std::shared_ptr<Background::Shared> WorkToRun(std::size_t number);
     std::size_t LaneThreads();
+    // Under m_mutex: moves the timed work that is due (all of it once the host ends) to the
+    // lane.
+    void QueueDue();
 
     std::atomic<std::size_t> m_threads{0};  // 0: not decided yet
 
@@ -92,6 +99,11 @@ private:
     std::condition_variable m_wake;
     Loop* m_loops = nullptr;  // the latest loop running; earlier ones follow
     std::deque<std::shared_ptr<Background::Shared>> m_lane;
+    struct Timed {
+        std::chrono::steady_clock::time_point due;
+        std::shared_ptr<Background::Shared> work;
+    };
+    std::vector<Timed> m_timed;      // work for the lane later, earliest first
     std::size_t m_lane_running = 0;  // lane work running on the pool's threads
     bool m_stopping = false;
 };

@@ -35,6 +35,7 @@
 #include "page/DrawnGraph.hpp"
 #include "page/RunPage.hpp"
 #include "report/JsonReport.hpp"
+#include "report/LiveLine.hpp"
 #include "report/OutputFile.hpp"
 #include "report/Presentation.hpp"
 #include "report/ProgressLine.hpp"
@@ -280,7 +281,7 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
 }
 
 // Those who watch the run, told of each node in this order: the notes, the values of --json
-// and the page when they are asked for, the progress line.
+// and the page when they are asked for, the live line and the progress line.
 class RunObservers {
 public:
     /// Made for a run of `executor`, and added to it.
@@ -302,7 +303,10 @@ public:
         executor.AddObserver(m_notes);
         if (m_values) executor.AddObserver(*m_values);
         if (m_page) executor.AddObserver(*m_page);
-        // Quiet, the run says nothing but its errors: no progress either.
+        // Quiet, the run says nothing but its errors: no progress either. The live line is
+        // for a person reading the text report, not for a script reading JSON; it is erased
+        // before the progress line says how the node ended.
+        if (!line.quiet && !line.json) executor.AddObserver(m_live.emplace());
         if (!line.quiet) executor.AddObserver(m_progress.emplace());
     }
     // The executor holds their addresses.
@@ -316,6 +320,7 @@ private:
     RunNotes m_notes;
     std::optional<ScriptValues> m_values;  // for --json
     std::optional<Page::RunPage> m_page;   // for --html
+    std::optional<LiveLine> m_live;
     std::optional<ProgressLine> m_progress;
 };
 

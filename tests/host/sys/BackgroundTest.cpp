@@ -1,6 +1,6 @@
 // The host's background lane: work beside the caller with its own loops, exceptions reaching
-// the waiter, work that waits for work, one thread running work at its wait, and the end of
-// the host finishing whatever was handed over.
+// the waiter, work that waits for work, one thread running work at its wait, timed work, and
+// the end of the host finishing whatever was handed over.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -164,6 +164,50 @@ TEST(BackgroundTest, WorkThatWaitsForWorkNotBegunRunsItOnItsOwnThread) {
     EXPECT_EQ(second_thread, first_thread);
 }
 
+// A timer holds no thread while it waits: with a single thread for the lane, work handed after
+// timed work runs before the timed work is due, and the timed work then runs by itself.
+TEST(BackgroundTest, TimedWorkRunsOnceDueOnAHostThreadAndHoldsNoThreadBefore) {
+    const ScopedThreads threads(2);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point handed = Clock::now();
+    std::atomic<bool> timed_ran{false};
+    const Task<std::pair<Clock::time_point, std::thread::id>> timed =
+        Background::After(std::chrono::milliseconds(50), [&timed_ran] {
+            timed_ran = true;
+            return std::make_pair(Clock::now(), std::this_thread::get_id());
+        });
+    std::atomic<bool> later_ran{false};
+    const Task<void> later = Background::Start([&later_ran] { later_ran = true; });
+    EXPECT_TRUE(Within([&] { return later_ran.load(); })) << "the timer held the lane's thread";
+    EXPECT_TRUE(Within([&] { return timed_ran.load(); })) << "the timed work never ran";
+    later.wait();
+    const auto [ran_at, thread] = timed.get();
+    EXPECT_GE(ran_at - handed, std::chrono::milliseconds(50)) << "it ran before it was due";
+    EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+class BackgroundTimedWaitTest : public testing::TestWithParam<ThreadsCase> {};
+
+// Waited for before it is due, timed work runs at the wait, on the waiting thread, and the
+// timer lets go of it.
+TEST_P(BackgroundTimedWaitTest, TimedWorkWaitedForBeforeItIsDueRunsAtTheWait) {
+    const ScopedThreads threads(GetParam().threads);
+    std::atomic<int> runs{0};
+    const Task<std::thread::id> task = Background::After(std::chrono::hours(1), [&runs] {
+        ++runs;
+        return std::this_thread::get_id();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(runs, 0) << "the work ran before it was due or waited for";
+    EXPECT_EQ(task.get(), std::this_thread::get_id());
+    EXPECT_EQ(runs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, BackgroundTimedWaitTest,
+                         testing::Values(ThreadsCase{"one thread", 1},
+                                         ThreadsCase{"four threads", 4}),
+                         Zavrel::SysTest::NameByWhat());
+
 TEST(BackgroundTest, ATaskMadeDoneGivesItsResultAndAnEmptyOneIsNotValid) {
     const Task<std::string> done(std::string("made"));
     EXPECT_TRUE(done.valid());
@@ -174,7 +218,7 @@ TEST(BackgroundTest, ATaskMadeDoneGivesItsResultAndAnEmptyOneIsNotValid) {
 // What is checked as the process ends, after the host's statics (made after the check was
 // registered) have gone: in a process of its own, which the host's end is part of.
 std::atomic<int> g_done{0};
-constexpr int kHanded = 8;
+constexpr int kHanded = 8;  // one of them on a timer not due before the host ends
 
 void CheckEveryWorkDone() {
     if (g_done != kHanded) {
@@ -191,7 +235,8 @@ TEST_P(BackgroundEndTest, WorkNeverWaitedForIsDoneBeforeTheHostEnds) {
         {
             std::atexit(CheckEveryWorkDone);
             Parallel::SetThreads(GetParam().threads);
-            for (int k = 0; k < kHanded; ++k) {
+            Background::After(std::chrono::hours(1), [] { ++g_done; });
+            for (int k = 1; k < kHanded; ++k) {
                 Background::Start([] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     ++g_done;

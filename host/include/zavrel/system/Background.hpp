@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -42,6 +43,14 @@ public:
     /// never on the host's threads, and not at all when nobody waits for it.
     template <class Work>
     static Task<std::invoke_result_t<Work&>> Defer(Work work);
+
+    /// Work handed to the lane once `delay` has passed, as Start hands it then: a timer on the
+    /// lane, for which no thread waits meanwhile. A free thread takes it when it is due; one
+    /// busy with loops, once they are done. Waited for sooner, it runs then, on the waiter's
+    /// thread; with one thread, only then.
+    template <class Work>
+    static Task<std::invoke_result_t<Work&>> After(std::chrono::steady_clock::duration delay,
+                                                   Work work);
 
     /// Whether work that Start hands over now goes on beside its caller: not with one thread,
     /// nor where the system gives the host no thread beside the caller's, nor once the host is
@@ -87,6 +96,7 @@ public:
 
 private:
     static void Hand(std::shared_ptr<Shared> work);
+    static void HandAt(std::shared_ptr<Shared> work, std::chrono::steady_clock::time_point due);
 };
 
 namespace BackgroundDetail {
@@ -191,6 +201,15 @@ template <class Work>
 Task<std::invoke_result_t<Work&>> Background::Defer(Work work) {
     using T = std::invoke_result_t<Work&>;
     return Task<T>(std::make_shared<BackgroundDetail::Working<T, Work>>(std::move(work)));
+}
+
+template <class Work>
+Task<std::invoke_result_t<Work&>> Background::After(std::chrono::steady_clock::duration delay,
+                                                    Work work) {
+    using T = std::invoke_result_t<Work&>;
+    auto shared = std::make_shared<BackgroundDetail::Working<T, Work>>(std::move(work));
+    HandAt(shared, std::chrono::steady_clock::now() + delay);
+    return Task<T>(std::move(shared));
 }
 
 }  // namespace Zavrel::System

@@ -3,6 +3,7 @@
 #include <vector>
 #include <zavrel/system/Background.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/system/Progress.hpp>
 
 namespace Zavrel::Table {
 namespace {
@@ -86,6 +87,9 @@ int FormatLines(const RowStore& rows, char separator,
         for (std::size_t k = 0; k < count; ++k) {
             if (const int error = write(sides[side][k]); error != 0) return error;
         }
+        const std::size_t written = std::min(rows.size(), (first + count) * rowsPerPiece);
+        System::Progress::Add(System::Progress::Measure::RowsWritten,
+                              written - first * rowsPerPiece);
         if (making.valid()) making.get();
     }
     return 0;

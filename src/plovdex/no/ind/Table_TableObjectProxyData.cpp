@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/system/Progress.hpp>
 
 namespace Zavrel::Table {
 
@@ -189,6 +190,7 @@ void TableObjectProxyData::ForEachColumnEntryInParts(const UString& name, Visit 
         found->second.for_each_unordered([&visit](const auto& entry) {
             visit(std::size_t{0}, entry.first.view(), entry.second);
         });
+        System::Progress::Add(System::Progress::Measure::RowsCompared, found->second.size());
         return;
     }
     const std::size_t c = *pending;
@@ -196,14 +198,14 @@ void TableObjectProxyData::ForEachColumnEntryInParts(const UString& name, Visit 
     System::Parallel::For(ColumnParts(name), 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t part = begin; part < end; ++part) {
             const std::size_t first = part * size;
-            m_rows.ForEachCells(first, std::min(m_rows.size(), first + size),
-                                [&](std::size_t row, const CellsView& cells) {
-                                    std::string_view cell;
-                                    if (cells.Find(c, cell)) {
-                                        visit(part, UString::TrimmedView(cell),
-                                              static_cast<int>(row));
-                                    }
-                                });
+            const std::size_t last = std::min(m_rows.size(), first + size);
+            m_rows.ForEachCells(first, last, [&](std::size_t row, const CellsView& cells) {
+                std::string_view cell;
+                if (cells.Find(c, cell)) {
+                    visit(part, UString::TrimmedView(cell), static_cast<int>(row));
+                }
+            });
+            System::Progress::Add(System::Progress::Measure::RowsCompared, last - first);
         }
     });
 }

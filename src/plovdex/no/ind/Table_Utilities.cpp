@@ -11,6 +11,7 @@
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/system/L10N.hpp>
+#include <zavrel/system/Progress.hpp>
 
 namespace Zavrel::Table {
 namespace {
@@ -83,6 +84,7 @@ public:
     void Take(std::size_t /*index*/, Files::LineChunk& chunk) override {
         const CellBlock::Ref block = CellBlock::OfLines(chunk, m_separator, m_file);
         m_rows.AppendBlock(block.Get());
+        System::Progress::Add(System::Progress::Measure::RowsRead, block->Rows());
     }
 
     RowStore TakeRows() noexcept { return std::move(m_rows); }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/rule/Templates.hpp>
+#include <zavrel/system/Progress.hpp>
 
 namespace Zavrel::Table {
 
@@ -66,6 +67,7 @@ bool WriteTableFile(const Rule::NodeSingularExecutionData& data, const UString& 
                          "Table -> WriteTableNodeLogic -> CalculateNodeOutputsCloseError");
         return false;
     }
+    System::Progress::Add(System::Progress::Measure::FilesWritten, 1);
     return true;
 }
 
