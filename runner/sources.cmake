@@ -21,7 +21,6 @@ target_sources(plovdexrunner PRIVATE
     src/json/JsonTextWriter.cpp
     src/notes/ComparisonNotes.cpp
     src/notes/FileNameNotes.cpp
-    src/notes/FilteredColumns.cpp
     src/notes/FollowOrigins.cpp
     src/notes/MissNotes.cpp
     src/notes/NodeNotes.cpp
@@ -30,7 +29,6 @@ target_sources(plovdexrunner PRIVATE
     src/notes/RunNotes.cpp
     src/notes/ShadowedColumnNotes.cpp
     src/notes/TableFacts.cpp
-    src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp
     src/notes/TableReadNotes.cpp
     src/notes/TableReadWatch.cpp

@@ -285,12 +285,7 @@ class RunObservers {
 public:
     /// Made for a run of `executor`, and added to it.
     RunObservers(const CommandLine& line, const Graph& graph, GraphExecutor& executor,
-                 const std::set<std::string>& loaded_ids)
-        // Notes read large files beside the run, on the host's background lane (with one
-        // thread, they read when a note asks), in at most two parts at once: two keep up with
-        // the nodes that run meanwhile; more only take processors from them.
-        : m_notes(graph,
-                  static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2))) {
+                 const std::set<std::string>& loaded_ids) {
         if (line.json) m_values.emplace(line.json_rows);
         if (!line.html.empty()) {
             Page::PageOptions options;

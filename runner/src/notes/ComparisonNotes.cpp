@@ -8,7 +8,6 @@
 #include "notes/NoteFamilies.hpp"
 #include "notes/NumberText.hpp"
 #include "notes/TableFacts.hpp"
-#include "notes/TableOrigins.hpp"
 #include "report/ObjectDescription.hpp"
 #include "text/RunnerText.hpp"
 
@@ -63,28 +62,10 @@ void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, s
     }
 }
 
-// What a filter compared, read from the table file when one holds the table's rows.
-ComparedCells CellsOfFilter(const NodeRun& run, ObjectProxy* table,
-                            const std::vector<std::string>& header,
-                            const std::vector<ObjectProxy*>& filters, std::size_t index,
-                            std::size_t column) {
+// What a filter compared: its column in the rows the filters before it left.
+ComparedCells CellsOfFilter(ObjectProxy* table, const std::vector<ObjectProxy*>& filters,
+                            std::size_t index, std::size_t column) {
     ComparedCells cells;
-    if (const TableOrigin* origin = run.Origins().Find(table)) {
-        const ColumnNumbers& numbers = run.Origins().Numbers(*origin->file, column, header);
-        const bool read = numbers.read && numbers.rows == origin->file->rows;
-        if (read && !numbers.text_row) {
-            // Every cell of the file is a number, so is every cell of any rows of it.
-            cells.any = numbers.cells > 0;
-            return cells;
-        }
-        if (read && origin->whole && index == 0) {
-            cells.any = true;
-            cells.all_numbers = false;
-            cells.text_row = *numbers.text_row;
-            cells.text = numbers.text;
-            return cells;
-        }
-    }
     CompareAfter(table, std::vector<ObjectProxy*>(filters.begin(), filters.begin() + index), column,
                  cells);
     return cells;
@@ -114,7 +95,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
         const std::string value =
             FilterText(filters[i], TableFilterObjectProxyTemplate::GetValuePropertyAttributeName());
         const bool value_is_number = ValueReadsAsNumber(value);
-        const ComparedCells cells = CellsOfFilter(run, table, facts->header, filters, i, *column);
+        const ComparedCells cells = CellsOfFilter(table, filters, i, *column);
         if (!cells.any) continue;
         const std::string which = std::to_string(i + 1);
         const std::string filter = DescribeObject(filters[i]);
@@ -151,28 +132,6 @@ void ConstructFilterNotes(const NodeRun& run, NoteList& notes) {
 }
 
 }  // namespace
-
-void PrepareComparisonNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
-    if (!(execution.GetTemplate().identifier == ApplyFilterNodeTemplate::GetIdentifier())) return;
-    const auto table = execution.GetInputs().find(ApplyFilterNodeTemplate::GetTableInputName());
-    const auto filters = execution.GetInputs().find(ApplyFilterNodeTemplate::GetFilterInputName());
-    if (table == execution.GetInputs().end() || filters == execution.GetInputs().end()) return;
-    const TableOrigin* origin = origins.Find(table->second);
-    const std::optional<TableFacts> facts = TableFacts::Of(table->second);
-    if (origin == nullptr || !facts) return;
-    std::vector<ObjectProxy*> list;
-    if (const Rule::CompositeObjectProxy* elements = AsList(filters->second)) {
-        list = elements->Elements();
-    } else {
-        list.push_back(filters->second);
-    }
-    for (const ObjectProxy* filter : list) {
-        if (filter == nullptr || filter->IsNull()) continue;
-        if (const std::optional<std::size_t> column = OrderedColumn(*facts, filter)) {
-            origins.StartColumn(*origin->file, *column, facts->header);
-        }
-    }
-}
 
 void ComparisonNotes(const NodeRun& run, NoteList& notes) {
     if (run.IsKind(ApplyFilterNodeTemplate::GetIdentifier())) {

@@ -1,14 +1,8 @@
 #include "notes/RunNotes.hpp"
 
-#include "notes/FilteredColumns.hpp"
 #include "notes/NodeNotes.hpp"
 
 namespace Zavrel::Runner {
-
-RunNotes::RunNotes(const Graph& graph, unsigned threads) {
-    m_origins.SetThreads(threads);
-    m_origins.SetFilteredColumns(FilteredColumns(graph));
-}
 
 void RunNotes::RunStarting(std::size_t count) { m_notes.assign(count, NoteList()); }
 
