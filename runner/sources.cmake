@@ -28,6 +28,7 @@ target_sources(plovdexrunner PRIVATE
     src/notes/NumberText.cpp
     src/notes/RunNotes.cpp
     src/notes/ShadowedColumnNotes.cpp
+    src/notes/SuspectRows.cpp
     src/notes/TableFacts.cpp
     src/notes/TableOrigins.cpp
     src/notes/TableReadNotes.cpp
@@ -48,6 +49,8 @@ target_sources(plovdexrunner PRIVATE
     src/report/JsonReport.cpp
     src/report/ObjectDescription.cpp
     src/report/OutputFile.cpp
+    src/report/RejectsFile.cpp
+    src/report/RowPositions.cpp
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp

@@ -4,6 +4,14 @@
 
 namespace Zavrel::Runner {
 
+RunNotes::RunNotes(bool keep_rejects) {
+    if (keep_rejects) m_origins.KeepRejects();
+}
+
+std::vector<RejectedRow> RunNotes::Rejects() const {
+    return m_origins.Rejects() ? *m_origins.Rejects() : std::vector<RejectedRow>();
+}
+
 void RunNotes::RunStarting(std::size_t count) { m_notes.assign(count, NoteList()); }
 
 void RunNotes::NodeStarting(const NodeStep& step) {

@@ -14,6 +14,12 @@ namespace Zavrel::Runner {
 /// end puts each node's notes into its report after those the executor gave.
 class RunNotes final : public RunObserver {
 public:
+    /// `keep_rejects`: keep every suspect row of the table files read (--rejects).
+    explicit RunNotes(bool keep_rejects);
+
+    /// The suspect rows kept, in the order of the run.
+    std::vector<RejectedRow> Rejects() const;
+
     void RunStarting(std::size_t count) override;
     void NodeStarting(const NodeStep& step) override;
     void NodeRan(const NodeStep& step, NodeReport& report) override;

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
 
 #include "notes/TableReadWatch.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner {
 
@@ -19,8 +21,9 @@ namespace Zavrel::Runner {
 struct TableFile {
     std::string path;  // as the runner opens it
     char separator = ',';
-    std::uint64_t rows = 0;   // of the table Read Table made of it
-    struct stat identity {};  // to tell that the file is still the one that was read
+    std::uint64_t rows = 0;           // of the table Read Table made of it
+    std::vector<std::string> header;  // of that table
+    struct stat identity {};          // to tell that the file is still the one that was read
     /// Asks for the facts of the node's own reading, until the node has run; then null.
     std::unique_ptr<TableReadWatch> watch;
     /// The facts of the node's reading, once it reached the end of the file.
@@ -41,6 +44,11 @@ public:
     TableOrigins(const TableOrigins&) = delete;
     TableOrigins& operator=(const TableOrigins&) = delete;
     ~TableOrigins() { StopWatching(); }
+
+    /// Keeps every suspect row of every table file read, for --rejects.
+    void KeepRejects() { m_rejects = std::make_shared<std::vector<RejectedRow>>(); }
+    /// Where the suspect rows go, or null when they are not kept.
+    const std::shared_ptr<std::vector<RejectedRow>>& Rejects() const noexcept { return m_rejects; }
 
     /// The node whose outputs are remembered from now on.
     void BeginNode(std::size_t node) noexcept { m_node = node; }
@@ -74,6 +82,7 @@ private:
     std::unordered_map<const Rule::ObjectProxy*, Entry> m_tables;
     std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
     bool m_watching = false;
+    std::shared_ptr<std::vector<RejectedRow>> m_rejects;
     std::size_t m_node = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "notes/NodeRun.hpp"
 #include "notes/NoteFamilies.hpp"
+#include "notes/SuspectRows.hpp"
 #include "notes/TableFacts.hpp"
 #include "notes/TableOrigins.hpp"
 #include "text/RunnerText.hpp"
@@ -75,7 +76,30 @@ std::vector<const Files::SuspectLine*> FirstOf(const Files::ReadFacts& facts, un
 // Rows are counted after the header, as the nodes count them; lines as the file counts them.
 std::string Row(const Files::SuspectLine* line) { return Count(line->line - 1); }
 
-void FactsNotes(const TableFile& file, NoteList& notes) {
+// The most rows a note lists with their places in --json.
+constexpr std::size_t kPlacesListed = 20;
+
+// Every suspect line of a kind goes to the rejects, when they are kept, with the note's text.
+void Reject(const TableFile& file, unsigned kind, const std::string& note,
+            std::vector<RejectedRow>* rejects) {
+    if (rejects == nullptr) return;
+    for (const Files::SuspectLine& line : file.facts->suspects) {
+        if ((line.kinds & kind) == 0) continue;
+        rejects->push_back(
+            RejectedRow{SuspectWord(kind), PositionOf(line, kind, file.path, file.header), note});
+    }
+}
+
+// The note just said is about the suspect lines of a kind: their places go with it, and every
+// one of them to the rejects when they are kept.
+void PlaceSuspects(const TableFile& file, unsigned kind, std::uint64_t count, NoteList& notes,
+                   std::vector<RejectedRow>* rejects) {
+    const Files::ReadFacts& facts = *file.facts;
+    notes.Place(PositionsOf(facts, kind, file.path, file.header, kPlacesListed), count);
+    Reject(file, kind, notes.LastText(), rejects);
+}
+
+void FactsNotes(const TableFile& file, NoteList& notes, std::vector<RejectedRow>* rejects) {
     // A reading that did not reach the end of the file tells nothing about the table.
     if (!file.facts || file.facts->lines == 0) return;
     const Files::ReadFacts& facts = *file.facts;
@@ -91,6 +115,7 @@ void FactsNotes(const TableFile& file, NoteList& notes) {
                               return Text("plovdex-run::RowCells", "row %1 (%2 cells)",
                                           {Row(line), Count(line->cells)});
                           })});
+        PlaceSuspects(file, Files::kRaggedLine, facts.ragged_lines, notes, rejects);
     }
     if (facts.split_quote_lines > 0) {
         notes.Say("plovdex-run::NoteSplitQuotes",
@@ -104,6 +129,7 @@ void FactsNotes(const TableFile& file, NoteList& notes) {
                                           {Row(line), Shown(Shortened(line->quoted)),
                                            Count(line->quoted_cells)});
                           })});
+        PlaceSuspects(file, Files::kSplitQuote, facts.split_quote_lines, notes, rejects);
     }
     if (facts.latin1_lines > 0) {
         notes.Say("plovdex-run::NoteLatin1Lines",
@@ -115,7 +141,10 @@ void FactsNotes(const TableFile& file, NoteList& notes) {
                               return Text("plovdex-run::LineNumber", "line %1",
                                           {Count(line->line)});
                           })});
+        PlaceSuspects(file, Files::kLatin1Line, facts.latin1_lines, notes, rejects);
     }
+    // The host's log said the first line with a replaced UTF-16 unit; the rejects name them all.
+    Reject(file, Files::kReplacedUtf16, "", rejects);
 }
 
 }  // namespace
@@ -124,7 +153,7 @@ namespace {
 
 // The file a Read Table reads, with a watch ready to take the facts of the node's reading;
 // null for a name that is no table file's, or no regular file.
-std::shared_ptr<TableFile> StartReading(const std::string& name) {
+std::shared_ptr<TableFile> StartReading(const std::string& name, bool all_suspects) {
     // Called while the Read Table's node is the one looked at.
     const std::optional<char> separator = SeparatorOf(name);
     if (!separator) return nullptr;
@@ -134,8 +163,7 @@ std::shared_ptr<TableFile> StartReading(const std::string& name) {
     const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
     if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
     file->identity = *identity;
-    file->watch =
-        std::make_unique<TableReadWatch>(file->identity, file->separator, /*all_suspects=*/false);
+    file->watch = std::make_unique<TableReadWatch>(file->identity, file->separator, all_suspects);
     return file;
 }
 
@@ -152,7 +180,8 @@ void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& o
         input->second->GetValueKind() != Rule::ObjectProxy::ValueKind::String) {
         return;
     }
-    if (auto file = StartReading(input->second->GetHostString().str())) {
+    if (auto file =
+            StartReading(input->second->GetHostString().str(), origins.Rejects() != nullptr)) {
         origins.Watch(*file);
         origins.Prepare(&execution, std::move(file));
     }
@@ -176,8 +205,11 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
     if (!now || !TableOrigins::SameFile(*now, file->identity)) return;
     TableOrigins::SettleFacts(*file);
     file->rows = facts->rows;
+    file->header = facts->header;
     run.Origins().Remember(table, TableOrigin{file, true});
-    notes.Later([file](NoteList& later) { FactsNotes(*file, later); });
+    notes.Later([file, rejects = run.Origins().Rejects()](NoteList& later) {
+        FactsNotes(*file, later, rejects.get());
+    });
 }
 
 }  // namespace Zavrel::Runner
