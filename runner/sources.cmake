@@ -21,6 +21,7 @@ target_sources(plovdexrunner PRIVATE
     src/json/JsonTextWriter.cpp
     src/notes/ComparisonNotes.cpp
     src/notes/FileNameNotes.cpp
+    src/notes/FilteredColumns.cpp
     src/notes/FollowOrigins.cpp
     src/notes/MissNotes.cpp
     src/notes/NodeNotes.cpp

@@ -212,14 +212,18 @@ bool KeepSuspect(unsigned kinds, bool all, std::size_t (&kept)[4]) {
 class Looks {
 public:
     Looks(std::string_view text, const FactsWalking& walking, const std::uint64_t* replaced,
-          std::size_t replaced_count)
+          std::size_t replaced_count, std::string* header)
         : m_text(text),
+          m_header(header),
           m_walking(walking),
           m_other(walking.separator == ',' ? '\t' : ','),
           m_replaced(replaced),
           m_replaced_end(replaced + replaced_count) {
         m_facts.separator = walking.separator;
         m_facts.header_cells = walking.header_cells;
+        for (const std::size_t column : walking.glance_columns) {
+            m_facts.glances.emplace_back().column = column;
+        }
     }
 
     [[gnu::always_inline]] inline void operator()(const Line& line) {
@@ -236,6 +240,7 @@ public:
             line.separators + 1 == m_facts.header_cells &&
             !Text::LastFieldIsNoCell(text, m_walking.separator)) {
             ++m_common;
+            if (!m_facts.glances.empty()) Glance(text, m_facts.header_cells, false);
             return;
         }
         Look(line, text);
@@ -277,13 +282,16 @@ private:
             ++m_facts.replaced_lines;
             m_facts.replaced_units += units;
         }
-        if (!m_walking.after_header) {
+        const bool header = !m_walking.after_header;
+        if (header) {
             m_walking.after_header = true;
             m_facts.header_cells = cells;
+            if (m_header != nullptr) m_header->assign(text);
         } else if (cells != m_facts.header_cells) {
             kinds |= kRaggedLine;
             ++m_facts.ragged_lines;
         }
+        if (!header && !m_facts.glances.empty()) Glance(text, cells, (kinds & kLatin1Line) != 0);
         if (kinds == 0 || !KeepSuspect(kinds, m_walking.all_suspects, m_kept)) return;
         suspect.kinds = kinds;
         suspect.line = index;
@@ -293,7 +301,26 @@ private:
         m_facts.suspects.push_back(std::move(suspect));
     }
 
+    // The cells of the columns glanced at: those that do not start with a digit are kept.
+    void Glance(std::string_view text, std::size_t cells, bool latin1) {
+        const char separator = m_walking.separator;
+        for (ColumnGlance& glance : m_facts.glances) {
+            if (glance.column >= cells) continue;
+            ++glance.cells;
+            std::size_t begin = 0;
+            for (std::size_t k = 0; k < glance.column; ++k) begin = text.find(separator, begin) + 1;
+            const std::size_t end = std::min(text.find(separator, begin), text.size());
+            const std::string_view cell = text.substr(begin, end - begin);
+            if (!cell.empty() && cell.front() >= '0' && cell.front() <= '9') continue;
+            ++glance.non_digits;
+            if (glance.first.size() < ColumnGlance::kFirstCells) {
+                glance.first.push_back({m_facts.lines - 1, AsRead(cell, latin1)});
+            }
+        }
+    }
+
     std::string_view m_text;
+    std::string* m_header;
     FactsWalking m_walking;
     char m_other;
     const std::uint64_t* m_replaced;
@@ -306,8 +333,9 @@ private:
 }  // namespace
 
 ReadFacts WalkLineFacts(std::string_view text, const FactsWalking& walking,
-                        const std::uint64_t* replaced, std::size_t replaced_count) {
-    Looks looks(text, walking, replaced, replaced_count);
+                        const std::uint64_t* replaced, std::size_t replaced_count,
+                        std::string* header) {
+    Looks looks(text, walking, replaced, replaced_count, header);
     WalkLines(text, walking.separator, looks);
     return looks.Take();
 }
@@ -318,12 +346,48 @@ FactsWalking FactsGathering::Walking() const noexcept {
     walking.all_suspects = m_wish.all_suspects;
     walking.after_header = m_facts.lines != 0;
     walking.header_cells = m_facts.header_cells;
+    walking.glance_columns = m_glance_columns;
     return walking;
 }
 
-void FactsGathering::Add(ReadFacts run, std::uint64_t byte) {
+namespace {
+
+// The header's names, as the reader splits them.
+std::vector<std::string> HeaderNames(std::string_view line, char separator) {
+    std::vector<std::string> names;
+    const Text::KeptCells kept = Text::KeptCellsOf(line, separator);
+    if (kept.none) return names;
+    const std::string_view cells = line.substr(0, kept.size);
+    for (std::size_t from = 0;;) {
+        const std::size_t at = cells.find(separator, from);
+        names.emplace_back(
+            cells.substr(from, at == std::string_view::npos ? cells.npos : at - from));
+        if (at == std::string_view::npos) return names;
+        from = at + 1;
+    }
+}
+
+}  // namespace
+
+void FactsGathering::Add(ReadFacts run, std::uint64_t byte, const std::string* header) {
     const std::uint64_t before = m_facts.lines;
     if (before == 0) m_facts.header_cells = run.header_cells;
+    if (before == 0 && run.lines != 0 && header != nullptr && m_wish.glance) {
+        m_glance_columns = m_wish.glance(HeaderNames(*header, m_wish.separator));
+        for (const std::size_t column : m_glance_columns) {
+            m_facts.glances.emplace_back().column = column;
+        }
+    }
+    for (std::size_t g = 0; g < run.glances.size() && g < m_facts.glances.size(); ++g) {
+        ColumnGlance& glance = m_facts.glances[g];
+        glance.cells += run.glances[g].cells;
+        glance.non_digits += run.glances[g].non_digits;
+        for (ColumnGlance::Cell& cell : run.glances[g].first) {
+            if (glance.first.size() == ColumnGlance::kFirstCells) break;
+            cell.line += before + 1;
+            glance.first.push_back(std::move(cell));
+        }
+    }
     m_facts.lines += run.lines;
     for (const auto& [cells, lines] : run.cells_per_line) m_facts.cells_per_line[cells] += lines;
     m_facts.quote_lines += run.quote_lines;

@@ -95,8 +95,21 @@ LineReader::~LineReader() {
 void LineReader::Gather(std::uint64_t offset, std::string_view text) noexcept {
     if (!m_gathering || m_facts_lost) return;
     try {
+        // The header alone first: what it names may choose the columns the rest is glanced at.
+        const FactsWalking walking = m_gathering->Walking();
+        if (!walking.after_header) {
+            const std::size_t lf = text.find('\n');
+            if (lf != std::string_view::npos && lf + 1 < text.size()) {
+                Gather(offset, text.substr(0, lf + 1));
+                Gather(offset + lf + 1, text.substr(lf + 1));
+                return;
+            }
+        }
+        std::string header;
+        std::string* const header_text = walking.after_header ? nullptr : &header;
         if (m_encoding != Encoding::Utf16) {
-            m_gathering->Add(WalkLineFacts(text, m_gathering->Walking()), offset);
+            ReadFacts run = WalkLineFacts(text, walking, nullptr, 0, header_text);
+            m_gathering->Add(std::move(run), offset, header_text);
             return;
         }
         // The decoder's replacements in these lines, from the lines' start.
@@ -105,8 +118,7 @@ void LineReader::Gather(std::uint64_t offset, std::string_view text) noexcept {
         std::vector<std::uint64_t> replaced(m_replaced.begin(), past);
         m_replaced.erase(m_replaced.begin(), past);
         for (std::uint64_t& at : replaced) at -= offset;
-        ReadFacts run =
-            WalkLineFacts(text, m_gathering->Walking(), replaced.data(), replaced.size());
+        ReadFacts run = WalkLineFacts(text, walking, replaced.data(), replaced.size(), header_text);
         // A line's place in the file: the bytes of the code units before it.
         std::size_t counted = 0;
         for (SuspectLine& suspect : run.suspects) {
@@ -116,7 +128,7 @@ void LineReader::Gather(std::uint64_t offset, std::string_view text) noexcept {
             suspect.byte = m_utf16_gathered;
         }
         m_utf16_gathered += Utf16Bytes(text.substr(counted));
-        m_gathering->Add(std::move(run), 0);
+        m_gathering->Add(std::move(run), 0, header_text);
     } catch (...) {
         m_facts_lost = true;
     }

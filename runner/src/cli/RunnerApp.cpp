@@ -303,7 +303,7 @@ public:
     /// Made for a run of `executor`, and added to it.
     RunObservers(const CommandLine& line, const Graph& graph, GraphExecutor& executor,
                  const std::set<std::string>& loaded_ids)
-        : m_notes(!line.rejects.empty()) {
+        : m_notes(graph, !line.rejects.empty()) {
         if (line.json) m_values.emplace(line.json_rows);
         if (!line.html.empty()) {
             Page::PageOptions options;

@@ -8,6 +8,7 @@
 #include "notes/NoteFamilies.hpp"
 #include "notes/NumberText.hpp"
 #include "notes/TableFacts.hpp"
+#include "notes/TableOrigins.hpp"
 #include "report/ObjectDescription.hpp"
 #include "text/RunnerText.hpp"
 
@@ -62,10 +63,46 @@ void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, s
     }
 }
 
-// What a filter compared: its column in the rows the filters before it left.
-ComparedCells CellsOfFilter(ObjectProxy* table, const std::vector<ObjectProxy*>& filters,
-                            std::size_t index, std::size_t column) {
+// The reading's glance at a column of the file that holds the table, when it took one.
+const Files::ColumnGlance* GlanceOf(const TableOrigin* origin, std::size_t column) {
+    if (origin == nullptr || !origin->file->facts) return nullptr;
+    const Files::ReadFacts& facts = *origin->file->facts;
+    if (facts.lines != origin->file->rows + 1) return nullptr;
+    for (const Files::ColumnGlance& glance : facts.glances) {
+        if (glance.column == column) return &glance;
+    }
+    return nullptr;
+}
+
+// What a filter compared: its column in the rows the filters before it left. The reading of a
+// file that holds the table's rows glanced at the cells that do not start with a digit; only
+// when those say nothing for sure are the table's rows read.
+ComparedCells CellsOfFilter(const NodeRun& run, ObjectProxy* table,
+                            const std::vector<ObjectProxy*>& filters, std::size_t index,
+                            std::size_t column) {
     ComparedCells cells;
+    const TableOrigin* origin = run.Origins().Find(table);
+    if (const Files::ColumnGlance* glance = GlanceOf(origin, column)) {
+        const Files::ColumnGlance::Cell* text = nullptr;
+        for (const Files::ColumnGlance::Cell& cell : glance->first) {
+            if (!CellReadsAsNumber(cell.text)) {
+                text = &cell;
+                break;
+            }
+        }
+        if (text == nullptr && glance->non_digits == glance->first.size()) {
+            // Every cell of the file is a number, so is every cell of any rows of it.
+            cells.any = glance->cells > 0;
+            return cells;
+        }
+        if (text != nullptr && origin->whole && index == 0) {
+            cells.any = true;
+            cells.all_numbers = false;
+            cells.text_row = static_cast<std::size_t>(text->line - 1);
+            cells.text = Shortened(text->text);
+            return cells;
+        }
+    }
     CompareAfter(table, std::vector<ObjectProxy*>(filters.begin(), filters.begin() + index), column,
                  cells);
     return cells;
@@ -95,7 +132,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
         const std::string value =
             FilterText(filters[i], TableFilterObjectProxyTemplate::GetValuePropertyAttributeName());
         const bool value_is_number = ValueReadsAsNumber(value);
-        const ComparedCells cells = CellsOfFilter(table, filters, i, *column);
+        const ComparedCells cells = CellsOfFilter(run, table, filters, i, *column);
         if (!cells.any) continue;
         const std::string which = std::to_string(i + 1);
         const std::string filter = DescribeObject(filters[i]);

@@ -1,10 +1,12 @@
 #include "notes/RunNotes.hpp"
 
+#include "notes/FilteredColumns.hpp"
 #include "notes/NodeNotes.hpp"
 
 namespace Zavrel::Runner {
 
-RunNotes::RunNotes(bool keep_rejects) {
+RunNotes::RunNotes(const Graph& graph, bool keep_rejects) {
+    m_origins.SetFilteredColumns(FilteredColumns(graph));
     if (keep_rejects) m_origins.KeepRejects();
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "graph/GraphModel.hpp"
 #include "notes/NodeRun.hpp"
 #include "notes/TableOrigins.hpp"
 #include "run/RunObserver.hpp"
@@ -15,7 +16,7 @@ namespace Zavrel::Runner {
 class RunNotes final : public RunObserver {
 public:
     /// `keep_rejects`: keep every suspect row of the table files read (--rejects).
-    explicit RunNotes(bool keep_rejects);
+    RunNotes(const Graph& graph, bool keep_rejects);
 
     /// The suspect rows kept, in the order of the run.
     std::vector<RejectedRow> Rejects() const;

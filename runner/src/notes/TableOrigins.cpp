@@ -41,6 +41,12 @@ void TableOrigins::ForgetNode(std::size_t node) {
     std::erase_if(m_tables, [node](const auto& entry) { return entry.second.node == node; });
 }
 
+const std::vector<std::string>& TableOrigins::FilteredColumns(std::size_t node) const {
+    static const std::vector<std::string> none;
+    const auto found = m_filtered.find(node);
+    return found == m_filtered.end() ? none : found->second;
+}
+
 void TableOrigins::Watch(TableFile& file) {
     StopWatching();
     if (!file.watch) return;

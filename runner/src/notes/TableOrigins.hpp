@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,13 @@ public:
     /// Where the suspect rows go, or null when they are not kept.
     const std::shared_ptr<std::vector<RejectedRow>>& Rejects() const noexcept { return m_rejects; }
 
+    /// The columns ordering filters of the graph compare in tables that each Read Table reads
+    /// (by the Read Table's node): its reading glances at them.
+    void SetFilteredColumns(std::map<std::size_t, std::vector<std::string>> columns) {
+        m_filtered = std::move(columns);
+    }
+    const std::vector<std::string>& FilteredColumns(std::size_t node) const;
+
     /// The node whose outputs are remembered from now on.
     void BeginNode(std::size_t node) noexcept { m_node = node; }
     std::size_t Node() const noexcept { return m_node; }
@@ -83,6 +91,7 @@ private:
     std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
     bool m_watching = false;
     std::shared_ptr<std::vector<RejectedRow>> m_rejects;
+    std::map<std::size_t, std::vector<std::string>> m_filtered;
     std::size_t m_node = 0;
 };
 

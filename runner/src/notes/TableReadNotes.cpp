@@ -56,13 +56,6 @@ void OtherSeparator(const TableFacts& facts, char separator, NoteList& notes) {
     }
 }
 
-constexpr std::size_t kExampleLength = 60;
-
-std::string Shortened(std::string_view text) {
-    if (text.size() <= kExampleLength) return std::string(text);
-    return std::string(Zavrel::Text::CutToBytes(text, kExampleLength)) + "...";
-}
-
 // The first few suspect lines of a kind.
 std::vector<const Files::SuspectLine*> FirstOf(const Files::ReadFacts& facts, unsigned kind) {
     std::vector<const Files::SuspectLine*> first;
@@ -153,7 +146,7 @@ namespace {
 
 // The file a Read Table reads, with a watch ready to take the facts of the node's reading;
 // null for a name that is no table file's, or no regular file.
-std::shared_ptr<TableFile> StartReading(const std::string& name, bool all_suspects) {
+std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrigins& origins) {
     // Called while the Read Table's node is the one looked at.
     const std::optional<char> separator = SeparatorOf(name);
     if (!separator) return nullptr;
@@ -163,7 +156,9 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, bool all_suspec
     const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
     if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
     file->identity = *identity;
-    file->watch = std::make_unique<TableReadWatch>(file->identity, file->separator, all_suspects);
+    file->watch = std::make_unique<TableReadWatch>(file->identity, file->separator,
+                                                   origins.Rejects() != nullptr,
+                                                   origins.FilteredColumns(origins.Node()));
     return file;
 }
 
@@ -180,8 +175,7 @@ void PrepareTableReadNotes(const Rule::NodeExecution& execution, TableOrigins& o
         input->second->GetValueKind() != Rule::ObjectProxy::ValueKind::String) {
         return;
     }
-    if (auto file =
-            StartReading(input->second->GetHostString().str(), origins.Rejects() != nullptr)) {
+    if (auto file = StartReading(input->second->GetHostString().str(), origins)) {
         origins.Watch(*file);
         origins.Prepare(&execution, std::move(file));
     }

@@ -1,6 +1,9 @@
 #include "notes/TableReadWatch.hpp"
 
+#include <algorithm>
 #include <utility>
+
+#include "notes/TableFacts.hpp"
 
 namespace Zavrel::Runner {
 
@@ -12,6 +15,22 @@ Files::ReadFactsWatch* TableReadWatch::Watch(const struct stat& file,
     m_claimed = true;
     wish.separator = m_separator;
     wish.all_suspects = m_all_suspects;
+    if (m_glanced.empty()) return this;
+    try {
+        wish.glance = [this](const std::vector<std::string>& header) {
+            std::vector<std::size_t> columns;
+            for (const std::string& name : m_glanced) {
+                const std::optional<std::size_t> found =
+                    FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed);
+                if (found && std::find(columns.begin(), columns.end(), *found) == columns.end()) {
+                    columns.push_back(*found);
+                }
+            }
+            return columns;
+        };
+    } catch (...) {
+        // Out of memory: the reading is watched without a glance at its columns.
+    }
     return this;
 }
 

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <zavrel/files/ReadFacts.hpp>
 
 namespace Zavrel::Runner {
@@ -12,8 +15,14 @@ namespace Zavrel::Runner {
 /// file it was made for (told by device and inode).
 class TableReadWatch final : public Files::ReadFactsWatcher, public Files::ReadFactsWatch {
 public:
-    TableReadWatch(const struct stat& identity, char separator, bool all_suspects) noexcept
-        : m_identity(identity), m_separator(separator), m_all_suspects(all_suspects) {}
+    /// `glanced`: names of columns whose cells the reading glances at (Files::ColumnGlance),
+    /// each found as Apply Filter finds a column.
+    TableReadWatch(const struct stat& identity, char separator, bool all_suspects,
+                   std::vector<std::string> glanced) noexcept
+        : m_identity(identity),
+          m_separator(separator),
+          m_all_suspects(all_suspects),
+          m_glanced(std::move(glanced)) {}
 
     Files::ReadFactsWatch* Watch(const struct stat& file,
                                  Files::ReadFactsWish& wish) noexcept override;
@@ -27,6 +36,7 @@ private:
     struct stat m_identity;
     char m_separator;
     bool m_all_suspects;
+    std::vector<std::string> m_glanced;
     bool m_claimed = false;
     std::optional<Files::ReadFacts> m_facts;  // of a reading that reached the end
 };

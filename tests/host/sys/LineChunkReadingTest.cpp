@@ -137,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The facts of reading a file: `first` lines one by one, then, when `chunked`, the rest in
 // chunks.
-std::string FactsOfReading(const std::string& path, std::size_t first, bool chunked) {
-    KeptFacts kept;
+std::string FactsOfReading(const std::string& path, std::size_t first, bool chunked,
+                           std::vector<std::string> glanced = {}) {
+    KeptFacts kept(',', false, std::move(glanced));
     Read(path, first, chunked);
     EXPECT_EQ(kept.asked, 1);
     EXPECT_EQ(kept.ended, std::vector<int>{0});
@@ -151,11 +152,13 @@ TEST_P(LineChunkReadingTest, TheFactsOfTheReadingAreTheSameHoweverItIsCut) {
     TempDirectory dir;
     const std::string path = dir.Path("t.csv");
     WriteBytes(path, GetParam().bytes);
-    const std::string expected = FactsOfReading(path, 0, false);
+    // The glance at a column sees its cells however the lines are cut.
+    const std::vector<std::string> glanced = {"v", "n\xC3\xA9", "B"};
+    const std::string expected = FactsOfReading(path, 0, false, glanced);
     PlovdexTest::ForEachCut(PlovdexTest::SweptPieceSizes(), {1, 2, 4, 0},
                             [&](std::size_t piece_bytes, std::size_t threads) {
                                 for (const std::size_t first : {0u, 1u, 2u}) {
-                                    EXPECT_EQ(FactsOfReading(path, first, true), expected)
+                                    EXPECT_EQ(FactsOfReading(path, first, true, glanced), expected)
                                         << "pieces of " << piece_bytes << " bytes after " << first
                                         << " lines on " << threads << " threads";
                                 }
@@ -178,7 +181,7 @@ TEST_P(ReadFactsTest, NameEverySuspectLineWithItsPlace) {
     TempDirectory dir;
     const std::string path = dir.Path("t.csv");
     WriteBytes(path, GetParam().bytes);
-    EXPECT_EQ(FactsOfReading(path, 1, true), GetParam().facts);
+    EXPECT_EQ(FactsOfReading(path, 1, true, {"qty"}), GetParam().facts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,12 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "became 2\n"
                   "  line 4 at 32: kinds 4, 3 cells [3,caf\xC3\xA9,4]\n"
                   "  line 5 at 42: kinds 1, 2 cells [4,x]\n"
-                  "  line 6 at 46: kinds 1, 4 cells [5,y,6,7]"},
+                  "  line 6 at 46: kinds 1, 4 cells [5,y,6,7]\n"
+                  "  column 2: 4 cells, 1 not starting with a digit: line 3 [ b\"]"},
         FactsCase{"the trailing field and empty lines", "a,b,\n1,2, \n\n3,\t\n \n4,5",
                   "lines 6, header 2 cells, cells: 0x2 2x4, quotes 0, other separator 1, "
                   "latin1 0, replaced 0 in 0, LF 5, CRLF 0, unended, ragged 2, split quotes 0\n"
                   "  line 3 at 11: kinds 1, 0 cells []\n"
                   "  line 5 at 16: kinds 1, 0 cells [ ]"},
+        FactsCase{"a glance at a column", "id,qty\n1,5\n2, 7\n3,n/a\n4\n5,-3\n6,12",
+                  "lines 7, header 2 cells, cells: 1x1 2x6, quotes 0, other separator 0, "
+                  "latin1 0, replaced 0 in 0, LF 6, CRLF 0, unended, ragged 1, split quotes 0\n"
+                  "  line 5 at 22: kinds 1, 1 cells [4]\n"
+                  "  column 1: 5 cells, 3 not starting with a digit: line 3 [ 7] line 4 [n/a] "
+                  "line 6 [-3]"},
         // The bytes of a UTF-16 file: two for every code unit before the line.
         FactsCase{"UTF-16 with an unpaired surrogate",
                   PlovdexTest::Utf16LeFile(u"A,B\n1,x\n2,\xD800y\n3,z\n"),

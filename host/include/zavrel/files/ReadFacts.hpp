@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,22 @@ struct SuspectLine {
     std::size_t quoted_cells = 0;
 };
 
+/// The cells of a column that a reading glanced at for its watcher: the first of them that do
+/// not start with an ASCII digit (a cell that does is a number to whoever reads numbers), so
+/// that a watcher can tell whether the column is all numbers without a second look.
+struct ColumnGlance {
+    static constexpr std::size_t kFirstCells = 16;
+
+    struct Cell {
+        std::uint64_t line = 0;  // counted from 1, as SuspectLine::line
+        std::string text;        // as read, cut as SuspectLine::text
+    };
+    std::size_t column = 0;        // from 0
+    std::uint64_t cells = 0;       // rows after the header with a cell in the column
+    std::uint64_t non_digits = 0;  // of those, the cells that do not start with a digit
+    std::vector<Cell> first;       // the first kFirstCells of them
+};
+
 /// The facts of one reading, in the file's order.
 struct ReadFacts {
     /// With ReadFactsWish::all_suspects unset, the first lines kept of each kind.
@@ -65,12 +82,17 @@ struct ReadFacts {
     /// Every suspect line when all were asked for, else the first kFirstSuspects of each kind.
     std::vector<SuspectLine> suspects;
     bool all_suspects = false;
+    /// One for each column the watcher asked to glance at, in its order.
+    std::vector<ColumnGlance> glances;
 };
 
 /// What a watcher asks of a reading.
 struct ReadFactsWish {
     char separator = ',';
     bool all_suspects = false;  // keep every suspect line, not the first few of each kind
+    /// Asked once the header is read, with its names as the reader splits them: the columns
+    /// (from 0) to glance at (ColumnGlance); unset, none.
+    std::function<std::vector<std::size_t>(const std::vector<std::string>& names)> glance;
 };
 
 /// Takes the facts of the reading of one open file: of every line CFI_read_line and

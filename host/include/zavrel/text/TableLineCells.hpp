@@ -17,6 +17,20 @@ constexpr bool LastFieldIsNoCell(std::string_view line, char separator) noexcept
     return last == ' ' && (line.size() == 1 || line[line.size() - 2] == separator);
 }
 
+/// The part of a line that holds its cells: the whole line, or the line up to the separator
+/// before a last field that is no cell; `none` for a line without cells.
+struct KeptCells {
+    std::size_t size = 0;
+    bool none = false;
+};
+
+constexpr KeptCells KeptCellsOf(std::string_view line, char separator) noexcept {
+    if (!LastFieldIsNoCell(line, separator)) return {line.size(), false};
+    const std::size_t last = line.rfind(separator);
+    if (last == std::string_view::npos) return {0, true};
+    return {last, false};
+}
+
 /// The cells of a line that holds `separators` separators.
 constexpr std::size_t CellCount(std::string_view line, std::size_t separators,
                                 char separator) noexcept {

@@ -62,16 +62,9 @@ CellsView CellsView::OfLine(std::string_view line, char separator) noexcept {
     view.m_count = kNotCounted;
     // Only the last field decides what is kept: the line whole, or the line up to the
     // separator before a last field that is no cell.
-    view.m_size = line.size();
-    if (Text::LastFieldIsNoCell(line, separator)) {
-        const std::size_t lastSeparator = line.rfind(separator);
-        if (lastSeparator == std::string_view::npos) {
-            view.m_noCells = true;
-            view.m_size = 0;
-        } else {
-            view.m_size = lastSeparator;
-        }
-    }
+    const Text::KeptCells kept = Text::KeptCellsOf(line, separator);
+    view.m_size = kept.size;
+    view.m_noCells = kept.none;
     return view;
 }
 

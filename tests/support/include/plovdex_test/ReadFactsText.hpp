@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <zavrel/files/ReadFacts.hpp>
 
@@ -28,16 +29,24 @@ inline std::string Described(const Zavrel::Files::ReadFacts& f) {
                 << s.quoted_cells;
         }
     }
+    for (const Zavrel::Files::ColumnGlance& g : f.glances) {
+        out << "\n  column " << g.column << ": " << g.cells << " cells, " << g.non_digits
+            << " not starting with a digit:";
+        for (const auto& cell : g.first) out << " line " << cell.line << " [" << cell.text << "]";
+    }
     return out.str();
 }
 
-/// Watches every reading while it lives, and keeps the facts it is given.
+/// Watches every reading while it lives, and keeps the facts it is given; glances at the
+/// columns named `glanced`, when the header has them.
 class KeptFacts final : public Zavrel::Files::ReadFactsWatcher,
                         public Zavrel::Files::ReadFactsWatch {
 public:
-    explicit KeptFacts(char separator = ',', bool all_suspects = false)
+    explicit KeptFacts(char separator = ',', bool all_suspects = false,
+                       std::vector<std::string> glanced = {})
         : m_separator(separator),
           m_all(all_suspects),
+          m_glanced(std::move(glanced)),
           m_previous(Zavrel::Files::SetReadFactsWatcher(this)) {}
     ~KeptFacts() { Zavrel::Files::SetReadFactsWatcher(m_previous); }
     KeptFacts(const KeptFacts&) = delete;
@@ -48,6 +57,15 @@ public:
         ++asked;
         wish.separator = m_separator;
         wish.all_suspects = m_all;
+        wish.glance = [this](const std::vector<std::string>& names) {
+            std::vector<std::size_t> columns;
+            for (const std::string& name : m_glanced) {
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    if (names[i] == name) columns.push_back(i);
+                }
+            }
+            return columns;
+        };
         return this;
     }
     void Ended(int status, Zavrel::Files::ReadFacts given) noexcept override {
@@ -62,6 +80,7 @@ public:
 private:
     char m_separator;
     bool m_all;
+    std::vector<std::string> m_glanced;
     Zavrel::Files::ReadFactsWatcher* m_previous;
 };
 
