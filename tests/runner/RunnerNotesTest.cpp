@@ -206,6 +206,9 @@ TEST(RunnerNotes, NameTheirRowsWithTheirPlacesAndRejectsListThemAll) {
                   "\n"
                   "latin1,suspects.csv,4,40,,,\"3,caf\xC3\xA9,4\"," +
                   quoted(notes[2]["text"].get<std::string>()) + "\n");
+    // The text report names the first rows of such a note as file:line.
+    const RunResult text = RunRunner({"suspects.json"}, dir);
+    EXPECT_TRUE(Contains(text.out, "ends early (at suspects.csv:3, suspects.csv:5)\n")) << text.out;
     // JSON lines: one object a row, with the fields of --json's rows.
     RunRunner({"--rejects", "rejects.jsonl", "suspects.json"}, dir);
     std::vector<nlohmann::json> lines;

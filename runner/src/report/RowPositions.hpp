@@ -16,4 +16,8 @@ nlohmann::ordered_json PositionsJson(const std::vector<RowPosition>& rows);
 /// "file:line", as the report and the page name a row.
 std::string PlaceText(const RowPosition& row);
 
+/// A note as the text report and the page say it: its text, and for a note about rows of a
+/// table file the first few of them as file:line.
+std::string NoteLineText(const Note& note);
+
 }  // namespace Zavrel::Runner
