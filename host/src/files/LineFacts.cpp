@@ -83,37 +83,57 @@ struct Line {
     bool special;  // holds a quote, the other separator or a byte that is not ASCII
     bool line_feed;
     bool carriage_return;  // before the line feed
+    const char* field;     // where the field walked for starts, when the line has it; else null
 };
 
-// Walks the lines of `text` a block at a time; `sink(line)` sees every line.
+constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
+
+// Walks the lines of `text` a block at a time, finding where field `field` (or kNoField) of
+// each starts on the way; `sink(line)` sees every line.
 template <class Sink>
-[[gnu::always_inline]] inline void WalkLinesIn(std::string_view text, char separator, Sink& sink) {
+[[gnu::always_inline]] inline void WalkLinesIn(std::string_view text, char separator,
+                                               std::size_t field, Sink& sink) {
     const char* const data = text.data();
     const std::size_t size = text.size();
     const Needles needles(separator, separator == ',' ? '\t' : ',');
     const char* line = data;
     std::size_t separators = 0;
     bool special = false;
+    const char* field_start = field == 0 ? line : nullptr;
 
+    // Counts separators, and finds the one before the field walked for among them.
+    auto count = [&](const char* base, unsigned bits) __attribute__((always_inline)) {
+        if (field_start == nullptr && field != kNoField && bits != 0) {
+            const std::size_t need = field - separators;
+            if (static_cast<std::size_t>(std::popcount(bits)) >= need) {
+                unsigned t = bits;
+                for (std::size_t k = 1; k < need; ++k) t &= t - 1;
+                field_start = base + std::countr_zero(t) + 1;
+            }
+        }
+        separators += static_cast<std::size_t>(std::popcount(bits));
+    };
     auto end_line = [&](const char* at, bool line_feed) __attribute__((always_inline)) {
         const char* end = at;
         const bool cr = line_feed && end > line && end[-1] == '\r';
         if (cr) --end;
-        sink(Line{line, end, separators, special, line_feed, cr});
+        sink(Line{line, end, separators, special, line_feed, cr,
+                  field_start != nullptr && field_start <= end ? field_start : nullptr});
         line = at + 1;
         separators = 0;
         special = false;
+        field_start = field == 0 ? line : nullptr;
     };
     auto consume = [&](const char* base, Masks m) __attribute__((always_inline)) {
         if (m.line_feed == 0) {
-            separators += static_cast<std::size_t>(std::popcount(m.separator));
+            count(base, m.separator);
             special = special || m.special != 0;
             return;
         }
         do {
             const unsigned next = m.line_feed & (0u - m.line_feed);  // the lowest line feed
             const unsigned before = next - 1;
-            separators += static_cast<std::size_t>(std::popcount(m.separator & before));
+            count(base, m.separator & before);
             special = special || (m.special & before) != 0;
             end_line(base + std::countr_zero(next), true);
             const unsigned after = ~(next | before);
@@ -121,7 +141,7 @@ template <class Sink>
             m.special &= after;
             m.line_feed &= m.line_feed - 1;
         } while (m.line_feed != 0);
-        separators += static_cast<std::size_t>(std::popcount(m.separator));
+        count(base, m.separator);
         special = m.special != 0;
     };
 
@@ -136,21 +156,21 @@ template <class Sink>
 // has it, though the one the build is for need not.
 template <class Sink>
 [[gnu::target("popcnt")]] void WalkLinesCounting(std::string_view text, char separator,
-                                                 Sink& sink) {
-    WalkLinesIn(text, separator, sink);
+                                                 std::size_t field, Sink& sink) {
+    WalkLinesIn(text, separator, field, sink);
 }
 #endif
 
 template <class Sink>
-void WalkLines(std::string_view text, char separator, Sink& sink) {
+void WalkLines(std::string_view text, char separator, std::size_t field, Sink& sink) {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool counts = __builtin_cpu_supports("popcnt");
     if (counts) {
-        WalkLinesCounting(text, separator, sink);
+        WalkLinesCounting(text, separator, field, sink);
         return;
     }
 #endif
-    WalkLinesIn(text, separator, sink);
+    WalkLinesIn(text, separator, field, sink);
 }
 
 std::string Cut(std::string_view text) {
@@ -240,7 +260,7 @@ public:
             line.separators + 1 == m_facts.header_cells &&
             !Text::LastFieldIsNoCell(text, m_walking.separator)) {
             ++m_common;
-            if (!m_facts.glances.empty()) Glance(text, m_facts.header_cells, false);
+            if (!m_facts.glances.empty()) Glance(text, m_facts.header_cells, false, line.field);
             return;
         }
         Look(line, text);
@@ -291,7 +311,9 @@ private:
             kinds |= kRaggedLine;
             ++m_facts.ragged_lines;
         }
-        if (!header && !m_facts.glances.empty()) Glance(text, cells, (kinds & kLatin1Line) != 0);
+        if (!header && !m_facts.glances.empty()) {
+            Glance(text, cells, (kinds & kLatin1Line) != 0, line.field);
+        }
         if (kinds == 0 || !KeepSuspect(kinds, m_walking.all_suspects, m_kept)) return;
         suspect.kinds = kinds;
         suspect.line = index;
@@ -301,14 +323,24 @@ private:
         m_facts.suspects.push_back(std::move(suspect));
     }
 
-    // The cells of the columns glanced at: those that do not start with a digit are kept.
-    void Glance(std::string_view text, std::size_t cells, bool latin1) {
+    // The cells of the columns glanced at: those that do not start with a digit are kept. The
+    // walk found where the first column's cell starts.
+    [[gnu::always_inline]] inline void Glance(std::string_view text, std::size_t cells, bool latin1,
+                                              const char* first_field) {
         const char separator = m_walking.separator;
         for (ColumnGlance& glance : m_facts.glances) {
             if (glance.column >= cells) continue;
             ++glance.cells;
             std::size_t begin = 0;
-            for (std::size_t k = 0; k < glance.column; ++k) begin = text.find(separator, begin) + 1;
+            if (&glance == &m_facts.glances.front() && first_field != nullptr) {
+                begin = static_cast<std::size_t>(first_field - text.data());
+                // A cell that starts with a digit is a number to every reader of numbers.
+                if (begin < text.size() && text[begin] >= '0' && text[begin] <= '9') continue;
+            } else {
+                for (std::size_t k = 0; k < glance.column; ++k) {
+                    begin = text.find(separator, begin) + 1;
+                }
+            }
             const std::size_t end = std::min(text.find(separator, begin), text.size());
             const std::string_view cell = text.substr(begin, end - begin);
             if (!cell.empty() && cell.front() >= '0' && cell.front() <= '9') continue;
@@ -336,7 +368,8 @@ ReadFacts WalkLineFacts(std::string_view text, const FactsWalking& walking,
                         const std::uint64_t* replaced, std::size_t replaced_count,
                         std::string* header) {
     Looks looks(text, walking, replaced, replaced_count, header);
-    WalkLines(text, walking.separator, looks);
+    WalkLines(text, walking.separator,
+              walking.glance_columns.empty() ? kNoField : walking.glance_columns.front(), looks);
     return looks.Take();
 }
 
