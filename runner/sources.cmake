@@ -29,8 +29,8 @@ target_sources(plovdexrunner PRIVATE
     src/notes/NumberText.cpp
     src/notes/RunNotes.cpp
     src/notes/ShadowedColumnNotes.cpp
+    src/notes/SuspectRows.cpp
     src/notes/TableFacts.cpp
-    src/notes/TableFileScan.cpp
     src/notes/TableOrigins.cpp
     src/notes/TableReadNotes.cpp
     src/notes/TableReadWatch.cpp
@@ -51,6 +51,8 @@ target_sources(plovdexrunner PRIVATE
     src/report/LiveLine.cpp
     src/report/ObjectDescription.cpp
     src/report/OutputFile.cpp
+    src/report/RejectsFile.cpp
+    src/report/RowPositions.cpp
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp
@@ -71,4 +73,5 @@ target_sources(plovdexrunner PRIVATE
     src/run/NodeReport.cpp
     src/run/WriteTargets.cpp
     src/text/RunnerText.cpp
+    src/text/ShownFileName.cpp
     src/text/SystemReason.cpp)

@@ -10,6 +10,7 @@
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/PageTexts.hpp>
 #include <plovdex_test/TextHelpers.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,14 @@ TEST(RowSources, ThePageShowsFileAndLineBesideTheRowNumbersAndTheTextListingStay
                                      "//td[span[@class='aside']]/text()")
                   .value_or(std::vector<std::string>{}),
               (std::vector<std::string>{"1", "2"}));
-    EXPECT_FALSE(Contains(run.out, "t.csv:")) << run.out;
+    // A note names its rows' file as the graph does, as the page names sources.
+    EXPECT_TRUE(Contains(run.out, "(at data/t.csv:4)")) << run.out;
+    // The text listing names no sources (only the read's note names the row it is about).
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  note:", 0) == 0) continue;
+        EXPECT_FALSE(Contains(line, "t.csv:")) << line;
+    }
 }
 
 TEST(RowSources, StoredResultsKeepThemAndFilesOfTheFirstVersionStillLoad) {

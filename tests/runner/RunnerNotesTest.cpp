@@ -9,6 +9,7 @@
 #include <plovdex_test/CaseNames.hpp>
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/TextHelpers.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,64 @@ TEST(RunnerNotes, StandUnderTheirNodeInTheTextReportAndLeaveItsStatus) {
         << run.out;
     EXPECT_TRUE(Contains(run.out, "\n2 note(s) on results that may not be what was meant"))
         << run.out;
+}
+
+// A note about rows of a table file lists them in --json with their places, and --rejects
+// writes every suspect row, as CSV or as JSON lines, leaving the run's report as it is.
+TEST(RunnerNotes, NameTheirRowsWithTheirPlacesAndRejectsListThemAll) {
+    const fs::path dir = CopyNotes();
+    const RunResult plain = RunRunner({"--json", "suspects.json"}, dir);
+    const RunResult run = RunRunner({"--json", "--rejects", "rejects.csv", "suspects.json"}, dir);
+    EXPECT_EQ(run.status, 1) << run.err;  // the line read as ISO-8859-1 is logged
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json notes = NotesByNode(run)["read"];
+    EXPECT_EQ(notes, NotesByNode(plain)["read"]);
+    ASSERT_EQ(notes.size(), 3u) << Describe(notes);
+    EXPECT_EQ(notes[0]["key"], "plovdex-run::NoteRaggedRows");
+    EXPECT_EQ(notes[0]["rowCount"], 2);
+    EXPECT_EQ(notes[0]["rows"], nlohmann::json::parse(R"([
+        {"file": "suspects.csv", "line": 3, "byte": 21, "column": 4, "columnName": null,
+         "text": "2,\"Screws, wood\",3"},
+        {"file": "suspects.csv", "line": 5, "byte": 49, "column": 3, "columnName": "qty",
+         "text": "4,x"}])"));
+    EXPECT_EQ(notes[1]["rows"][0]["column"], 2);
+    EXPECT_EQ(notes[1]["rows"][0]["columnName"], "name");
+    EXPECT_EQ(notes[2]["rows"][0]["text"], "3,caf\xC3\xA9,4");
+    const std::string ragged = notes[0]["text"].get<std::string>();
+    const std::string split = notes[1]["text"].get<std::string>();
+    auto quoted = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('"', at)) != std::string::npos; at += 2)
+            text.insert(at, 1, '"');
+        return "\"" + text + "\"";
+    };
+    EXPECT_EQ(ReadFile(dir / "rejects.csv"),
+              "what,file,line,byte,column,column_name,text,note\n"
+              "ragged,suspects.csv,3,21,4,,\"2,\"\"Screws, wood\"\",3\"," +
+                  quoted(ragged) +
+                  "\n"
+                  "ragged,suspects.csv,5,49,3,qty,\"4,x\"," +
+                  quoted(ragged) +
+                  "\n"
+                  "split-quote,suspects.csv,3,21,2,name,\"2,\"\"Screws, wood\"\",3\"," +
+                  quoted(split) +
+                  "\n"
+                  "latin1,suspects.csv,4,40,,,\"3,caf\xC3\xA9,4\"," +
+                  quoted(notes[2]["text"].get<std::string>()) + "\n");
+    // The text report names the first rows of such a note as file:line.
+    const RunResult text = RunRunner({"suspects.json"}, dir);
+    EXPECT_TRUE(Contains(text.out, "ends early (at suspects.csv:3, suspects.csv:5)\n")) << text.out;
+    // JSON lines: one object a row, with the fields of --json's rows.
+    RunRunner({"--rejects", "rejects.jsonl", "suspects.json"}, dir);
+    std::vector<nlohmann::json> lines;
+    std::istringstream jsonl(ReadFile(dir / "rejects.jsonl"));
+    for (std::string line; std::getline(jsonl, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 4u);
+    nlohmann::json second = nlohmann::json::parse(R"({"what": "ragged", "file": "suspects.csv",
+        "line": 5, "byte": 49, "column": 3, "columnName": "qty", "text": "4,x"})");
+    second["note"] = ragged;
+    EXPECT_EQ(lines[1], second);
+    EXPECT_EQ(lines[3]["what"], "latin1");
+    EXPECT_TRUE(lines[3]["column"].is_null());
 }
 
 TEST(RunnerNotes, StrictEndsARunThatGaveANoteWithStatusOne) {

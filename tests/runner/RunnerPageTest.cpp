@@ -1,6 +1,7 @@
 // The run as a page (--html) and as a DOT file (--dot), made by the real plovdex-run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <plovdex_test/FileBytes.hpp>
@@ -121,7 +122,21 @@ TEST(RunnerPage, EachNodeShowsTheNotesOfItsReport) {
             const std::string id = node["id"];
             std::vector<std::string> expected;
             for (const auto& note : node["notes"]) {
-                expected.push_back("note: " + note["text"].get<std::string>());
+                std::string line = "note: " + note["text"].get<std::string>();
+                // A note about rows of a file names the first of them as file:line.
+                if (note.contains("rows")) {
+                    std::string places;
+                    for (std::size_t i = 0; i < note["rows"].size() && i < 3; ++i) {
+                        const auto& row = note["rows"][i];
+                        places += (i == 0 ? "" : ", ") + row["file"].get<std::string>() + ":" +
+                                  std::to_string(row["line"].get<int>());
+                    }
+                    const std::size_t more = note["rowCount"].get<std::size_t>() -
+                                             std::min<std::size_t>(note["rows"].size(), 3);
+                    if (more > 0) places += " and " + std::to_string(more) + " more";
+                    line += " (at " + places + ")";
+                }
+                expected.push_back(line);
             }
             notes += expected.size();
             EXPECT_EQ(Texts(page, "//section[@data-node='" + id + "']//li[@class='note']"),

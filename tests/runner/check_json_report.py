@@ -36,6 +36,7 @@ def main():
     work = Path(args.work)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(source / "examples", work / "examples")
+    shutil.copytree(source / "tests/data/runner/notes", work / "notes")
     for name in ("several-errors.json", "malformed.json"):
         shutil.copy(source / "tests/data/runner/bad" / name, work / name)
 
@@ -48,6 +49,7 @@ def main():
         (["examples/export/export.json"], 0),
         (["examples/xml/catalogue.json"], 0),
         (["examples/messages/messages.json"], 1),
+        (["--rejects", "rejects.csv", "notes/suspects.json"], 1),
         (["several-errors.json"], 2),
         (["malformed.json"], 2),
         (["--check", "examples/parts/parts.json"], 0),

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,9 +19,9 @@
 #include <zavrel/text/Utf8.hpp>
 
 #include "../l10n/HostText.hpp"
-#include "LineBytesWatching.hpp"
 #include "LineChunkSize.hpp"
 #include "LineChunking.hpp"
+#include "ReadFactsWatching.hpp"
 
 namespace Zavrel::Files {
 namespace {
@@ -79,9 +81,80 @@ int LineReader::Open(const std::string& path, std::unique_ptr<LineReader>& reade
 }
 
 LineReader::LineReader(int fd, std::string path)
-    : m_fd(fd), m_path(std::move(path)), m_buffer(new char[kBlockSize]), m_capacity(kBlockSize) {}
+    : m_fd(fd), m_path(std::move(path)), m_buffer(new char[kBlockSize]), m_capacity(kBlockSize) {
+    ReadFactsWish wish;
+    m_watch = WatchOf(m_fd, wish);
+    if (m_watch != nullptr) m_gathering.emplace(wish);
+}
 
-LineReader::~LineReader() { ::close(m_fd); }
+LineReader::~LineReader() {
+    EndWatch(ECANCELED);
+    ::close(m_fd);
+}
+
+void LineReader::Gather(std::uint64_t offset, std::string_view text) noexcept {
+    if (!m_gathering || m_facts_lost) return;
+    try {
+        // The header alone first: what it names may choose the columns the rest is glanced at.
+        const FactsWalking walking = m_gathering->Walking();
+        if (!walking.after_header) {
+            const std::size_t lf = text.find('\n');
+            if (lf != std::string_view::npos && lf + 1 < text.size()) {
+                Gather(offset, text.substr(0, lf + 1));
+                Gather(offset + lf + 1, text.substr(lf + 1));
+                return;
+            }
+        }
+        std::string header;
+        std::string* const header_text = walking.after_header ? nullptr : &header;
+        if (m_encoding != Encoding::Utf16) {
+            ReadFacts run = WalkLineFacts(text, walking, nullptr, 0, header_text);
+            m_gathering->Add(std::move(run), offset, header_text);
+            return;
+        }
+        // The decoder's replacements in these lines, from the lines' start.
+        const std::uint64_t end = offset + text.size();
+        const auto past = std::lower_bound(m_replaced.begin(), m_replaced.end(), end);
+        std::vector<std::uint64_t> replaced(m_replaced.begin(), past);
+        m_replaced.erase(m_replaced.begin(), past);
+        for (std::uint64_t& at : replaced) at -= offset;
+        ReadFacts run = WalkLineFacts(text, walking, replaced.data(), replaced.size(), header_text);
+        // A line's place in the file: the bytes of the code units before it.
+        std::size_t counted = 0;
+        for (SuspectLine& suspect : run.suspects) {
+            const auto at = static_cast<std::size_t>(suspect.byte);
+            m_utf16_gathered += Utf16Bytes(text.substr(counted, at - counted));
+            counted = at;
+            suspect.byte = m_utf16_gathered;
+        }
+        m_utf16_gathered += Utf16Bytes(text.substr(counted));
+        m_gathering->Add(std::move(run), 0, header_text);
+    } catch (...) {
+        m_facts_lost = true;
+    }
+}
+
+void LineReader::EndWatch(int status) noexcept {
+    if (m_watch == nullptr) return;
+    const bool lost = m_facts_lost || (m_decoder && m_decoder->MarksLost());
+    std::exchange(m_watch, nullptr)
+        ->Ended(status == 0 && lost ? ENOMEM : status, m_gathering->Take());
+    m_gathering.reset();
+    if (m_decoder) m_decoder->MarkReplacements(nullptr);
+}
+
+void LineReader::KeepReplacementMarks() {
+    if (m_marks.empty()) return;
+    try {
+        for (const char* mark : m_marks) {
+            m_replaced.push_back(m_buffer_offset +
+                                 static_cast<std::uint64_t>(mark - m_buffer.get()));
+        }
+    } catch (...) {
+        m_facts_lost = true;
+    }
+    m_marks.clear();
+}
 
 bool LineReader::ReadRaw(char* into, std::size_t room, std::size_t& got) {
     got = 0;
@@ -154,12 +227,17 @@ void LineReader::DetectEncoding() {
     m_encoding = Encoding::Utf16;
     m_utf16_begin_offset = bom;
     m_decoder.emplace(*utf16_big_endian);
+    if (m_gathering) {
+        m_decoder->MarkReplacements(&m_marks);
+        m_utf16_gathered = bom;
+    }
     m_raw.reset(new unsigned char[kBlockSize]);
     const std::size_t raw = n - bom;
     std::memcpy(m_raw.get(), b + bom, raw);
     m_begin = m_scanned = m_end = 0;
     MakeRoom(Utf16Decoder::MaxOutput(raw));
     m_end = m_decoder->Decode(m_raw.get(), raw, m_buffer.get());
+    KeepReplacementMarks();
     if (m_decoder->Replacements() != 0) {
         m_first_replacement =
             static_cast<std::uint64_t>(m_decoder->FirstReplacement() - m_buffer.get());
@@ -195,6 +273,7 @@ bool LineReader::Fill() {
         m_finished = true;
         m_end += m_decoder->Finish(m_buffer.get() + m_end);
     }
+    KeepReplacementMarks();
     if (!had_replacement && m_decoder->Replacements() != 0) {
         m_first_replacement = m_buffer_offset + static_cast<std::uint64_t>(
                                                     m_decoder->FirstReplacement() - m_buffer.get());
@@ -256,6 +335,8 @@ int LineReader::ReadLine(UString& line) {
                     static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.get());
                 std::size_t end = at;
                 if (end > m_begin && m_buffer[end - 1] == '\r') --end;
+                Gather(m_buffer_offset + m_begin,
+                       std::string_view(m_buffer.get() + m_begin, at + 1 - m_begin));
                 Emit(m_begin, end, line);
                 Advance(at + 1);
                 return 0;
@@ -264,27 +345,32 @@ int LineReader::ReadLine(UString& line) {
         }
         if (!Fill()) break;
     }
-    if (m_error != 0) return Failed();
+    if (m_error != 0) {
+        const int error = Failed();
+        EndWatch(error);
+        return error;
+    }
     if (m_begin < m_end) {
+        Gather(m_buffer_offset + m_begin,
+               std::string_view(m_buffer.get() + m_begin, m_end - m_begin));
         Emit(m_begin, m_end, line);
         Advance(m_end);
         return 0;
     }
+    EndWatch(0);
     return -1;
 }
 
 int LineReader::ReadChunks(LineChunkConsumer& consumer, std::size_t piece_bytes) {
-    // The watch, if any, sees the lines while they are read and learns how the reading ended,
+    // The chunks read the rest of the file: the watch, if any, learns how the reading ended,
     // also when the consumer's exception ends it.
-    struct Watching {
-        LineBytesWatch*& watch;
+    struct Ending {
+        LineReader& reader;
         int status = ECANCELED;
-        ~Watching() {
-            if (watch != nullptr) std::exchange(watch, nullptr)->Ended(status);
-        }
-    } watching{m_watch = WatchOf(m_fd)};
-    watching.status = ReadAllChunks(consumer, piece_bytes);
-    return watching.status;
+        ~Ending() { reader.EndWatch(status); }
+    } ending{*this};
+    ending.status = ReadAllChunks(consumer, piece_bytes);
+    return ending.status;
 }
 
 int LineReader::ReadAllChunks(LineChunkConsumer& consumer, std::size_t piece_bytes) {
@@ -292,6 +378,16 @@ int LineReader::ReadAllChunks(LineChunkConsumer& consumer, std::size_t piece_byt
     // The encoding is known once the first text is in; only UTF-8 can be read in pieces from
     // anywhere in the file (UTF-16 decodes as a stream), and only a file has a size to divide.
     if (m_encoding == Encoding::Unknown && !Fill() && m_error != 0) return Failed();
+    // Pieces are walked for their facts knowing the header's cells: the header first, whole.
+    if (m_gathering && !m_gathering->Walking().after_header && m_encoding == Encoding::Utf8) {
+        std::size_t searched = 0;  // from m_begin; Fill may move the text in the buffer
+        while (std::memchr(m_buffer.get() + m_begin + searched, '\n', m_end - m_begin - searched) ==
+               nullptr) {
+            searched = m_end - m_begin;
+            if (!Fill()) break;
+        }
+        if (m_error != 0) return Failed();
+    }
     struct stat info {};
     if (m_encoding == Encoding::Utf8 && m_error == 0 && !m_at_end && ::fstat(m_fd, &info) == 0 &&
         S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > m_raw_read) {
@@ -330,7 +426,7 @@ int LineReader::ReadChunksInTurn(LineChunkConsumer& consumer, std::size_t chunk_
             const std::size_t size = cut - m_begin;
             char* text = static_cast<char*>(SM_alloc(size));
             std::memcpy(text, m_buffer.get() + m_begin, size);
-            See(m_buffer_offset + m_begin, std::string_view(text, size));
+            Gather(m_buffer_offset + m_begin, std::string_view(text, size));
             HandOut(consumer, index, ChunkOfLines(text, 0, size), m_buffer_offset + m_begin,
                     BeginFileOffset());
         }
@@ -357,15 +453,17 @@ struct Piece {
     std::size_t got = 0;       // bytes read: all of them, unless the file ended or failed
     int error = 0;             // a failed read; the bytes before it are still lines
     bool has_lf = false;
+    std::size_t lines_at = 0;  // where its own lines start
+    ReadFacts facts;           // of its own lines, when they were walked
+    bool facts_lost = false;
     std::string head;  // up to and with the first LF (a piece in the middle of a line: all of it)
     std::string tail;  // after the last LF
     ChunkedLines lines;
-    std::size_t lines_at = 0;  // where the lines start in the piece
 };
 
-// Reads the piece's bytes, ends them early at the end of the file, and finds its lines; a
-// watch sees them while they are still in cache.
-void ReadPiece(int fd, Piece& piece, LineBytesWatch* watch) {
+// Reads the piece's bytes, ends them early at the end of the file, and finds its lines; their
+// facts, when asked for, are counted while the bytes are still in cache.
+void ReadPiece(int fd, Piece& piece, const FactsWalking* walking) {
     while (piece.got < piece.size) {
         const ssize_t n = ::pread(fd, piece.text + piece.got, piece.size - piece.got,
                                   static_cast<off_t>(piece.offset + piece.got));
@@ -392,10 +490,14 @@ void ReadPiece(int fd, Piece& piece, LineBytesWatch* watch) {
                             1;
     piece.head.assign(text, begin);
     piece.tail.assign(text + end, piece.got - end);
-    if (watch != nullptr && end > begin) {
-        watch->Lines(piece.offset + begin, std::string_view(text + begin, end - begin));
-    }
     piece.lines_at = begin;
+    if (walking != nullptr && end > begin) {
+        try {
+            piece.facts = WalkLineFacts(std::string_view(text + begin, end - begin), *walking);
+        } catch (...) {
+            piece.facts_lost = true;  // out of memory, say: the reading goes on without facts
+        }
+    }
     piece.lines = ChunkOfLines(std::exchange(piece.text, nullptr), begin, end);
 }
 
@@ -415,7 +517,7 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     const std::string_view buffered(m_buffer.get() + m_begin, m_end - m_begin);
     const std::size_t whole = buffered.rfind('\n') + 1;  // 0 when there is no LF
     if (whole != 0) {
-        See(m_buffer_offset + m_begin, buffered.substr(0, whole));
+        Gather(m_buffer_offset + m_begin, buffered.substr(0, whole));
         HandOut(consumer, index, ChunkOfCopy(buffered.substr(0, whole)), kNoTextOffset,
                 m_buffer_offset + m_begin);
     }
@@ -441,8 +543,12 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
             std::min<std::uint64_t>(piece_bytes, file_size - piece.offset));
         piece.text = static_cast<char*>(SM_alloc(piece.size));
     }
+    std::optional<FactsWalking> walking;
+    if (m_gathering && !m_facts_lost) walking = m_gathering->Walking();
     System::Parallel::For(count, 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) ReadPiece(m_fd, pieces[k], m_watch);
+        for (std::size_t k = begin; k < end; ++k) {
+            ReadPiece(m_fd, pieces[k], walking ? &*walking : nullptr);
+        }
     });
 
     // In the file's order: the line each piece finishes, then the piece's own lines. What was
@@ -452,8 +558,16 @@ int LineReader::ReadPieces(LineChunkConsumer& consumer, std::size_t piece_bytes,
     for (Piece& piece : pieces) {
         line += piece.head;
         if (piece.has_lf) {
-            See(line_offset, line);
+            Gather(line_offset, line);
             HandOut(consumer, index, ChunkOfCopy(line), kNoTextOffset, line_offset);
+            if (walking && !m_facts_lost) {
+                try {
+                    if (piece.facts_lost) throw std::bad_alloc();
+                    m_gathering->Add(std::move(piece.facts), piece.offset + piece.lines_at);
+                } catch (...) {
+                    m_facts_lost = true;
+                }
+            }
             HandOut(consumer, index, std::move(piece.lines), kNoTextOffset,
                     piece.offset + piece.lines_at);
             line = std::move(piece.tail);

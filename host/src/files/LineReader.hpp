@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <zavrel/files/LineBytesWatch.hpp>
+#include <vector>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/text/UString.hpp>
 
 #include "LineChunking.hpp"
+#include "LineFacts.hpp"
 #include "Utf16Decoder.hpp"
 
 namespace Zavrel::Files {
@@ -49,10 +51,13 @@ private:
     enum class Encoding { Unknown, Utf8, Utf16 };
 
     int ReadAllChunks(LineChunkConsumer& consumer, std::size_t piece_bytes);
-    /// Shows whole lines of the text, from its offset `offset`, to the reading's watch.
-    void See(std::uint64_t offset, std::string_view bytes) const noexcept {
-        if (m_watch != nullptr) m_watch->Lines(offset, bytes);
-    }
+    /// Counts the facts of whole lines of the text, from its offset `offset`, for the reading's
+    /// watch, in the text's order.
+    void Gather(std::uint64_t offset, std::string_view text) noexcept;
+    /// Hands the facts to the watch, once.
+    void EndWatch(int status) noexcept;
+    /// Keeps where the decoder's replacements of its last call went, as text offsets.
+    void KeepReplacementMarks();
 
     LineReader(int fd, std::string path);
     /// Brings more text into the buffer; false at the end of the file or on an error.
@@ -107,7 +112,13 @@ private:
     bool m_logged_invalid = false;
     bool m_logged_error = false;
     std::uint64_t m_first_replacement = UINT64_MAX;  // text offset of the first U+FFFD made
-    LineBytesWatch* m_watch = nullptr;               // of the ReadChunks call under way
+    // The facts of this reading, for the watch that asked for them when the file was opened.
+    ReadFactsWatch* m_watch = nullptr;
+    std::optional<FactsGathering> m_gathering;
+    bool m_facts_lost = false;              // out of memory: the facts are not whole
+    std::vector<const char*> m_marks;       // of the decoder's last call
+    std::vector<std::uint64_t> m_replaced;  // text offsets of replacements not yet gathered
+    std::uint64_t m_utf16_gathered = 0;     // bytes of a UTF-16 file the facts went past
 };
 
 }  // namespace Zavrel::Files

@@ -6,6 +6,13 @@ namespace Zavrel::Files {
 
 char* Utf16Decoder::Replace(char* out) noexcept {
     if (m_replacements++ == 0) m_first_replacement = out;
+    if (m_marks != nullptr) {
+        try {
+            m_marks->push_back(out);
+        } catch (...) {
+            m_marks_lost = true;  // out of memory: the decoding goes on, its marks do not
+        }
+    }
     return Text::EncodeUtf8(Text::kReplacement, out);
 }
 

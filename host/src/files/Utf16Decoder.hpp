@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Zavrel::Files {
 
@@ -24,6 +25,10 @@ public:
     std::uint64_t Replacements() const noexcept { return m_replacements; }
     /// Where the first replacement character was written (in the `out` of its call), or null.
     const char* FirstReplacement() const noexcept { return m_first_replacement; }
+    /// From now on, where each replacement character is written goes into `marks` (null: not).
+    void MarkReplacements(std::vector<const char*>* marks) noexcept { m_marks = marks; }
+    /// Whether a mark could not be kept.
+    bool MarksLost() const noexcept { return m_marks_lost; }
 
 private:
     char* Replace(char* out) noexcept;
@@ -35,6 +40,8 @@ private:
     char16_t m_high = 0;  // a pending high surrogate, 0 when none
     std::uint64_t m_replacements = 0;
     const char* m_first_replacement = nullptr;
+    std::vector<const char*>* m_marks = nullptr;
+    bool m_marks_lost = false;
 };
 
 }  // namespace Zavrel::Files

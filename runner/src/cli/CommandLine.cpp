@@ -29,6 +29,7 @@ enum OptionId : int {
     kHtml,
     kHtmlRows,
     kDot,
+    kRejects,
     kJson,
     kJsonRows,
     kSave,
@@ -54,6 +55,7 @@ constexpr option kOptions[] = {
     {"html", required_argument, nullptr, kHtml},
     {"html-rows", required_argument, nullptr, kHtmlRows},
     {"dot", required_argument, nullptr, kDot},
+    {"rejects", required_argument, nullptr, kRejects},
     {"json", no_argument, nullptr, kJson},
     {"json-rows", required_argument, nullptr, kJsonRows},
     {"save", required_argument, nullptr, kSave},
@@ -218,7 +220,9 @@ bool ChooseFormats(std::optional<TableFormat> format, CommandLine& line, std::st
     return true;
 }
 
-bool NeedsFileName(int id) { return id == kHtml || id == kDot || id == kSave || id == kLoad; }
+bool NeedsFileName(int id) {
+    return id == kHtml || id == kDot || id == kRejects || id == kSave || id == kLoad;
+}
 
 // Applies one recognised option to `line`; false with `error` set when its value is unusable.
 bool Apply(int id, const std::string& value, CommandLine& line, std::optional<TableFormat>& format,
@@ -264,6 +268,9 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::optional<Ta
             return count(line.html_rows, 0);
         case kDot:
             line.dot = value;
+            return true;
+        case kRejects:
+            line.rejects = value;
             return true;
         case kJson:
             line.json = true;
@@ -460,6 +467,9 @@ Showing results:
                         node's status, messages and outputs
   --html-rows N         rows of each table listing on the page (default 1000; 0 for all)
   --dot FILE            the graph in Graphviz DOT
+  --rejects FILE        every suspect row of every Read Table (ragged, a split quote, read
+                        as ISO-8859-1, a replaced UTF-16 unit) with its file, line, byte,
+                        column and text, as CSV, or JSON lines for a name ending in .jsonl
   --json                the whole result as JSON on standard output
   --json-rows N         rows of each table in --json (default 1000; 0 for all)
   --timings             each node's time in the report

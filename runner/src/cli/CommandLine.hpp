@@ -35,6 +35,7 @@ struct CommandLine {
     std::vector<OutputSelector> print;
     std::string html;
     std::size_t html_rows = 1000;  // rows per listing on the page; 0 for all
+    std::string rejects;           // every suspect row of the Read Tables (CSV or JSON lines)
     std::string dot;               // the graph in Graphviz DOT
     bool json = false;
     std::size_t json_rows = 1000;  // rows per table in --json; 0 for all

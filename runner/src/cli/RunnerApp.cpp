@@ -39,6 +39,7 @@
 #include "report/OutputFile.hpp"
 #include "report/Presentation.hpp"
 #include "report/ProgressLine.hpp"
+#include "report/RejectsFile.hpp"
 #include "report/ReportOutput.hpp"
 #include "report/ScriptValues.hpp"
 #include "report/TableOutput.hpp"
@@ -114,6 +115,22 @@ bool WriteDotFile(const CommandLine& line, const Graph& graph, const Page::Drawn
                [&] { return WriteFile(line.dot, Page::WriteDot(drawn, graph.file.string())); });
 }
 
+// Every suspect row of the run's Read Tables, when asked for.
+bool WriteRejects(const CommandLine& line, const std::vector<RejectedRow>& rows) {
+    return line.rejects.empty() ||
+           MakeOutput(
+               [&] {
+                   return Text("plovdex-run::DoingRejects", "writing the suspect rows to %1",
+                               {Quoted(line.rejects)});
+               },
+               [&] {
+                   std::string error;
+                   if (WriteRejectsFile(line.rejects, rows, error)) return true;
+                   Problem(error);
+                   return false;
+               });
+}
+
 // A graph with problems is not run, but the page and the DOT file still show it with the
 // problems marked (unless it is only checked, which writes nothing).
 int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& graph,
@@ -169,7 +186,7 @@ bool SayUsageProblems(ReportOutput& out, const CommandLine& line,
 // The files the runner itself writes (--html, --save, --dot, --output) can be written: said
 // before anything runs rather than after the whole graph has.
 bool CheckOutputFolders(ReportOutput& out, const CommandLine& line) {
-    std::vector<std::string> files = {line.html, line.save, line.dot};
+    std::vector<std::string> files = {line.html, line.save, line.dot, line.rejects};
     for (const OutputRequest& request : line.outputs) files.push_back(request.file);
     std::vector<std::string> problems;
     for (const std::string& file : files) {
@@ -287,11 +304,7 @@ public:
     /// Made for a run of `executor`, and added to it.
     RunObservers(const CommandLine& line, const Graph& graph, GraphExecutor& executor,
                  const std::set<std::string>& loaded_ids)
-        // Notes read large files beside the run, on the host's background lane (with one
-        // thread, they read when a note asks), in at most two parts at once: two keep up with
-        // the nodes that run meanwhile; more only take processors from them.
-        : m_notes(graph,
-                  static_cast<unsigned>(std::min<std::size_t>(System::Parallel::Threads(), 2))) {
+        : m_notes(graph, !line.rejects.empty()) {
         if (line.json) m_values.emplace(line.json_rows, graph.directory);
         if (!line.html.empty()) {
             Page::PageOptions options;
@@ -313,6 +326,8 @@ public:
     RunObservers(const RunObservers&) = delete;
     RunObservers& operator=(const RunObservers&) = delete;
 
+    /// Every suspect row of the Read Tables, when --rejects asks for them.
+    std::vector<RejectedRow> Rejects() const { return m_notes.Rejects(); }
     /// The page, when one is asked for.
     const Page::RunPage* Page() const { return m_page ? &*m_page : nullptr; }
 
@@ -452,6 +467,7 @@ bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, c
     }
     shown = WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids)) &&
             shown;
+    shown = WriteRejects(line, observers.Rejects()) && shown;
     if (!line.save.empty()) shown = SaveResults(line, graph, executor) && shown;
     document->Clear();
     return shown;

@@ -63,25 +63,43 @@ void CompareAfter(ObjectProxy* table, const std::vector<ObjectProxy*>& before, s
     }
 }
 
-// What a filter compared, read from the table file when one holds the table's rows.
+// The reading's glance at a column of the file that holds the table, when it took one.
+const Files::ColumnGlance* GlanceOf(const TableOrigin* origin, std::size_t column) {
+    if (origin == nullptr || !origin->file->facts) return nullptr;
+    const Files::ReadFacts& facts = *origin->file->facts;
+    if (facts.lines != origin->file->rows + 1) return nullptr;
+    for (const Files::ColumnGlance& glance : facts.glances) {
+        if (glance.column == column) return &glance;
+    }
+    return nullptr;
+}
+
+// What a filter compared: its column in the rows the filters before it left. The reading of a
+// file that holds the table's rows glanced at the cells that do not start with a digit; only
+// when those say nothing for sure are the table's rows read.
 ComparedCells CellsOfFilter(const NodeRun& run, ObjectProxy* table,
-                            const std::vector<std::string>& header,
                             const std::vector<ObjectProxy*>& filters, std::size_t index,
                             std::size_t column) {
     ComparedCells cells;
-    if (const TableOrigin* origin = run.Origins().Find(table)) {
-        const ColumnNumbers& numbers = run.Origins().Numbers(*origin->file, column, header);
-        const bool read = numbers.read && numbers.rows == origin->file->rows;
-        if (read && !numbers.text_row) {
+    const TableOrigin* origin = run.Origins().Find(table);
+    if (const Files::ColumnGlance* glance = GlanceOf(origin, column)) {
+        const Files::ColumnGlance::Cell* text = nullptr;
+        for (const Files::ColumnGlance::Cell& cell : glance->first) {
+            if (!CellReadsAsNumber(cell.text)) {
+                text = &cell;
+                break;
+            }
+        }
+        if (text == nullptr && glance->non_digits == glance->first.size()) {
             // Every cell of the file is a number, so is every cell of any rows of it.
-            cells.any = numbers.cells > 0;
+            cells.any = glance->cells > 0;
             return cells;
         }
-        if (read && origin->whole && index == 0) {
+        if (text != nullptr && origin->whole && index == 0) {
             cells.any = true;
             cells.all_numbers = false;
-            cells.text_row = *numbers.text_row;
-            cells.text = numbers.text;
+            cells.text_row = static_cast<std::size_t>(text->line - 1);
+            cells.text = Shortened(text->text);
             return cells;
         }
     }
@@ -114,7 +132,7 @@ void ApplyFilterNotes(const NodeRun& run, NoteList& notes) {
         const std::string value =
             FilterText(filters[i], TableFilterObjectProxyTemplate::GetValuePropertyAttributeName());
         const bool value_is_number = ValueReadsAsNumber(value);
-        const ComparedCells cells = CellsOfFilter(run, table, facts->header, filters, i, *column);
+        const ComparedCells cells = CellsOfFilter(run, table, filters, i, *column);
         if (!cells.any) continue;
         const std::string which = std::to_string(i + 1);
         const std::string filter = DescribeObject(filters[i]);
@@ -151,28 +169,6 @@ void ConstructFilterNotes(const NodeRun& run, NoteList& notes) {
 }
 
 }  // namespace
-
-void PrepareComparisonNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
-    if (!(execution.GetTemplate().identifier == ApplyFilterNodeTemplate::GetIdentifier())) return;
-    const auto table = execution.GetInputs().find(ApplyFilterNodeTemplate::GetTableInputName());
-    const auto filters = execution.GetInputs().find(ApplyFilterNodeTemplate::GetFilterInputName());
-    if (table == execution.GetInputs().end() || filters == execution.GetInputs().end()) return;
-    const TableOrigin* origin = origins.Find(table->second);
-    const std::optional<TableFacts> facts = TableFacts::Of(table->second);
-    if (origin == nullptr || !facts) return;
-    std::vector<ObjectProxy*> list;
-    if (const Rule::CompositeObjectProxy* elements = AsList(filters->second)) {
-        list = elements->Elements();
-    } else {
-        list.push_back(filters->second);
-    }
-    for (const ObjectProxy* filter : list) {
-        if (filter == nullptr || filter->IsNull()) continue;
-        if (const std::optional<std::size_t> column = OrderedColumn(*facts, filter)) {
-            origins.StartColumn(*origin->file, *column, facts->header);
-        }
-    }
-}
 
 void ComparisonNotes(const NodeRun& run, NoteList& notes) {
     if (run.IsKind(ApplyFilterNodeTemplate::GetIdentifier())) {

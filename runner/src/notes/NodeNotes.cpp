@@ -30,9 +30,8 @@ void PrepareNotes(const Rule::NodeExecution& execution, TableOrigins& origins) {
     try {
         Rule::ObjectScope temporaries;
         PrepareTableReadNotes(execution, origins);
-        PrepareComparisonNotes(execution, origins);
     } catch (const std::exception&) {
-        // Nothing was started: the notes will read what they need themselves.
+        // Nothing was made ready: the notes go without what the reading saw.
     }
 }
 

@@ -78,18 +78,29 @@ std::vector<ObjectProxy*> NodeRun::Objects(const UString& port) const {
 
 void NoteList::Say(const char* key, const char* english, std::initializer_list<std::string> args) {
     std::string text = Runner::Text(key, english, args);
-    for (Said& said : m_notes) {
+    for (std::size_t i = 0; i < m_notes.size(); ++i) {
+        Said& said = m_notes[i];
         if (said.key == key && said.text == text) {
             if (said.runs.back() != m_run) said.runs.push_back(m_run);
+            m_last = i;
             return;
         }
     }
-    m_notes.push_back(Said{key, std::move(text), {m_run}});
+    m_last = m_notes.size();
+    m_notes.push_back(Said{key, std::move(text), {m_run}, {}, 0});
 }
 
 }  // namespace Zavrel::Runner
 
 namespace Zavrel::Runner {
+
+void NoteList::Place(std::vector<RowPosition> rows, std::uint64_t count) {
+    if (m_notes.empty()) return;
+    m_notes[m_last].rows = std::move(rows);
+    m_notes[m_last].row_count = count;
+}
+
+std::string NoteList::LastText() const { return m_notes.empty() ? "" : m_notes[m_last].text; }
 
 void NoteList::Later(std::function<void(NoteList&)> make) {
     m_later.emplace_back(m_run, std::move(make));
@@ -111,7 +122,8 @@ std::vector<Note> NoteList::Finish() {
     std::vector<Note> notes;
     for (Said& said : m_notes) {
         if (m_runs <= 1) {
-            notes.push_back(Note{said.key, std::move(said.text)});
+            notes.push_back(
+                Note{said.key, std::move(said.text), std::move(said.rows), said.row_count});
             continue;
         }
         std::string runs;
@@ -127,9 +139,10 @@ std::vector<Note> NoteList::Finish() {
                                                     {runs, std::to_string(m_runs), said.text})
                                      : Runner::Text("plovdex-run::NoteInRuns", "runs %1 of %2: %3",
                                                     {runs, std::to_string(m_runs), said.text});
-        notes.push_back(Note{said.key, text});
+        notes.push_back(Note{said.key, text, std::move(said.rows), said.row_count});
     }
     m_notes.clear();
+    m_last = 0;
     return notes;
 }
 

@@ -59,6 +59,10 @@ public:
     /// Adds the note whose English text is `english` ("%1"... replaced by `args`); its key and
     /// text are literals, which the message catalogue is made from.
     void Say(const char* key, const char* english, std::initializer_list<std::string> args = {});
+    /// The note said last is about rows of a table file: the first of them, of `count`.
+    void Place(std::vector<RowPosition> rows, std::uint64_t count);
+    /// The text of the note said last, or empty.
+    std::string LastText() const;
     /// Adds this run's notes that need what is still being read beside the nodes that run next:
     /// `make` runs when the node's notes are finished, and may wait. It must not touch host
     /// objects, which may be gone by then.
@@ -73,10 +77,13 @@ private:
         std::string key;
         std::string text;
         std::vector<std::size_t> runs;  // counted from 0
+        std::vector<RowPosition> rows;
+        std::uint64_t row_count = 0;
     };
     std::size_t m_runs;
     std::size_t m_run = 0;
     std::vector<Said> m_notes;
+    std::size_t m_last = 0;  // the note said last, when there are any
     std::vector<std::pair<std::size_t, std::function<void(NoteList&)>>> m_later;
 };
 

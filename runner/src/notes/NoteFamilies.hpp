@@ -28,9 +28,6 @@ void MissNotes(const NodeRun& run, NoteList& notes);
 void ShadowedColumnNotes(const NodeRun& run, NoteList& notes);
 /// A filter that compared as text where numbers were likely meant; an operator outside the six.
 void ComparisonNotes(const NodeRun& run, NoteList& notes);
-/// Starts reading the columns of table files that the filters of an Apply Filter about to run
-/// compare.
-void PrepareComparisonNotes(const Rule::NodeExecution& execution, TableOrigins& origins);
 /// XML: a selection that misses because of a default namespace, entities never loaded.
 void XmlNotes(const NodeRun& run, NoteList& notes);
 /// Tables picked out of a file's table stay known as rows of that file (Apply Filter, Group

@@ -5,9 +5,14 @@
 
 namespace Zavrel::Runner {
 
-RunNotes::RunNotes(const Graph& graph, unsigned threads) {
-    m_origins.SetThreads(threads);
+RunNotes::RunNotes(const Graph& graph, bool keep_rejects) {
     m_origins.SetFilteredColumns(FilteredColumns(graph));
+    m_origins.SetGraphDirectory(graph.directory);
+    if (keep_rejects) m_origins.KeepRejects();
+}
+
+std::vector<RejectedRow> RunNotes::Rejects() const {
+    return m_origins.Rejects() ? *m_origins.Rejects() : std::vector<RejectedRow>();
 }
 
 void RunNotes::RunStarting(std::size_t count) { m_notes.assign(count, NoteList()); }

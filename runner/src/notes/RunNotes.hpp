@@ -10,15 +10,16 @@
 
 namespace Zavrel::Runner {
 
-/// The notes of a run, as an observer of it: before a node runs it starts reading what the
-/// node's notes will need beside the run, after it looks the node's inputs and outputs over,
-/// and at the end, once what was read beside the run is in, puts each node's notes into its
-/// report after those the executor gave.
+/// The notes of a run, as an observer of it: before a node runs it asks for what the node's
+/// reading of a file will see, after it looks the node's inputs and outputs over, and at the
+/// end puts each node's notes into its report after those the executor gave.
 class RunNotes final : public RunObserver {
 public:
-    /// `threads`: how many threads may read large table files beside the run (with one, a file
-    /// is read when a note asks).
-    RunNotes(const Graph& graph, unsigned threads);
+    /// `keep_rejects`: keep every suspect row of the table files read (--rejects).
+    RunNotes(const Graph& graph, bool keep_rejects);
+
+    /// The suspect rows kept, in the order of the run.
+    std::vector<RejectedRow> Rejects() const;
 
     void RunStarting(std::size_t count) override;
     void NodeStarting(const NodeStep& step) override;

@@ -6,6 +6,7 @@
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/text/ControlEscaping.hpp>
 #include <zavrel/text/UString.hpp>
+#include <zavrel/text/Utf8.hpp>
 
 #include "graph/NameHints.hpp"
 #include "report/ObjectDescription.hpp"
@@ -201,5 +202,11 @@ std::optional<char> SeparatorOf(const std::string& name) {
 }
 
 std::string Shown(std::string_view text) { return Zavrel::Text::EscapeControls(text); }
+
+std::string Shortened(std::string_view text) {
+    constexpr std::size_t kExampleLength = 60;
+    if (text.size() <= kExampleLength) return std::string(text);
+    return std::string(Zavrel::Text::CutToBytes(text, kExampleLength)) + "...";
+}
 
 }  // namespace Zavrel::Runner

@@ -61,6 +61,10 @@ std::optional<std::size_t> FindColumn(const std::vector<std::string>& header,
 /// .tsv and .tab), or nothing for another name.
 std::optional<char> SeparatorOf(const std::string& name);
 
+/// A text of a cell or field for a note, cut to some tens of bytes (at a character's start)
+/// with "..." after it when it is longer.
+std::string Shortened(std::string_view text);
+
 /// A text for a note, its control characters written out visibly (\n, \t, \xNN) so that the
 /// note stays on its line wherever it is shown.
 std::string Shown(std::string_view text);

@@ -2,10 +2,7 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
-#include <zavrel/files/LineBytesWatch.hpp>
-
-#include "notes/TableFacts.hpp"
+#include <zavrel/files/ReadFacts.hpp>
 
 namespace Zavrel::Runner {
 bool TableOrigins::SameFile(const struct stat& a, const struct stat& b) {
@@ -44,20 +41,6 @@ void TableOrigins::ForgetNode(std::size_t node) {
     std::erase_if(m_tables, [node](const auto& entry) { return entry.second.node == node; });
 }
 
-namespace {
-
-// Whether the file's scan reads this column: the first of its filtered names the header has.
-bool ScanReads(const TableFile& file, std::size_t column, const std::vector<std::string>& header) {
-    for (const std::string& name : file.filtered) {
-        if (const auto found = FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed)) {
-            return *found == column;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 const std::vector<std::string>& TableOrigins::FilteredColumns(std::size_t node) const {
     static const std::vector<std::string> none;
     const auto found = m_filtered.find(node);
@@ -67,56 +50,20 @@ const std::vector<std::string>& TableOrigins::FilteredColumns(std::size_t node) 
 void TableOrigins::Watch(TableFile& file) {
     StopWatching();
     if (!file.watch) return;
-    Files::SetLineBytesWatcher(file.watch.get());
+    Files::SetReadFactsWatcher(file.watch.get());
     m_watching = true;
 }
 
 void TableOrigins::StopWatching() noexcept {
     if (!m_watching) return;
-    Files::SetLineBytesWatcher(nullptr);
+    Files::SetReadFactsWatcher(nullptr);
     m_watching = false;
 }
 
-void TableOrigins::SettleScan(TableFile& file) const {
+void TableOrigins::SettleFacts(TableFile& file) {
     if (!file.watch) return;
-    std::optional<TableFileScan> seen = file.watch->Finish();
+    file.facts = file.watch->Finish();
     file.watch.reset();
-    if (!seen) {
-        StartScan(file);
-        return;
-    }
-    file.scan = System::Task<TableFileScan>(std::move(*seen));
-}
-
-void TableOrigins::StartScan(TableFile& file) const {
-    file.scan = Launch([path = file.path, separator = file.separator, threads = m_threads,
-                        columns = file.filtered] {
-        return ScanTableFile(path, separator, /*check_utf8=*/true, threads, columns);
-    });
-}
-
-void TableOrigins::StartColumn(TableFile& file, std::size_t column,
-                               const std::vector<std::string>& header) const {
-    if (file.columns.count(column) != 0 || ScanReads(file, column, header)) return;
-    file.columns[column] =
-        Launch([path = file.path, separator = file.separator, column, threads = m_threads] {
-            return ScanColumnNumbers(path, separator, column, threads);
-        });
-}
-
-const ColumnNumbers& TableOrigins::Numbers(TableFile& file, std::size_t column,
-                                           const std::vector<std::string>& header) const {
-    if (ScanReads(file, column, header)) {
-        const TableFileScan& scan = file.scan.get();
-        if (scan.column == column) return scan.column_numbers;
-    }
-    if (file.columns.count(column) == 0) {
-        file.columns[column] =
-            Launch([path = file.path, separator = file.separator, column, threads = m_threads] {
-                return ScanColumnNumbers(path, separator, column, threads);
-            });
-    }
-    return file.columns[column].get();
 }
 
 std::optional<struct stat> TableOrigins::IdentityOf(const std::string& path) {

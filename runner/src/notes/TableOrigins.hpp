@@ -4,32 +4,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <zavrel/diag/Diagnostics.hpp>
+#include <vector>
+#include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/rule/ObjectProxy.hpp>
-#include <zavrel/system/Background.hpp>
 
-#include "notes/TableFileScan.hpp"
 #include "notes/TableReadWatch.hpp"
+#include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner {
 
-/// A table file as Read Table read it. Reading it again for notes goes on beside the nodes
-/// that run next; what it finds is waited for only where a note needs it.
+/// A table file as Read Table read it, with what its reading saw.
 struct TableFile {
-    std::string path;  // as the runner opens it
+    std::string path;   // as the runner opens it
+    std::string shown;  // as the graph names it, for the places of its rows
     char separator = ',';
-    std::uint64_t rows = 0;             // of the table Read Table made of it
-    struct stat identity {};            // to tell that the file is still the one that was read
-    std::vector<std::string> filtered;  // columns filters will compare, asked of the scan
-    /// Makes the scan out of the node's own reading, until the node has run; then null.
+    std::uint64_t rows = 0;           // of the table Read Table made of it
+    std::vector<std::string> header;  // of that table
+    struct stat identity {};          // to tell that the file is still the one that was read
+    /// Asks for the facts of the node's own reading, until the node has run; then null.
     std::unique_ptr<TableReadWatch> watch;
-    System::Task<TableFileScan> scan;
-    std::map<std::size_t, System::Task<ColumnNumbers>> columns;  // by position
+    /// The facts of the node's reading, once it reached the end of the file.
+    std::optional<Files::ReadFacts> facts;
 };
 
 /// Where the rows of a table come from, when a table file holds them.
@@ -39,8 +40,7 @@ struct TableOrigin {
 };
 
 /// The tables of a run that hold rows of a table file (read by Read Table, or picked out of
-/// such a table by Apply Filter or Group By), so that notes on a large table can read the file
-/// instead of asking the table for a Row object per row.
+/// such a table by Apply Filter or Group By), so that notes can tell what the file's reading saw.
 class TableOrigins {
 public:
     TableOrigins() = default;
@@ -48,18 +48,27 @@ public:
     TableOrigins& operator=(const TableOrigins&) = delete;
     ~TableOrigins() { StopWatching(); }
 
-    /// Threads that read table files for notes; with one, files are read when a note asks.
-    void SetThreads(unsigned threads) noexcept { m_threads = threads == 0 ? 1 : threads; }
-    unsigned Threads() const noexcept { return m_threads; }
+    /// The graph's folder, from which the files it names are shown.
+    void SetGraphDirectory(const std::filesystem::path& directory) {
+        m_graph_directory = directory.lexically_normal();
+    }
+    const std::filesystem::path& GraphDirectory() const noexcept { return m_graph_directory; }
 
-    /// The node whose outputs are remembered from now on.
-    void BeginNode(std::size_t node) noexcept { m_node = node; }
-    std::size_t Node() const noexcept { return m_node; }
-    /// The columns ordering filters of the graph compare in tables that each Read Table reads.
+    /// Keeps every suspect row of every table file read, for --rejects.
+    void KeepRejects() { m_rejects = std::make_shared<std::vector<RejectedRow>>(); }
+    /// Where the suspect rows go, or null when they are not kept.
+    const std::shared_ptr<std::vector<RejectedRow>>& Rejects() const noexcept { return m_rejects; }
+
+    /// The columns ordering filters of the graph compare in tables that each Read Table reads
+    /// (by the Read Table's node): its reading glances at them.
     void SetFilteredColumns(std::map<std::size_t, std::vector<std::string>> columns) {
         m_filtered = std::move(columns);
     }
     const std::vector<std::string>& FilteredColumns(std::size_t node) const;
+
+    /// The node whose outputs are remembered from now on.
+    void BeginNode(std::size_t node) noexcept { m_node = node; }
+    std::size_t Node() const noexcept { return m_node; }
     void Remember(const Rule::ObjectProxy* table, TableOrigin origin);
     /// The origin of a table whose file is still as it was read, or null.
     const TableOrigin* Find(const Rule::ObjectProxy* table) const;
@@ -70,45 +79,18 @@ public:
     void Prepare(const void* execution, std::shared_ptr<TableFile> file);
     std::shared_ptr<TableFile> TakePrepared(const void* execution);
 
-    /// Lets the host's reading of lines show the file's watch what it reads, until
+    /// Lets the host's reading of the file hand its facts to the file's watch, until
     /// StopWatching (only one file is watched at a time).
     void Watch(TableFile& file);
     void StopWatching() noexcept;
-    /// The file's scan: made by its watch, or when that saw no whole reading of the file,
-    /// started here by reading the file again.
-    void SettleScan(TableFile& file) const;
-
-    /// Starts reading the file for what TableFileScan tells.
-    void StartScan(TableFile& file) const;
-    /// Starts reading one column of the file (whose header is `header`), unless that is under
-    /// way or done, or the file's scan reads it.
-    void StartColumn(TableFile& file, std::size_t column,
-                     const std::vector<std::string>& header) const;
-    /// The numbers of one column of the file (read once per run).
-    const ColumnNumbers& Numbers(TableFile& file, std::size_t column,
-                                 const std::vector<std::string>& header) const;
+    /// Takes the facts from the file's watch, which is done with.
+    static void SettleFacts(TableFile& file);
 
     /// The file's identity now, or nothing when it cannot be looked at.
     static std::optional<struct stat> IdentityOf(const std::string& path);
     static bool SameFile(const struct stat& a, const struct stat& b);
 
 private:
-    // Work beside the run, on the host's background lane, whose threads leave the ending signals
-    // to the main thread; or, with one thread, on the thread that asks for its result, when it
-    // asks. What reading a file again makes the host log belongs to no node (the node's own
-    // reading said it, once), and would land in whichever node's log is open by then, or on
-    // stderr: it is held, and let go.
-    template <class Work>
-    auto Launch(Work work) const {
-        auto quiet = [work = std::move(work)]() mutable {
-            Diagnostics::HeldLog unsaid;
-            const Diagnostics::LogHolding holding(unsaid);
-            return work();
-        };
-        if (m_threads <= 1) return System::Background::Defer(std::move(quiet));
-        return System::Background::Start(std::move(quiet));
-    }
-
     struct Entry {
         std::size_t node;
         TableOrigin origin;
@@ -116,9 +98,10 @@ private:
     std::unordered_map<const Rule::ObjectProxy*, Entry> m_tables;
     std::unordered_map<const void*, std::shared_ptr<TableFile>> m_prepared;
     bool m_watching = false;
-    std::size_t m_node = 0;
-    unsigned m_threads = 1;
+    std::shared_ptr<std::vector<RejectedRow>> m_rejects;
+    std::filesystem::path m_graph_directory;
     std::map<std::size_t, std::vector<std::string>> m_filtered;
+    std::size_t m_node = 0;
 };
 
 }  // namespace Zavrel::Runner

@@ -1,24 +1,43 @@
 #include "notes/TableReadWatch.hpp"
 
+#include <algorithm>
+#include <utility>
+
+#include "notes/TableFacts.hpp"
+
 namespace Zavrel::Runner {
 
-Files::LineBytesWatch* TableReadWatch::Watch(const struct stat& file) noexcept {
+Files::ReadFactsWatch* TableReadWatch::Watch(const struct stat& file,
+                                             Files::ReadFactsWish& wish) noexcept {
     if (m_claimed || file.st_dev != m_identity.st_dev || file.st_ino != m_identity.st_ino) {
         return nullptr;
     }
     m_claimed = true;
+    wish.separator = m_separator;
+    wish.all_suspects = m_all_suspects;
+    if (m_glanced.empty()) return this;
+    try {
+        wish.glance = [this](const std::vector<std::string>& header) {
+            std::vector<std::size_t> columns;
+            for (const std::string& name : m_glanced) {
+                const std::optional<std::size_t> found =
+                    FindColumn(header, name, ColumnLookup::IgnoringCaseTrimmed);
+                if (found && std::find(columns.begin(), columns.end(), *found) == columns.end()) {
+                    columns.push_back(*found);
+                }
+            }
+            return columns;
+        };
+    } catch (...) {
+        // Out of memory: the reading is watched without a glance at its columns.
+    }
     return this;
 }
 
-void TableReadWatch::Lines(std::uint64_t offset, std::string_view bytes) noexcept {
-    m_scan->Part(offset, bytes);
+void TableReadWatch::Ended(int status, Files::ReadFacts facts) noexcept {
+    if (status == 0) m_facts = std::move(facts);
 }
 
-void TableReadWatch::Ended(int status) noexcept { m_status = status; }
-
-std::optional<TableFileScan> TableReadWatch::Finish() {
-    if (m_status != 0) return std::nullopt;
-    return m_scan->Finish(static_cast<std::uint64_t>(m_identity.st_size));
-}
+std::optional<Files::ReadFacts> TableReadWatch::Finish() { return std::exchange(m_facts, {}); }
 
 }  // namespace Zavrel::Runner

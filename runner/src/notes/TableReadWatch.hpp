@@ -2,37 +2,43 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <string_view>
-#include <zavrel/files/LineBytesWatch.hpp>
-
-#include "notes/TableFileScan.hpp"
+#include <string>
+#include <utility>
+#include <vector>
+#include <zavrel/files/ReadFacts.hpp>
 
 namespace Zavrel::Runner {
 
-/// Makes a table file's scan out of the lines a Read Table's reading hands out, so that the
-/// file is not read a second time for its notes. Watches one reading: the first of the file it
-/// was made for (told by device and inode).
-class TableReadWatch final : public Files::LineBytesWatcher, public Files::LineBytesWatch {
+/// Asks the host for the facts of a Read Table's reading of its file, so that the notes learn
+/// what the reader saw without reading the file again. Watches one reading: the first of the
+/// file it was made for (told by device and inode).
+class TableReadWatch final : public Files::ReadFactsWatcher, public Files::ReadFactsWatch {
 public:
-    TableReadWatch(const struct stat& identity, std::unique_ptr<TableBodyScan> scan) noexcept
-        : m_identity(identity), m_scan(std::move(scan)) {}
+    /// `glanced`: names of columns whose cells the reading glances at (Files::ColumnGlance),
+    /// each found as Apply Filter finds a column.
+    TableReadWatch(const struct stat& identity, char separator, bool all_suspects,
+                   std::vector<std::string> glanced) noexcept
+        : m_identity(identity),
+          m_separator(separator),
+          m_all_suspects(all_suspects),
+          m_glanced(std::move(glanced)) {}
 
-    Files::LineBytesWatch* Watch(const struct stat& file) noexcept override;
-    void Lines(std::uint64_t offset, std::string_view bytes) noexcept override;
-    void Ended(int status) noexcept override;
+    Files::ReadFactsWatch* Watch(const struct stat& file,
+                                 Files::ReadFactsWish& wish) noexcept override;
+    void Ended(int status, Files::ReadFacts facts) noexcept override;
 
-    /// The scan, when a reading was watched to its successful end and its lines were the whole
-    /// file's; else nothing. Called once the reading is over.
-    std::optional<TableFileScan> Finish();
+    /// The facts, when a reading was watched to the end of the file; else nothing. Called once
+    /// the reading is over.
+    std::optional<Files::ReadFacts> Finish();
 
 private:
     struct stat m_identity;
-    std::unique_ptr<TableBodyScan> m_scan;
+    char m_separator;
+    bool m_all_suspects;
+    std::vector<std::string> m_glanced;
     bool m_claimed = false;
-    std::optional<int> m_status;  // once the reading ended
+    std::optional<Files::ReadFacts> m_facts;  // of a reading that reached the end
 };
 
 }  // namespace Zavrel::Runner

@@ -67,17 +67,8 @@ bool CellsMayHoldSeparators(const TableOrigin* origin, char separator) {
     if (origin == nullptr) return true;
     const TableFile& file = *origin->file;
     if (file.separator == separator) return false;
-    const TableFileScan& scan = file.scan.get();
-    return !scan.read || scan.rows != file.rows || scan.other_separator;
-}
-
-// The written file read as the reader reads it: fewer or more rows or cells than the table
-// has tell that some cell holds the separator or a line break.
-bool FileMatchesTable(const std::string& path, char separator, const TableFacts& facts,
-                      unsigned threads) {
-    const TableFileScan written = ScanTableFile(path, separator, /*check_utf8=*/false, threads);
-    return written.read && written.rows == facts.rows && written.ragged_rows == 0 &&
-           written.header_cells == facts.header.size();
+    return !file.facts || file.facts->lines != file.rows + 1 ||
+           file.facts->other_separator_lines != 0;
 }
 
 void CellNotes(const Rule::ObjectProxy* table, const TableFacts& facts, char separator,
@@ -131,10 +122,6 @@ void TableWriteNotes(const NodeRun& run, NoteList& notes) {
     if (!facts || !separator) return;
     HeaderNotes(*facts, *separator, notes);
     if (!CellsMayHoldSeparators(run.Origins().Find(table), *separator)) return;
-    // The writer opens the name as it is given, "\" and "/" alike.
-    std::string path = *name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (FileMatchesTable(path, *separator, *facts, run.Origins().Threads())) return;
     CellNotes(table, *facts, *separator, notes);
 }
 

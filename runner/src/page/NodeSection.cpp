@@ -4,6 +4,7 @@
 #include <zavrel/rule/Templates.hpp>
 
 #include "page/HtmlElement.hpp"
+#include "report/RowPositions.hpp"
 #include "report/TimeText.hpp"
 #include "text/RunnerText.hpp"
 
@@ -76,7 +77,7 @@ void AppendMessages(const NodeSectionContent& content, std::string& out) {
             item("log", Text("plovdex-run::LogLine", "log: %1", {line}));
         }
         for (const Note& note : report->notes) {
-            item("note", Text("plovdex-run::NoteLine", "note: %1", {note.text}));
+            item("note", NoteLineText(note));
         }
     }
     if (items.empty()) return;

@@ -1,5 +1,7 @@
 #include "report/JsonReport.hpp"
 
+#include "report/RowPositions.hpp"
+
 namespace Zavrel::Runner {
 
 using Json = nlohmann::ordered_json;
@@ -43,7 +45,12 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
         node["log"] = report.log_lines;
         Json notes = Json::array();
         for (const Note& note : report.notes) {
-            notes.push_back(Json{{"key", note.key}, {"text", note.text}});
+            Json json{{"key", note.key}, {"text", note.text}};
+            if (note.row_count != 0) {
+                json["rowCount"] = note.row_count;
+                json["rows"] = PositionsJson(note.rows);
+            }
+            notes.push_back(std::move(json));
         }
         node["notes"] = std::move(notes);
         Json outputs = Json::array();

@@ -2,6 +2,8 @@
 
 #include <zavrel/rule/IObjectProxy.hpp>
 
+#include "text/ShownFileName.hpp"
+
 namespace Zavrel::Runner {
 
 std::optional<Rule::RowSource> RowSourceOf(const Rule::ObjectProxy* object, std::size_t row) {
@@ -11,17 +13,7 @@ std::optional<Rule::RowSource> RowSourceOf(const Rule::ObjectProxy* object, std:
 }
 
 std::string SourceNames::ShownFile(std::string_view file) const {
-    const std::filesystem::path path(file);
-    // A name the graph gave relative was joined to the graph's folder; one it gave absolute
-    // stands as given, unless it lies inside that folder.
-    if (m_directory.empty() || path.is_absolute() != m_directory.is_absolute()) {
-        return std::string(file);
-    }
-    const std::filesystem::path relative = path.lexically_relative(m_directory);
-    if (relative.empty() || (path.is_absolute() && *relative.begin() == "..")) {
-        return std::string(file);
-    }
-    return relative.string();
+    return ShownFileName(file, m_directory);
 }
 
 std::string SourceNames::Text(const Rule::RowSource& source) const {

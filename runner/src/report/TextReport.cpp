@@ -2,6 +2,7 @@
 
 #include <zavrel/text/ControlEscaping.hpp>
 
+#include "report/RowPositions.hpp"
 #include "report/StatusText.hpp"
 #include "report/TimeText.hpp"
 #include "text/RunnerText.hpp"
@@ -75,7 +76,7 @@ std::string FormatNodeReport(const NodeReport& report, bool timings) {
         AppendDetail(text, Text("plovdex-run::LogLine", "log: %1", {line}));
     }
     for (const Note& note : report.notes) {
-        AppendDetail(text, Text("plovdex-run::NoteLine", "note: %1", {note.text}));
+        AppendDetail(text, NoteLineText(note));
     }
     for (const OutputSummary& output : report.outputs) AppendLine(text, OutputLine(output));
     for (const GroupLine& group : report.groups) {

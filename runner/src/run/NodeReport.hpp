@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +20,39 @@ enum class NodeStatus {
 /// Something the runner noticed in a node's inputs or outputs that the user may not have meant
 /// (a ragged table, a column name that matches only by letter case...). Notes leave the node's
 /// status as it is; --strict makes any note end the run with exit status 1.
+/// A row of a table file that a note is about: where it stands in the file, and what it holds.
+struct RowPosition {
+    std::string file;
+    std::uint64_t line = 0;   // counted from 1: the header is line 1
+    std::uint64_t byte = 0;   // where the line starts in the file
+    std::size_t column = 0;   // the column the note is about, from 1; 0 when it is about the line
+    std::string column_name;  // the header's name of it, when the header has the column
+    std::string text;         // the line as read, cut to a few hundred bytes
+};
+
+/// A suspect row of a table file, for --rejects: what is suspect about it, where it is, and the
+/// text of the note that counts it.
+struct RejectedRow {
+    std::string what;  // "ragged", "split-quote", "latin1", "utf16"
+    RowPosition where;
+    std::string note;
+};
+
 struct Note {
+    Note() = default;
+    Note(std::string key_, std::string text_) : key(std::move(key_)), text(std::move(text_)) {}
+    Note(std::string key_, std::string text_, std::vector<RowPosition> rows_,
+         std::uint64_t row_count_)
+        : key(std::move(key_)),
+          text(std::move(text_)),
+          rows(std::move(rows_)),
+          row_count(row_count_) {}
+
     std::string key;   // the message key, stable for scripts: "plovdex-run::Note..."
     std::string text;  // in the user's language
+    /// A note about rows of a table file: the first of them, and how many there are in all.
+    std::vector<RowPosition> rows;
+    std::uint64_t row_count = 0;
 };
 
 /// What one node did, as the runner reports it.

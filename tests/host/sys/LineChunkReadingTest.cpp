@@ -6,22 +6,26 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
-#include <mutex>
+#include <plovdex_test/ReadFactsText.hpp>
+#include <plovdex_test/ReadingCuts.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <zavrel/files/Files.hpp>
-#include <zavrel/files/LineBytesWatch.hpp>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/system/Parallel.hpp>
 
 #include "SysTestSupport.hpp"
 
 namespace {
 
+using PlovdexTest::Described;
+using PlovdexTest::KeptFacts;
 using Zavrel::UString;
 using Zavrel::Files::LineChunk;
+using Zavrel::Files::ReadFacts;
 using Zavrel::SysTest::LogCapture;
 using Zavrel::SysTest::TempDirectory;
 using Zavrel::SysTest::WriteBytes;
@@ -102,19 +106,14 @@ TEST_P(LineChunkReadingTest, GivesTheLinesAndLogLinesOfReadingLineByLine) {
     // Pieces of a byte or two put a piece edge at every place in the text, CRLFs and UTF-16
     // code units included; large ones hold the file whole. The pieces are read on one thread
     // or several.
-    for (const std::size_t threads : {1u, 3u}) {
-        const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
-        for (const std::size_t chunk_bytes : {1u, 2u, 3u, 5u, 8u, 4096u}) {
-            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
-            for (const std::size_t first : {0u, 1u, 2u}) {
-                EXPECT_EQ(Read(path, first, true), expected)
-                    << "pieces of " << chunk_bytes << " bytes after " << first << " lines on "
-                    << threads << " threads";
-            }
-            Zavrel::Files::SetLineChunkBytes(previous);
-        }
-        Zavrel::System::Parallel::SetThreads(threads_before);
-    }
+    PlovdexTest::ForEachCut({1, 2, 3, 5, 8, 4096}, {1, 3},
+                            [&](std::size_t piece_bytes, std::size_t threads) {
+                                for (const std::size_t first : {0u, 1u, 2u}) {
+                                    EXPECT_EQ(Read(path, first, true), expected)
+                                        << "pieces of " << piece_bytes << " bytes after " << first
+                                        << " lines on " << threads << " threads";
+                                }
+                            });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,139 +135,188 @@ INSTANTIATE_TEST_SUITE_P(
                   PlovdexTest::Utf16LeFile(u"id\n1\n2\n3\nx\xD800y\n4\n\xDC00\n")}),
     Zavrel::SysTest::NameByWhat());
 
-// Watches every reading, and keeps what it is shown, by offset.
-class KeptLines final : public Zavrel::Files::LineBytesWatcher,
-                        public Zavrel::Files::LineBytesWatch {
-public:
-    KeptLines() : m_previous(Zavrel::Files::SetLineBytesWatcher(this)) {}
-    ~KeptLines() { Zavrel::Files::SetLineBytesWatcher(m_previous); }
-    KeptLines(const KeptLines&) = delete;
-    KeptLines& operator=(const KeptLines&) = delete;
+// The facts of reading a file: `first` lines one by one, then, when `chunked`, the rest in
+// chunks.
+std::string FactsOfReading(const std::string& path, std::size_t first, bool chunked,
+                           std::vector<std::string> glanced = {}) {
+    KeptFacts kept(',', false, std::move(glanced));
+    Read(path, first, chunked);
+    EXPECT_EQ(kept.asked, 1);
+    EXPECT_EQ(kept.ended, std::vector<int>{0});
+    return Described(kept.facts);
+}
 
-    Zavrel::Files::LineBytesWatch* Watch(const struct stat&) noexcept override {
-        ++asked;
-        return this;
-    }
-    void Lines(std::uint64_t offset, std::string_view bytes) noexcept override {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        EXPECT_FALSE(bytes.empty());
-        EXPECT_TRUE(parts.emplace(offset, std::string(bytes)).second) << "seen twice: " << offset;
-    }
-    void Ended(int status) noexcept override { ended.push_back(status); }
-
-    /// The parts joined, when each starts where the one before ends; else a note of the gap.
-    std::string Joined() const {
-        std::string text;
-        for (const auto& [offset, bytes] : parts) {
-            if (offset != parts.begin()->first + text.size())
-                return "(gap at " + std::to_string(offset) + ")";
-            text += bytes;
-        }
-        return text;
-    }
-    std::uint64_t First() const { return parts.empty() ? 0 : parts.begin()->first; }
-
-    int asked = 0;
-    std::map<std::uint64_t, std::string> parts;
-    std::vector<int> ended;
-
-private:
-    Zavrel::Files::LineBytesWatcher* m_previous;
-    std::mutex m_mutex;
-};
-
-// A watch is shown every line the chunks hand out, once, as the file holds it (before a line
-// that is not UTF-8 is read as ISO-8859-1), at its offset, however the file is cut in pieces.
-TEST_P(LineChunkReadingTest, AWatchIsShownEveryLineHandedOutOnceAsRead) {
+// The facts of a reading are those of reading the file line by line, however the chunks cut
+// it in pieces and on however many threads they are read.
+TEST_P(LineChunkReadingTest, TheFactsOfTheReadingAreTheSameHoweverItIsCut) {
     TempDirectory dir;
     const std::string path = dir.Path("t.csv");
-    const std::string& bytes = GetParam().bytes;
+    WriteBytes(path, GetParam().bytes);
+    // The glance at a column sees its cells however the lines are cut.
+    const std::vector<std::string> glanced = {"v", "n\xC3\xA9", "B"};
+    const std::string expected = FactsOfReading(path, 0, false, glanced);
+    PlovdexTest::ForEachCut(PlovdexTest::SweptPieceSizes(), {1, 2, 4, 0},
+                            [&](std::size_t piece_bytes, std::size_t threads) {
+                                for (const std::size_t first : {0u, 1u, 2u}) {
+                                    EXPECT_EQ(FactsOfReading(path, first, true, glanced), expected)
+                                        << "pieces of " << piece_bytes << " bytes after " << first
+                                        << " lines on " << threads << " threads";
+                                }
+                            });
+}
+
+struct FactsCase {
+    const char* what;
+    std::string bytes;
+    std::string facts;
+};
+
+void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadFactsTest : public testing::TestWithParam<FactsCase> {};
+
+// What the facts say of suspect lines: their line, where they start in the file, their cells,
+// the line as read.
+TEST_P(ReadFactsTest, NameEverySuspectLineWithItsPlace) {
+    TempDirectory dir;
+    const std::string path = dir.Path("t.csv");
+    WriteBytes(path, GetParam().bytes);
+    EXPECT_EQ(FactsOfReading(path, 1, true, {"qty"}), GetParam().facts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suspects, ReadFactsTest,
+    testing::Values(
+        FactsCase{"ragged rows, a quoted comma and an ISO-8859-1 line",
+                  "id,name,qty\n1,bolt,5\n2,\"a, b\",3\n3,caf\xE9,4\r\n4,x\n5,y,6,7\n",
+                  "lines 6, header 3 cells, cells: 2x1 3x3 4x2, quotes 1, other separator 0, "
+                  "latin1 1, replaced 0 in 0, LF 5, CRLF 1, ragged 3, split quotes 1\n"
+                  "  line 3 at 21: kinds 3, 4 cells [2,\"a, b\",3] quote at field 1 [\"a, b\"] "
+                  "became 2\n"
+                  "  line 4 at 32: kinds 4, 3 cells [3,caf\xC3\xA9,4]\n"
+                  "  line 5 at 42: kinds 1, 2 cells [4,x]\n"
+                  "  line 6 at 46: kinds 1, 4 cells [5,y,6,7]\n"
+                  "  column 2: 4 cells, 1 not starting with a digit: line 3 [ b\"]"},
+        FactsCase{"the trailing field and empty lines", "a,b,\n1,2, \n\n3,\t\n \n4,5",
+                  "lines 6, header 2 cells, cells: 0x2 2x4, quotes 0, other separator 1, "
+                  "latin1 0, replaced 0 in 0, LF 5, CRLF 0, unended, ragged 2, split quotes 0\n"
+                  "  line 3 at 11: kinds 1, 0 cells []\n"
+                  "  line 5 at 16: kinds 1, 0 cells [ ]"},
+        FactsCase{"a glance at a column", "id,qty\n1,5\n2, 7\n3,n/a\n4\n5,-3\n6,12",
+                  "lines 7, header 2 cells, cells: 1x1 2x6, quotes 0, other separator 0, "
+                  "latin1 0, replaced 0 in 0, LF 6, CRLF 0, unended, ragged 1, split quotes 0\n"
+                  "  line 5 at 22: kinds 1, 1 cells [4]\n"
+                  "  column 1: 5 cells, 3 not starting with a digit: line 3 [ 7] line 4 [n/a] "
+                  "line 6 [-3]"},
+        // The bytes of a UTF-16 file: two for every code unit before the line.
+        FactsCase{"UTF-16 with an unpaired surrogate",
+                  PlovdexTest::Utf16LeFile(u"A,B\n1,x\n2,\xD800y\n3,z\n"),
+                  "lines 4, header 2 cells, cells: 2x4, quotes 0, other separator 0, latin1 0, "
+                  "replaced 1 in 1, LF 4, CRLF 0, ragged 0, split quotes 0\n"
+                  "  line 3 at 18: kinds 8, 2 cells [2,\xEF\xBF\xBDy]"}),
+    Zavrel::SysTest::NameByWhat());
+
+// Without all suspects asked for, the first few of each kind are kept, and all are counted.
+TEST(ReadFactsWatchTest, KeepsEverySuspectLineOnlyWhenAskedTo) {
+    TempDirectory dir;
+    const std::string path = dir.Path("t.csv");
+    std::string bytes = "id,v\n";
+    for (int row = 1; row <= 40; ++row) bytes += row % 2 == 0 ? "1\n" : "1,caf\xE9\n";
     WriteBytes(path, bytes);
-    const bool utf8 = bytes.size() < 2 || (bytes[0] != 0 && bytes[1] != 0 && bytes[0] != '\xFF');
-    for (const std::size_t threads : {1u, 3u}) {
-        const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
-        for (const std::size_t chunk_bytes : {1u, 3u, 8u, 4096u}) {
-            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
-            for (const std::size_t first : {1u, 2u}) {
-                SCOPED_TRACE(testing::Message() << "pieces of " << chunk_bytes << " bytes after "
-                                                << first << " lines on " << threads << " threads");
-                std::size_t lines = 0;
-                KeptLines kept;
-                const Reading reading = Read(path, first, true);
-                if (reading.lines.size() <= first) {
-                    // Nothing was left for the chunks, or they were never asked for.
-                    EXPECT_EQ(kept.Joined(), "");
-                    continue;
-                }
-                ASSERT_EQ(kept.asked, 1);
-                EXPECT_EQ(kept.ended, std::vector<int>{0});
-                const std::string seen = kept.Joined();
-                for (const char c : seen) lines += c == '\n' ? 1 : 0;
-                if (!seen.empty() && seen.back() != '\n') ++lines;
-                EXPECT_EQ(lines, reading.lines.size() - first);
-                // In a UTF-8 file, the rest of the file's bytes, from where they are at.
-                if (utf8) {
-                    EXPECT_EQ(seen, bytes.substr(kept.First()));
-                }
-            }
-            Zavrel::Files::SetLineChunkBytes(previous);
-        }
-        Zavrel::System::Parallel::SetThreads(threads_before);
+    for (const bool all : {false, true}) {
+        KeptFacts kept(',', all);
+        Read(path, 1, true);
+        EXPECT_EQ(kept.facts.ragged_lines, 20u);
+        EXPECT_EQ(kept.facts.latin1_lines, 20u);
+        EXPECT_EQ(kept.facts.suspects.size(), all ? 40u : 2 * ReadFacts::kFirstSuspects);
+        EXPECT_EQ(kept.facts.suspects.front().line, 2u);
+        EXPECT_EQ(kept.facts.suspects.front().byte, 5u);
     }
 }
 
-// A file larger than the first read is read in pieces at once: the watch is shown them on
-// the reading threads, and the lines that cross pieces on the caller's.
-TEST(LineChunkWatchTest, IsShownAFileReadInPiecesOnSeveralThreads) {
+// A file larger than the first read is read in pieces at once on several threads: the facts
+// count every line, the ones that cross pieces among them, each once.
+TEST(ReadFactsWatchTest, CountsAFileReadInPiecesOnSeveralThreads) {
     TempDirectory dir;
     const std::string path = dir.Path("big.csv");
     std::string bytes = "id,name\n";
-    for (int row = 0; bytes.size() < (std::size_t{3} << 20); ++row) {
-        bytes += std::to_string(row) + (row % 7 == 0 ? ",caf\xE9\r\n" : ",bolt\n");
+    std::uint64_t lines = 1, latin1 = 0, crlf = 0;
+    for (int row = 0; bytes.size() < (std::size_t{3} << 20); ++row, ++lines) {
+        const bool odd = row % 7 == 0;
+        bytes += std::to_string(row) + (odd ? ",caf\xE9\r\n" : ",bolt\n");
+        latin1 += odd ? 1 : 0;
+        crlf += odd ? 1 : 0;
     }
     bytes += "last";
+    ++lines;
     WriteBytes(path, bytes);
     const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(3);
     for (const std::size_t piece_bytes : {std::size_t{4093}, std::size_t{1} << 20}) {
         const std::size_t previous = Zavrel::Files::SetLineChunkBytes(piece_bytes);
-        KeptLines kept;
-        const Reading reading = Read(path, 1, true);
+        KeptFacts kept;
+        Read(path, 1, true);
         Zavrel::Files::SetLineChunkBytes(previous);
+        SCOPED_TRACE(testing::Message() << "pieces of " << piece_bytes);
         EXPECT_EQ(kept.ended, std::vector<int>{0});
-        EXPECT_EQ(kept.First(), 8u);
-        EXPECT_EQ(kept.Joined(), bytes.substr(8)) << "pieces of " << piece_bytes;
+        EXPECT_EQ(kept.facts.lines, lines);
+        EXPECT_EQ(kept.facts.latin1_lines, latin1);
+        EXPECT_EQ(kept.facts.crlf_lines, crlf);
+        EXPECT_EQ(kept.facts.ragged_lines, 1u);  // "last"
+        EXPECT_TRUE(kept.facts.last_line_unended);
+        ASSERT_FALSE(kept.facts.suspects.empty());
+        EXPECT_EQ(kept.facts.suspects[1].byte, bytes.find("7,caf"));
     }
     Zavrel::System::Parallel::SetThreads(threads_before);
 }
 
+// A table of three lines, open for reading (-1 when it could not be opened).
+int OpenSmallTable(TempDirectory& dir) {
+    const std::string path = dir.Path("t.csv");
+    WriteBytes(path, "id\n1\n2\n");
+    int handle = -1;
+    CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle);
+    return handle;
+}
+
 // A consumer's exception ends the reading, and the watch is told so.
-TEST(LineChunkWatchTest, IsToldWhenTheConsumersExceptionEndsTheReading) {
+TEST(ReadFactsWatchTest, IsToldWhenTheConsumersExceptionEndsTheReading) {
     class Refusing final : public Zavrel::Files::LineChunkConsumer {
     public:
         void Take(std::size_t, LineChunk&) override { throw std::runtime_error("full"); }
     };
     TempDirectory dir;
-    const std::string path = dir.Path("t.csv");
-    WriteBytes(path, "id\n1\n2\n");
-    KeptLines kept;
-    int handle = -1;
-    ASSERT_EQ(
-        CFI_open_file(path.c_str(), CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle), 0);
+    KeptFacts kept;
+    int handle = OpenSmallTable(dir);
+    ASSERT_GE(handle, 0);
     Refusing refusing;
     EXPECT_THROW(CFI_read_line_chunks(handle, refusing), std::runtime_error);
     EXPECT_EQ(kept.ended, std::vector<int>{ECANCELED});
     CFI_close_file(&handle, 0);
 }
 
+// A file closed before its end: the facts are of part of it.
+TEST(ReadFactsWatchTest, IsToldWhenTheFileIsClosedBeforeItsEnd) {
+    TempDirectory dir;
+    KeptFacts kept;
+    int handle = OpenSmallTable(dir);
+    ASSERT_GE(handle, 0);
+    UString line;
+    EXPECT_EQ(CFI_read_line(handle, line), 0);
+    EXPECT_TRUE(kept.ended.empty());
+    CFI_close_file(&handle, 0);
+    EXPECT_EQ(kept.ended, std::vector<int>{ECANCELED});
+    EXPECT_EQ(kept.facts.lines, 1u);
+}
+
 TEST(LineChunkReadingFailureTest, AFailedReadIsReportedNotTakenForTheEnd) {
     // A file that opens but whose first page cannot be read.
     LogCapture log;
+    KeptFacts kept;
     int handle = -1;
     ASSERT_EQ(
         CFI_open_file("/proc/self/mem", CFI_ACCESS_READ, CFI_FILE_TYPE_CSV, CFI_MODE_TEXT, &handle),
         0);
     GatheredChunks chunks;
-    KeptLines kept;
     EXPECT_EQ(CFI_read_line_chunks(handle, chunks), EIO);
     EXPECT_TRUE(chunks.Lines().empty());
     // The watch learns that the reading failed.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <plovdex/no/ind/Table_CellsView.hpp>
+#include <zavrel/text/TableLineCells.hpp>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,19 +61,10 @@ CellsView CellsView::OfLine(std::string_view line, char separator) noexcept {
     view.m_separator = separator;
     view.m_count = kNotCounted;
     // Only the last field decides what is kept: the line whole, or the line up to the
-    // separator before a last field that is empty or one blank.
-    const std::size_t lastSeparator = line.rfind(separator);
-    const std::size_t lastStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
-    const std::string_view last = line.substr(lastStart);
-    view.m_size = line.size();
-    if (last.empty() || last == " ") {
-        if (lastSeparator == std::string_view::npos) {
-            view.m_noCells = true;
-            view.m_size = 0;
-        } else {
-            view.m_size = lastSeparator;
-        }
-    }
+    // separator before a last field that is no cell.
+    const Text::KeptCells kept = Text::KeptCellsOf(line, separator);
+    view.m_size = kept.size;
+    view.m_noCells = kept.none;
     return view;
 }
 
