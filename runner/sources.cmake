@@ -50,6 +50,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/JsonReport.cpp
     src/report/ObjectDescription.cpp
     src/report/OutputFile.cpp
+    src/report/PhaseLog.cpp
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp
