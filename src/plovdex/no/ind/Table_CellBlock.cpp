@@ -34,6 +34,18 @@ CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator) {
     return Ref(block);
 }
 
+const CellBlock* CellBlock::ReleaseEmptied() const noexcept {
+    if (m_holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return nullptr;
+    if (m_form == Form::Lines) {
+        Memory::CppMemory::GiveBackPages(const_cast<char*>(m_text));
+        Memory::CppMemory::GiveBackPages(const_cast<std::uint32_t*>(m_lineStarts.data()));
+    } else {
+        // The block's own fields lead its allocation, and Free reads them.
+        Memory::CppMemory::GiveBackPages(const_cast<CellBlock*>(this), sizeof(CellBlock));
+    }
+    return this;
+}
+
 void CellBlock::Destroy(const CellBlock* block) noexcept {
     CellBlock* owned = const_cast<CellBlock*>(block);
     if (owned->m_assocs != nullptr) {

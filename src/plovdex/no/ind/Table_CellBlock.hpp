@@ -83,6 +83,13 @@ public:
     void Release(std::uint64_t holders = 1) const noexcept {
         if (m_holders.fetch_sub(holders, std::memory_order_acq_rel) == holders) Destroy(this);
     }
+    /// Lets go of the block once, as Release does; when that was its last holder, gives the
+    /// pages of its cells back to the system and returns the block, to be freed with Free
+    /// (its rows can no longer be read), else null. For many blocks let go of at once in a
+    /// parallel loop, and freed after it (CppMemory::GiveBackPages says why).
+    const CellBlock* ReleaseEmptied() const noexcept;
+    /// Frees a block that ReleaseEmptied returned.
+    static void Free(const CellBlock* block) noexcept { Destroy(block); }
 
     static const AssocVector& NoAssocs() noexcept;
 

@@ -44,8 +44,25 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 RowStore::~RowStore() { ReleaseRuns(); }
 
 void RowStore::ReleaseRuns() noexcept {
+    // The blocks of a large table go in two steps: the pages of those it held last go back to
+    // the system on every thread, then the emptied blocks are freed here, quickly.
+    constexpr std::size_t kRunsEmptiedTogether = 4;
+    if (m_runs.size() < kRunsEmptiedTogether) {
+        for (const Run& run : m_runs) {
+            if (run.block != nullptr) run.block->Release();
+        }
+        return;
+    }
+    System::Parallel::For(m_runs.size(), System::Parallel::RangeSize(m_runs.size(), 1),
+                          [this](std::size_t begin, std::size_t end) noexcept {
+                              for (std::size_t k = begin; k < end; ++k) {
+                                  if (m_runs[k].block != nullptr) {
+                                      m_runs[k].block = m_runs[k].block->ReleaseEmptied();
+                                  }
+                              }
+                          });
     for (const Run& run : m_runs) {
-        if (run.block != nullptr) run.block->Release();
+        if (run.block != nullptr) CellBlock::Free(run.block);
     }
 }
 
