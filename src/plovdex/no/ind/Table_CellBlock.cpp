@@ -34,8 +34,7 @@ CellBlock::Ref CellBlock::OfLines(Files::LineChunk& chunk, char separator) {
     return Ref(block);
 }
 
-const CellBlock* CellBlock::ReleaseEmptied() const noexcept {
-    if (m_holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return nullptr;
+void CellBlock::GiveBackPages() const noexcept {
     if (m_form == Form::Lines) {
         Memory::CppMemory::GiveBackPages(const_cast<char*>(m_text));
         Memory::CppMemory::GiveBackPages(const_cast<std::uint32_t*>(m_lineStarts.data()));
@@ -43,7 +42,6 @@ const CellBlock* CellBlock::ReleaseEmptied() const noexcept {
         // The block's own fields lead its allocation, and Free reads them.
         Memory::CppMemory::GiveBackPages(const_cast<CellBlock*>(this), sizeof(CellBlock));
     }
-    return this;
 }
 
 void CellBlock::Destroy(const CellBlock* block) noexcept {

@@ -44,23 +44,23 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 RowStore::~RowStore() { ReleaseRuns(); }
 
 void RowStore::ReleaseRuns() noexcept {
-    // The blocks of a large table go in two steps: the pages of those it held last go back to
-    // the system on every thread, then the emptied blocks are freed here, quickly.
-    constexpr std::size_t kRunsEmptiedTogether = 4;
-    if (m_runs.size() < kRunsEmptiedTogether) {
-        for (const Run& run : m_runs) {
-            if (run.block != nullptr) run.block->Release();
-        }
-        return;
+    // The blocks this store held last go in three steps: let go of here, their pages given
+    // back to the system on the host's threads, and then freed here, quickly.
+    std::size_t kept = 0;
+    for (Run& run : m_runs) {
+        if (run.block != nullptr) run.block = run.block->ReleaseKept();
+        if (run.block != nullptr) ++kept;
     }
-    System::Parallel::For(m_runs.size(), System::Parallel::RangeSize(m_runs.size(), 1),
-                          [this](std::size_t begin, std::size_t end) noexcept {
-                              for (std::size_t k = begin; k < end; ++k) {
-                                  if (m_runs[k].block != nullptr) {
-                                      m_runs[k].block = m_runs[k].block->ReleaseEmptied();
+    if (kept > 1) {
+        System::Parallel::For(m_runs.size(), System::Parallel::RangeSize(m_runs.size(), 1),
+                              [this](std::size_t begin, std::size_t end) noexcept {
+                                  for (std::size_t k = begin; k < end; ++k) {
+                                      if (m_runs[k].block != nullptr) {
+                                          m_runs[k].block->GiveBackPages();
+                                      }
                                   }
-                              }
-                          });
+                              });
+    }
     for (const Run& run : m_runs) {
         if (run.block != nullptr) CellBlock::Free(run.block);
     }
