@@ -53,6 +53,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/OutputFile.cpp
     src/report/RejectsFile.cpp
     src/report/RowPositions.cpp
+    src/report/PhaseLog.cpp
     src/report/Presentation.cpp
     src/report/ProgressLine.cpp
     src/report/ReportOutput.cpp

@@ -21,6 +21,12 @@ time and peak memory (the largest process's maximum resident set) are read for e
 every run's answer is checked against all the others: rows as sorted lines, one file per group
 as sorted lines per group, group counts as mappings, XML names as a list in document order, so a
 fast wrong answer cannot win.
+
+For plovdex-run at all cores, its phases come from its own clocks (the file PLOVDEX_PHASES names:
+each node's report time, and the monotonic and CPU seconds at its start and end): the node times,
+the time from the last node's end until the process is reaped, and the share of the wall time in
+spans (before the first node, each node, between nodes, after the last) whose CPU time over wall
+time says that fewer than half the cores were busy.
 """
 import argparse
 import hashlib
@@ -191,6 +197,7 @@ class Tool:
     output_is_folder: bool = False
     env: dict = field(default_factory=dict)
     stdout_is_output: bool = False  # the tool writes its rows to its standard output
+    phases: bool = False  # the run writes the times of its phases (plovdex-run at all cores)
 
     @property
     def label(self):
@@ -271,13 +278,15 @@ def tools_for(workload, table, work, args, thread_counts, slow_peers):
 
     def plovdex(threads):
         argv = [args.runner, "--threads", str(threads), str(graph)]
+        phases = threads == max(thread_counts)
         if workload == "XML":
             # The names are printed, as xmllint prints them, so that they can be compared.
             argv[-1:-1] = ["--print", "names.DataValue"]
-            return Tool("plovdex", threads, argv, names_answer(names_of_runner))
+            return Tool("plovdex", threads, argv, names_answer(names_of_runner), phases=phases)
         if workload == "W3":
-            return Tool("plovdex", threads, argv, counts_answer(counts_of_runner))
-        return Tool("plovdex", threads, argv, files, target("plovdex"), grouped)
+            return Tool("plovdex", threads, argv, counts_answer(counts_of_runner),
+                        phases=phases)
+        return Tool("plovdex", threads, argv, files, target("plovdex"), grouped, phases=phases)
 
     def peer(name, threads):
         env = {"POLARS_MAX_THREADS": str(threads)} if name == "polars" else {}
@@ -321,10 +330,48 @@ def tools_for(workload, table, work, args, thread_counts, slow_peers):
 # Running.
 
 @dataclass
+class Phases:
+    nodes: list  # (id, report seconds) in the run's order
+    after: float  # seconds from the last node's end until the process was reaped
+    wall: float  # seconds from the spawn until the process was reaped
+    low: float  # seconds in spans with fewer than half the cores busy
+    longest: tuple  # (seconds, name) of the longest of those spans, (0, "") when none
+
+
+@dataclass
 class Sample:
     wall: float
     cpu: float
     peak_kib: int
+    phases: Phases | None = None
+
+
+def monotonic():
+    # The clock the runner writes its phases in.
+    return time.clock_gettime(time.CLOCK_MONOTONIC)
+
+
+def read_phases(path, spawned, reaped, cpu, cores):
+    """The phases of one run from the runner's file: spans on its own clocks, with the start
+    (spawn to the first node) and the end (the last node's end to the reaping, whose CPU time
+    is what the kernel counted for the whole process minus what the process had at that end)
+    measured against this process's view of the same monotonic clock."""
+    nodes, spans = [], []  # spans: (name, wall, cpu)
+    wall_at, cpu_at, name_at = spawned, 0.0, "before the first node"
+    for line in path.read_text().splitlines():
+        if not line.startswith("node\t"):
+            continue
+        _, seconds, wall_start, wall_end, cpu_start, cpu_end, node = line.split("\t", 6)
+        wall_start, wall_end = float(wall_start), float(wall_end)
+        cpu_start, cpu_end = float(cpu_start), float(cpu_end)
+        spans.append((name_at, wall_start - wall_at, cpu_start - cpu_at))
+        spans.append((node, wall_end - wall_start, cpu_end - cpu_start))
+        nodes.append((node, float(seconds)))
+        wall_at, cpu_at, name_at = wall_end, cpu_end, f"after {node}"
+    spans.append(("after the last node", reaped - wall_at, cpu - cpu_at))
+    low = [(wall, name) for name, wall, busy in spans if wall > 0 and busy / wall < cores / 2]
+    return Phases(nodes, reaped - wall_at, reaped - spawned, sum(wall for wall, _ in low),
+                  max(low, default=(0.0, "")))
 
 
 def run_one(tool, work):
@@ -337,13 +384,18 @@ def run_one(tool, work):
         tool.output.mkdir()
     stdout_path = tool.output if tool.stdout_is_output else work / "stdout"
     env = dict(os.environ, **tool.env)
+    phases_path = work / "phases"
+    phases_path.unlink(missing_ok=True)
+    if tool.phases:
+        env["PLOVDEX_PHASES"] = str(phases_path)
     with open(stdout_path, "wb") as out, open(work / "stderr", "wb") as err:
-        start = time.perf_counter()
+        start = monotonic()
         argv = ["/usr/bin/time", "-f", "%M", "-o", str(work / "peak")] + tool.argv
         pid = os.posix_spawn(argv[0], argv, env, file_actions=[
             (os.POSIX_SPAWN_DUP2, out.fileno(), 1), (os.POSIX_SPAWN_DUP2, err.fileno(), 2)])
         _, status, usage = os.wait4(pid, 0)
-        wall = time.perf_counter() - start
+        reaped = monotonic()
+        wall = reaped - start
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         raise SystemExit(f"{tool.label} failed ({code}): {' '.join(tool.argv)}\n"
@@ -351,7 +403,9 @@ def run_one(tool, work):
     stdout = b"" if tool.stdout_is_output else stdout_path.read_bytes()
     answer = tool.answer(tool.output, stdout)
     peak_kib = int((work / "peak").read_text().split()[-1])
-    return Sample(wall, usage.ru_utime + usage.ru_stime, peak_kib), answer
+    cpu = usage.ru_utime + usage.ru_stime
+    phases = read_phases(phases_path, start, reaped, cpu, tool.threads) if tool.phases else None
+    return Sample(wall, cpu, peak_kib, phases), answer
 
 
 def measure(workload, rows, tools, work, repeats, failures):
@@ -427,7 +481,25 @@ def report(title, tools, samples, all_cores):
             ours = f"plovdex/{tool.threads if tool.threads else all_cores}"
             versus = f"{paired(samples, ours, tool.label):13.2f}"
         print(f"  {tool.label:14} {wall:8.3f} {cpu:8.3f} {peak:9.1f} {versus}")
+    for tool in tools:
+        if tool.phases:
+            print(phases_line(tool.label, [s.phases for s in samples[tool.label]]))
     sys.stdout.flush()
+
+
+def phases_line(label, runs):
+    """The medians of a tool's phases over its runs, as one line under its table."""
+    nodes = ", ".join(f"{node} {median([run.nodes[i][1] for run in runs]):.3f} s"
+                      for i, (node, _) in enumerate(runs[0].nodes))
+    after = median([run.after for run in runs])
+    after_share = median([run.after / run.wall for run in runs])
+    low_share = median([run.low / run.wall for run in runs])
+    longest = sorted(runs, key=lambda run: run.longest[0] / run.wall)[len(runs) // 2]
+    longest_text = (f", longest {100 * longest.longest[0] / longest.wall:.1f} % "
+                    f"({longest.longest[1]})" if longest.longest[0] else "")
+    return (f"  {label} phases, medians: {nodes}; after the last node {after:.3f} s "
+            f"({100 * after_share:.1f} % of wall); fewer than half the cores busy "
+            f"{100 * low_share:.1f} % of wall{longest_text}")
 
 
 def verdict(name, value, bound):
@@ -486,6 +558,19 @@ def table_targets(results, sizes, all_cores):
                 verdict("wall/pandas", paired(samples, ours, "pandas"), 0.4),
                 verdict("peak/miller", peak / summary(samples, "miller")[2], 1.0),
                 verdict("peak/pandas", peak / summary(samples, "pandas")[2], 1.0)]))
+
+
+def phase_targets(results, all_cores):
+    print("phases, plovdex at all cores: after the last node <= 5 % of wall; no stretch of more "
+          "than 3 % of wall with fewer than half the cores busy")
+    ours = f"plovdex/{all_cores}"
+    for (workload, rows), samples in results.items():
+        runs = [s.phases for s in samples.get(ours, []) if s.phases]
+        if runs:
+            after = median([run.after / run.wall for run in runs])
+            longest = median([run.longest[0] / run.wall for run in runs])
+            print(f"  {workload} {rows}: {verdict('after/wall', after, 0.05)}; "
+                  f"{verdict('longest stretch/wall', longest, 0.03)}")
 
 
 def xml_targets(samples, all_cores):
@@ -593,6 +678,7 @@ def main():
         table_targets(results, sizes, cores)
     if xml:
         xml_targets(xml, cores)
+    phase_targets({**results, **({("XML", "catalogue"): xml} if xml else {})}, cores)
     for failure in failures:
         print("ANSWER MISMATCH:", failure)
     return 1 if failures else 0

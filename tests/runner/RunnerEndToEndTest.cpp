@@ -519,6 +519,54 @@ TEST(RunnerOutput, TimingsShowEachNodesTime) {
     }
 }
 
+// A benchmark's phase times go to the file PLOVDEX_PHASES names, a line per node in the run's
+// order with spans that follow each other on the monotonic clock; the report stays as it is.
+TEST(RunnerOutput, PhaseTimesGoToTheFileTheVariableNamesAndLeaveTheReportAlone) {
+    const fs::path dir = CopyExample("parts");
+    RunSetup setup;
+    setup.environment = {{"PLOVDEX_PHASES", (dir / "phases.tsv").string()}};
+    const RunResult run = RunRunner({"parts/parts.json"}, dir, setup);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadFile(kData / "expected/parts/report.txt"));
+
+    std::vector<std::string> ids;
+    std::istringstream report(run.out);
+    const std::regex status_line(R"(([a-z-]+) \([A-Za-z]+\): succeeded)");
+    std::smatch match;
+    for (std::string line; std::getline(report, line);) {
+        if (std::regex_match(line, match, status_line)) ids.push_back(match[1]);
+    }
+    std::istringstream phases(ReadFile(dir / "phases.tsv"));
+    std::vector<std::string> logged;
+    double previous_end = 0;
+    for (std::string line; std::getline(phases, line);) {
+        if (line.rfind("node\t", 0) != 0) continue;
+        std::istringstream fields(line.substr(5));
+        double seconds = 0, wall_start = 0, wall_end = 0, cpu_start = 0, cpu_end = 0;
+        std::string id;
+        fields >> seconds >> wall_start >> wall_end >> cpu_start >> cpu_end >> id;
+        SCOPED_TRACE(line);
+        EXPECT_GE(seconds, 0);
+        EXPECT_GE(wall_start, previous_end);
+        EXPECT_GE(wall_end, wall_start);
+        EXPECT_GE(cpu_end, cpu_start);
+        previous_end = wall_end;
+        logged.push_back(id);
+    }
+    EXPECT_EQ(logged, ids);
+
+    // A file that cannot be written is said, and the run shows all the rest.
+    setup.environment = {{"PLOVDEX_PHASES", (dir / "parts").string()}};
+    const RunResult refused = RunRunner({"parts/parts.json"}, dir, setup);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, run.out);
+    EXPECT_TRUE(Contains(refused.err,
+                         "plovdex-run: the times of the run's phases could not be "
+                         "written to '" +
+                             (dir / "parts").string() + "' ("))
+        << refused.err;
+}
+
 // The page and the stored results replace their file whole or not at all: a target that cannot
 // be replaced is reported, stays as it was, and no partial file is left beside it.
 TEST(RunnerOutput, AnOutputFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 #include <zavrel/system/Background.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Files::AfterRename {
 namespace {
@@ -24,6 +25,34 @@ struct Task {
     int fd;
     bool sync;  // a folder to sync before closing; otherwise a file to close
 };
+
+// The pieces in which a large replaced file's cached pages go.
+constexpr off_t kDroppedPiece = off_t{8} << 20;
+
+// The last descriptor of a replaced file frees its cached pages one after another on the
+// thread that closes it (40 ms for a file of 350 MB): those of a large one go first, in pieces
+// on the host's threads. Only of a file no name leads to any more, whose pages nobody will
+// read again but through a descriptor held already, which reads them from the disk then.
+void DropCachedPages(int fd) noexcept {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 0 ||
+        info.st_size < 2 * kDroppedPiece) {
+        return;
+    }
+    const auto pieces =
+        static_cast<std::size_t>((info.st_size + kDroppedPiece - 1) / kDroppedPiece);
+    System::Parallel::For(pieces, 1, [fd](std::size_t begin, std::size_t end) noexcept {
+        for (std::size_t k = begin; k < end; ++k) {
+            (void)::posix_fadvise(fd, static_cast<off_t>(k) * kDroppedPiece, kDroppedPiece,
+                                  POSIX_FADV_DONTNEED);
+        }
+    });
+}
+
+void Close(const Task& task) noexcept {
+    if (!task.sync) DropCachedPages(task.fd);
+    ::close(task.fd);
+}
 
 // Syncs each folder of the tasks once (every rename the tasks stand for came before), then
 // closes every descriptor.
@@ -44,7 +73,7 @@ void Finish(std::vector<Task>& tasks) noexcept {
         // A file system that cannot sync folders loses nothing else.
         (void)::fsync(task.fd);
     }
-    for (const Task& task : tasks) ::close(task.fd);
+    for (const Task& task : tasks) Close(task);
     tasks.clear();
 }
 
@@ -83,7 +112,7 @@ public:
         // Here and now, after what came before it.
         if (stranded.valid()) stranded.wait();
         if (task.sync) (void)::fsync(task.fd);
-        ::close(task.fd);
+        Close(task);
     }
 
     // Finishes on this thread what waits, and waits for the batch under way, so that every

@@ -1,3 +1,8 @@
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,6 +40,18 @@ void* CppMemory::reallocate(void* p, std::size_t size) {
 void CppMemory::free(void* p) noexcept { std::free(p); }
 
 void CppMemory::free(void* p, int /*pool*/) noexcept { std::free(p); }
+
+void CppMemory::GiveBackPages(void* p, std::size_t from) noexcept {
+    constexpr std::size_t kSmallest = std::size_t{1} << 20;
+    const std::size_t size = p != nullptr ? malloc_usable_size(p) : 0;
+    if (size < kSmallest || from >= size) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t begin = (at + from + page - 1) / page * page;
+    const std::uintptr_t end = (at + size) / page * page;
+    // Advice the system does not take changes nothing but the memory held until the free.
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
 
 }  // namespace Zavrel::Memory
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-
+#include <span>
+#include <zavrel/system/Parallel.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLOVDEX_XML_ARENA_POISONS 1
@@ -83,15 +84,28 @@ public:
         return slab;
     }
 
-    void Give(char* slab) noexcept {
-        MarkUnusable(slab);
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_backedCount < kKeptBacked) {
-            m_backed[m_backedCount++] = slab;
-            return;
+    /// Takes back the slabs of an arena: a few kept backed for the next one, the others
+    /// emptied. Their pages go back on the host's threads at once, as the system takes them
+    /// back on many threads at once (one after another, a large document's took a tenth of a
+    /// second on one), and only then are the slabs there to be taken again.
+    void Give(std::span<char* const> slabs) noexcept {
+        for (char* slab : slabs) MarkUnusable(slab);
+        std::size_t kept = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            while (kept < slabs.size() && m_backedCount < kKeptBacked) {
+                m_backed[m_backedCount++] = slabs[kept++];
+            }
         }
-        ::madvise(slab, kSlab, MADV_DONTNEED);
-        m_emptied[m_emptiedCount++] = slab;
+        const std::span<char* const> emptied = slabs.subspan(kept);
+        System::Parallel::For(emptied.size(), System::Parallel::RangeSize(emptied.size(), 1),
+                              [emptied](std::size_t begin, std::size_t end) noexcept {
+                                  for (std::size_t k = begin; k < end; ++k) {
+                                      ::madvise(emptied[k], kSlab, MADV_DONTNEED);
+                                  }
+                              });
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (char* slab : emptied) m_emptied[m_emptiedCount++] = slab;
     }
 
 private:
@@ -172,9 +186,7 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
     return block;
 }
 
-XmlArena::~XmlArena() {
-    for (char* slab : m_slabs) SlabSpace::Get()->Give(slab);
-}
+XmlArena::~XmlArena() { SlabSpace::Get()->Give(m_slabs); }
 
 ArenaScope::ArenaScope(XmlArena* arena) noexcept : m_previous(t_current) { t_current = arena; }
 

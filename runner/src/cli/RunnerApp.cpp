@@ -37,6 +37,7 @@
 #include "report/JsonReport.hpp"
 #include "report/LiveLine.hpp"
 #include "report/OutputFile.hpp"
+#include "report/PhaseLog.hpp"
 #include "report/Presentation.hpp"
 #include "report/ProgressLine.hpp"
 #include "report/RejectsFile.hpp"
@@ -313,6 +314,11 @@ public:
             options.loaded = loaded_ids;
             m_page.emplace(graph, executor, std::move(options));
         }
+        // A benchmark's clocks go first, so that the others' work counts as the node's, as
+        // in its report time.
+        if (const char* phases = std::getenv(kPhaseLogVariable); phases && *phases) {
+            executor.AddObserver(m_phases.emplace(phases));
+        }
         executor.AddObserver(m_notes);
         if (m_values) executor.AddObserver(*m_values);
         if (m_page) executor.AddObserver(*m_page);
@@ -331,7 +337,16 @@ public:
     /// The page, when one is asked for.
     const Page::RunPage* Page() const { return m_page ? &*m_page : nullptr; }
 
+    /// Says why the times of the run's phases could not be written, when they were asked for
+    /// and could not be; false then.
+    bool PhasesWritten() const {
+        if (!m_phases || !m_phases->Error()) return true;
+        Problem(*m_phases->Error());
+        return false;
+    }
+
 private:
+    std::optional<PhaseLog> m_phases;  // for PLOVDEX_PHASES
     RunNotes m_notes;
     std::optional<ScriptValues> m_values;  // for --json
     std::optional<Page::RunPage> m_page;   // for --html
@@ -507,7 +522,8 @@ int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
     executor.Run(KeptOutputs(line));
     const int status = ExitStatus(line, executor.Reports());
     ReportOutput& report = OutputTakesStdout(line) ? err : out;
-    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status)
+    const bool phases = observers.PhasesWritten();
+    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status) && phases
                ? status
                : kExitBadInput;
 }

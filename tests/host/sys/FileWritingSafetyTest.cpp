@@ -284,6 +284,46 @@ TEST_P(WriterReplacedTest, IsReplacedAndNotKeptOpen) {
     }
 }
 
+std::size_t DescriptorsOf(const struct stat& file) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == file.st_dev &&
+            info.st_ino == file.st_ino) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The cached pages of a large file that was replaced go once the writer lets go of it; whoever
+// still reads it reads all its bytes.
+TEST(WriterReplacedLargeTest, AReaderOfTheReplacedFileStillReadsAllOfIt) {
+    TempDirectory dir;
+    const std::string target = dir.Path("out.csv");
+    std::string previous;
+    for (int line = 0; previous.size() < (std::size_t{40} << 20); ++line) {
+        previous += std::to_string(line) + ",previous\n";
+    }
+    WriteBytes(target, previous);
+    const struct stat file = StatOf(target);
+    std::FILE* reader = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(reader, nullptr);
+    std::unique_ptr<AtomicFileWriter> writer;
+    ASSERT_EQ(AtomicFileWriter::Open(target, writer), 0);
+    ASSERT_EQ(writer->Write("new\n"), 0);
+    ASSERT_EQ(writer->Commit(), 0);
+    writer.reset();
+    for (int wait = 0; wait < 1000 && DescriptorsOf(file) > 1; ++wait) ::usleep(10'000);
+    EXPECT_EQ(DescriptorsOf(file), 1u);
+
+    std::string read(previous.size() + 1, '\0');
+    read.resize(std::fread(read.data(), 1, read.size(), reader));
+    std::fclose(reader);
+    EXPECT_TRUE(read == previous) << read.size() << " bytes read of " << previous.size();
+    EXPECT_EQ(ReadBytes(target), "new\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, WriterReplacedTest,
                          testing::Values(ReplacedCase{"regular file", S_IFREG},
                                          ReplacedCase{"named pipe", S_IFIFO},

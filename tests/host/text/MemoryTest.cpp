@@ -68,6 +68,28 @@ TEST(CppMemory, ReallocatingKeepsTheBytesThatFit) {
     CppMemory::free(p);
 }
 
+// Pages given back read as zeros from the page after `from` on; the bytes before `from` and the
+// block itself stay, and a small block is left whole.
+TEST(CppMemory, GivingBackPagesKeepsTheBytesBeforeFromAndTheBlock) {
+    constexpr std::size_t kLarge = std::size_t{4} << 20;
+    constexpr std::size_t kKept = 100;
+    auto* large = static_cast<unsigned char*>(CppMemory::allocate(kLarge));
+    std::memset(large, 0xAB, kLarge);
+    CppMemory::GiveBackPages(large, kKept);
+    for (std::size_t i = 0; i < kKept; ++i) ASSERT_EQ(large[i], 0xAB) << i;
+    EXPECT_EQ(large[kLarge / 2], 0);
+    large[kLarge / 2] = 7;  // still the block's, to write and to free
+    EXPECT_EQ(large[kLarge / 2], 7);
+    CppMemory::free(large);
+
+    auto* small = static_cast<unsigned char*>(CppMemory::allocate(8192));
+    std::memset(small, 0xCD, 8192);
+    CppMemory::GiveBackPages(small);
+    EXPECT_EQ(small[8191], 0xCD);
+    CppMemory::free(small);
+    CppMemory::GiveBackPages(nullptr);
+}
+
 TEST(SMFunctions, StringCopyIsADistinctBlockReleasedBySMFree) {
     const char* text = "Größe";
     char* copy = SM_string_copy(text);

@@ -129,6 +129,30 @@ TEST(LargeDocuments, OutliveTheirContextAndLeaveItFitForAnotherRead) {
     Xml().free_document(second);
 }
 
+// The memory of documents that go is emptied on the host's threads, and documents read after
+// them in that memory are whole, however many went at once.
+TEST(LargeDocuments, ReadInTheMemoryOfManyThatWentAreWhole) {
+    const std::string catalogue = Catalogue();
+    const auto read = [&catalogue] {
+        Context context = NewContext();
+        EXPECT_EQ(Xml().read_memory(context.get(), catalogue.data(),
+                                    static_cast<int>(catalogue.size()), "utf-8", kMemoryOptions),
+                  0);
+        return Xml().take_document(context.get());
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<QELXML_document_t> documents;
+        for (int i = 0; i < 6; ++i) documents.push_back(read());
+        for (QELXML_document_t document : documents) {
+            ASSERT_NE(document, nullptr);
+            NodeSet set(Xml().select_nodes(Xml().root_element(document), "part[@id='19999']/name"));
+            ASSERT_EQ(Xml().node_set_size(set.get()), 1);
+            EXPECT_EQ(Serialised(Xml().node_set_item(set.get(), 0)), "<name>part 19999</name>");
+        }
+        for (QELXML_document_t document : documents) Xml().free_document(document);
+    }
+}
+
 // A document whose root holds many nodes is written in parts on the host's threads; what it
 // says is what the document written as one says. Parts of one node each cross every edge.
 class DocumentInParts : public testing::TestWithParam<LargeCase> {

@@ -184,6 +184,34 @@ TEST(RowStore, RowsAndCopiesHoldTheirBlocksUntilTheLastGoes) {
     EXPECT_EQ(Contents(copy), (std::vector<Strings>{{"x", "1"}}));
 }
 
+// A large table's blocks are emptied on several threads as it goes: only those it held last,
+// never one that a pick of it still reads, packed or read from a file.
+TEST(RowStore, ALargeTableGoesWithoutEmptyingTheBlocksOthersHold) {
+    const std::string cell(std::size_t{1} << 20, 'c');  // blocks large enough to be emptied
+    std::vector<Strings> all;
+    RowStore kept;
+    {
+        RowStore rows;
+        for (std::size_t b = 0; b < 6; ++b) {
+            const std::string number = std::to_string(b);
+            rows.AppendBlock(LinesBlock(number + "," + cell + "\n").Get());
+            all.push_back({number, cell});
+        }
+        PackedRows packed;
+        for (std::size_t b = 0; b < 3; ++b) {
+            packed.AddCell(cell);
+            packed.AddCell(std::to_string(b));
+            packed.EndRow(AssocVector{static_cast<unsigned int>(b)});
+        }
+        rows.Append(packed.Finish());
+        for (std::size_t b = 0; b < 3; ++b) all.push_back({cell, std::to_string(b)});
+        ASSERT_EQ(Contents(rows), all);
+        kept = rows.Pick(std::vector<int>{0, 5, 7});
+    }
+    EXPECT_EQ(Contents(kept), (std::vector<Strings>{all[0], all[5], all[7]}));
+    EXPECT_EQ(kept.AssocsOf(2), AssocVector{1});
+}
+
 TEST(PackedRows, FillsAsManyBlocksAsTheTextNeeds) {
     // More text than one packed block holds, so rows land in several blocks.
     const std::string cell(100000, 'c');

@@ -17,6 +17,13 @@ public:
     static void* reallocate(void* p, std::size_t size);
     static void free(void* p) noexcept;
     static void free(void* p, int pool) noexcept;
+    /// Gives the pages of the block `p` (of allocate) from its byte `from` on back to the
+    /// system while the block stays allocated; what they held reads as zeros from then on. For
+    /// many large blocks about to be freed: the system takes pages back on several threads at
+    /// once, but unmaps a process's blocks one after another (and each unmapping waits for the
+    /// giving back under way), so a caller gives their pages back in a parallel loop, then
+    /// frees the emptied blocks, which is quick. Blocks below a megabyte are left as they are.
+    static void GiveBackPages(void* p, std::size_t from = 0) noexcept;
 };
 
 }  // namespace Zavrel::Memory

@@ -52,6 +52,16 @@ std::optional<Rule::RowSource> CellBlock::SourceOf(std::uint32_t row) const {
     return Rule::RowSource{*source.file, source.firstLine + row, byte};
 }
 
+void CellBlock::GiveBackPages() const noexcept {
+    if (m_form == Form::Lines) {
+        Memory::CppMemory::GiveBackPages(const_cast<char*>(m_text));
+        Memory::CppMemory::GiveBackPages(const_cast<std::uint32_t*>(m_lineStarts.data()));
+    } else {
+        // The block's own fields lead its allocation, and Free reads them.
+        Memory::CppMemory::GiveBackPages(const_cast<CellBlock*>(this), sizeof(CellBlock));
+    }
+}
+
 void CellBlock::Destroy(const CellBlock* block) noexcept {
     CellBlock* owned = const_cast<CellBlock*>(block);
     if (owned->m_assocs != nullptr) {

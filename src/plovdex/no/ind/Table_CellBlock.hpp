@@ -92,6 +92,18 @@ public:
     void Release(std::uint64_t holders = 1) const noexcept {
         if (m_holders.fetch_sub(holders, std::memory_order_acq_rel) == holders) Destroy(this);
     }
+    /// Lets go of the block once, as Release does, but when that was its last holder returns
+    /// the block instead of freeing it, to be freed with Free; otherwise null. For many blocks
+    /// let go of at once: their pages go back in a parallel loop (GiveBackPages), then they are
+    /// freed, quickly (CppMemory::GiveBackPages says why).
+    const CellBlock* ReleaseKept() const noexcept {
+        return m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1 ? this : nullptr;
+    }
+    /// Gives the pages of the cells of a block that ReleaseKept returned back to the system:
+    /// its rows can no longer be read, and Free still frees it.
+    void GiveBackPages() const noexcept;
+    /// Frees a block that ReleaseKept returned.
+    static void Free(const CellBlock* block) noexcept { Destroy(block); }
 
     static const AssocVector& NoAssocs() noexcept;
 

@@ -44,8 +44,25 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
 RowStore::~RowStore() { ReleaseRuns(); }
 
 void RowStore::ReleaseRuns() noexcept {
+    // The blocks this store held last go in three steps: let go of here, their pages given
+    // back to the system on the host's threads, and then freed here, quickly.
+    std::size_t kept = 0;
+    for (Run& run : m_runs) {
+        if (run.block != nullptr) run.block = run.block->ReleaseKept();
+        if (run.block != nullptr) ++kept;
+    }
+    if (kept > 1) {
+        System::Parallel::For(m_runs.size(), System::Parallel::RangeSize(m_runs.size(), 1),
+                              [this](std::size_t begin, std::size_t end) noexcept {
+                                  for (std::size_t k = begin; k < end; ++k) {
+                                      if (m_runs[k].block != nullptr) {
+                                          m_runs[k].block->GiveBackPages();
+                                      }
+                                  }
+                              });
+    }
     for (const Run& run : m_runs) {
-        if (run.block != nullptr) run.block->Release();
+        if (run.block != nullptr) CellBlock::Free(run.block);
     }
 }
 
