@@ -63,9 +63,14 @@ target_sources(plovdexrunner PRIVATE
     src/report/XmlTexts.cpp
     src/results/LoadedResults.cpp
     src/results/ResultsWriter.cpp
+    src/run/FileIdentity.cpp
     src/run/GraphExecutor.cpp
     src/run/InputBuilder.cpp
+    src/run/KeyDigest.cpp
+    src/run/NodeKey.cpp
     src/run/NodeReport.cpp
+    src/run/PortFileNames.cpp
+    src/run/RerunMemory.cpp
     src/run/WriteTargets.cpp
     src/text/RunnerText.cpp
     src/text/SystemReason.cpp)
