@@ -4,6 +4,7 @@
 #include <zavrel/rule/Templates.hpp>
 
 #include "page/HtmlElement.hpp"
+#include "report/StatusText.hpp"
 #include "report/TimeText.hpp"
 #include "text/RunnerText.hpp"
 
@@ -126,6 +127,10 @@ void AppendNodeSection(const NodeIndex& nodes, const NodeSectionContent& content
         }
         if (!report->reason.empty()) {
             AppendElement("p", "reason", report->reason, out);
+            out.append("\n");
+        }
+        if (const std::string rerun = RerunInWords(*report); !rerun.empty()) {
+            AppendElement("p", "rerun", rerun, out);
             out.append("\n");
         }
     }

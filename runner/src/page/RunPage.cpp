@@ -172,6 +172,10 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
     AppendStart(m_graph, out);
     AppendElement("p", "summary", SummaryLine(reports), out);
     out.append("\n");
+    if (const std::string rerun = RerunSummaryLine(reports); !rerun.empty()) {
+        AppendElement("p", "rerun-summary", rerun, out);
+        out.append("\n");
+    }
     double seconds = 0;
     for (const NodeReport& report : reports) seconds += report.seconds;
     AppendElement("p", "run-facts",
