@@ -1,5 +1,6 @@
 target_sources(plovdexrunner PRIVATE
     src/cli/CommandLine.cpp
+    src/cli/FileWatch.cpp
     src/cli/GraphFiles.cpp
     src/cli/KindsListing.cpp
     src/cli/OutOfMemory.cpp

@@ -42,6 +42,7 @@ enum OptionId : int {
     kCheck,
     kOutput,
     kFormat,
+    kWatch,
 };
 
 // "--lang" and "--language" are one option: getopt_long takes a prefix of both as that option.
@@ -70,6 +71,7 @@ constexpr option kOptions[] = {
     {"output", required_argument, nullptr, kOutput},
     {"format", required_argument, nullptr, kFormat},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"watch", no_argument, nullptr, kWatch},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":hVqD:";
@@ -301,6 +303,9 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::optional<Ta
         case kCheck:
             line.check = true;
             return true;
+        case kWatch:
+            line.watch = true;
+            return true;
         case kQuiet:
             line.quiet = true;
             return true;
@@ -436,6 +441,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         return std::nullopt;
     }
     if (!ChooseFormats(format, line, error)) return std::nullopt;
+    if (line.watch && (line.graph == "-" || line.check)) {
+        error = Text("plovdex-run::WatchWhat",
+                     "--watch needs a graph file to watch, and a run to make again: not the "
+                     "standard input, nor --check");
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -480,6 +491,10 @@ Running:
   --check               check the graph and the files it reads and writes, run nothing
   -D, --set NAME=VALUE  $NAME and ${NAME} in the graph's file names stand for VALUE (before
                         the environment's NAME); may be given more than once
+  --watch               run, then wait for a change to the graph file or a file the run
+                        read, and run again only the nodes the change touched; the report
+                        and the files asked for are made again after each run; Ctrl+C ends
+                        (exit status 130)
   --checking-level N    the host's checking level (default 1: failure log lines written,
                         assertions tested; 0: neither)
   --strict              end with exit status 1 when the run gave any note

@@ -22,6 +22,7 @@
 #include <zavrel/text/ControlEscaping.hpp>
 
 #include "cli/CommandLine.hpp"
+#include "cli/FileWatch.hpp"
 #include "cli/GraphFiles.hpp"
 #include "cli/KindsListing.hpp"
 #include "cli/OutOfMemory.hpp"
@@ -45,6 +46,7 @@
 #include "results/LoadedResults.hpp"
 #include "results/ResultsWriter.hpp"
 #include "run/GraphExecutor.hpp"
+#include "run/RerunMemory.hpp"
 #include "text/RunnerText.hpp"
 #include "text/SystemReason.hpp"
 
@@ -59,6 +61,23 @@ constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::repla
 // a terminal would obey in them does nothing.
 void Problem(const std::string& text) {
     std::fprintf(stderr, "plovdex-run: %s\n", Text::EscapeControls(text).c_str());
+}
+
+// What the runs of --watch share: the results kept from run to run, the entities declared by
+// the first, and what the last run read and made.
+struct Reruns {
+    explicit Reruns(int checking_level) : memory("checking level " + std::to_string(checking_level)) {}
+    RerunMemory memory;
+    std::optional<std::vector<EntitySpec>> declared;
+    FileIdentity graph_seen;  // the graph file as the last run read it
+    std::vector<std::string> ran, reused;
+};
+
+bool SameEntities(const std::vector<EntitySpec>& a, const std::vector<EntitySpec>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const EntitySpec& x, const EntitySpec& y) {
+                          return x.name == y.name && x.tag == y.tag;
+                      });
 }
 
 GraphErrors DeclareEntities(const Graph& graph) {
@@ -297,6 +316,7 @@ public:
             options.limits.rows = line.html_rows;
             for (const OutputSelector& s : line.print) options.limits.print.insert(s.node);
             options.loaded = loaded_ids;
+            options.refresh = line.watch;
             m_page.emplace(graph, executor, std::move(options));
         }
         executor.AddObserver(m_notes);
@@ -459,14 +479,40 @@ bool OutputTakesStdout(const CommandLine& line) {
 }
 
 // Everything that holds host objects, in the order they must go before the plug-in unloads.
+// The entities of the graph, declared once for runs that keep results: declared again only
+// when they changed, and then the results made with the ones before go.
+GraphErrors DeclareEntitiesOnce(const Graph& graph, Reruns* reruns) {
+    if (!reruns) return DeclareEntities(graph);
+    if (reruns->declared && SameEntities(*reruns->declared, graph.entities)) return {};
+    if (reruns->declared) {
+        reruns->memory.Clear();
+        CAD::IEntityObjectProxy::ClearAll();
+    }
+    GraphErrors errors = DeclareEntities(graph);
+    if (errors.empty()) reruns->declared = graph.entities;
+    return errors;
+}
+
+void NoteWhatRan(const std::vector<NodeReport>& reports, Reruns* reruns) {
+    if (!reruns) return;
+    reruns->ran.clear();
+    reruns->reused.clear();
+    for (const NodeReport& report : reports) {
+        (report.rerun == RerunMark::Reused ? reruns->reused : reruns->ran).push_back(report.id);
+    }
+}
+
+// Runs the graph once; with `reruns`, taking again what the runs before made where nothing
+// they were made from changed.
 int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
-             std::size_t input_limit) {
+             std::size_t input_limit, Reruns* reruns) {
     if (!CheckOutputFolders(out, line)) return kExitBadInput;
+    if (reruns) reruns->graph_seen = FileIdentity::Of(line.graph);
     LoadedGraph loaded = ReadGraph(line, input_limit);
     ApplySetValues(loaded.graph, line.set);
     const Graph& graph = loaded.graph;
     if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
-    const GraphErrors entity_errors = DeclareEntities(graph);
+    const GraphErrors entity_errors = DeclareEntitiesOnce(graph, reruns);
     if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
 
     LoadedResults results;
@@ -481,9 +527,11 @@ int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
     if (line.check) return ReportCheck(out, line, graph);
     if (!OutsideInstalledExamples(graph)) return kExitBadInput;
 
-    GraphExecutor executor(graph, validated.order, results.Objects());
+    GraphExecutor executor(graph, validated.order, results.Objects(),
+                           reruns ? &reruns->memory : nullptr);
     const RunObservers observers(line, graph, executor, loaded_ids);
     executor.Run(KeptOutputs(line));
+    NoteWhatRan(executor.Reports(), reruns);
     const int status = ExitStatus(line, executor.Reports());
     ReportOutput& report = OutputTakesStdout(line) ? err : out;
     return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status)
@@ -544,6 +592,57 @@ std::unique_ptr<System::PluginLibrary> LoadPlugin(const std::string& path) {
     }
 }
 
+std::string Names(const std::vector<std::string>& ids) {
+    std::string names;
+    for (const std::string& id : ids) names += (names.empty() ? "" : ", ") + Quoted(id);
+    return names.empty() ? "-" : names;
+}
+
+// The files a wait for a change watches: the graph file and those the kept results were read
+// from, each as it was read.
+std::vector<WatchedFile> FilesToWatch(const CommandLine& line, const Reruns& reruns) {
+    std::vector<WatchedFile> files = {{line.graph, reruns.graph_seen, std::nullopt}};
+    const std::map<std::string, FileIdentity> written = reruns.memory.FilesWritten();
+    for (const auto& [path, identity] : reruns.memory.FilesRead()) {
+        const auto own = written.find(path);
+        files.push_back({path, identity,
+                         own == written.end() ? std::nullopt
+                                              : std::optional<FileIdentity>(own->second)});
+    }
+    return files;
+}
+
+// --watch: runs the graph, then again after each change of a file it read, until an ending
+// signal comes while it waits; the status is then that of a process the signal ended.
+int WatchGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
+               std::size_t input_limit) {
+    Reruns reruns(line.checking_level);
+    for (;;) {
+        {
+            Rule::ObjectScope run;  // what this run leaves unretained goes before the next
+            RunGraph(out, err, line, input_limit, &reruns);
+        }
+        if (!reruns.ran.empty() || !reruns.reused.empty()) {
+            Problem(Text("plovdex-run::WatchRan", "ran: %1; reused: %2",
+                         {Names(reruns.ran), Names(reruns.reused)}));
+        }
+        out.Finish();
+        err.Finish();
+        const std::vector<WatchedFile> files = FilesToWatch(line, reruns);
+        Problem(Text("plovdex-run::Watching",
+                     "watching %1 file(s) for a change; Ctrl+C ends", {std::to_string(files.size())}));
+        std::fflush(stderr);
+        const WatchEnd end = WaitForChange(files);
+        if (end.signal != 0) return 128 + end.signal;
+        for (const std::string& file : end.changed) {
+            Problem(Text("plovdex-run::WatchChanged", "%1 changed: running the graph again",
+                         {Quoted(file)}));
+        }
+        reruns.ran.clear();
+        reruns.reused.clear();
+    }
+}
+
 // Runs the graph while the plug-in is loaded: every host object of the run goes before it.
 int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
                   std::size_t input_limit) {
@@ -558,7 +657,8 @@ int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
         Diagnostics::CheckingLevelScope level(line.checking_level);
         Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
         try {
-            status = RunGraph(out, err, line, input_limit);
+            status = line.watch ? WatchGraph(out, err, line, input_limit)
+                                : RunGraph(out, err, line, input_limit, nullptr);
         } catch (const OutOfMemory& e) {
             Problem(OutOfMemoryMessage(e.doing));
         } catch (const std::bad_alloc&) {

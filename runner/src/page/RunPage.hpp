@@ -16,6 +16,7 @@ namespace Zavrel::Runner::Page {
 struct PageOptions {
     ListingLimits limits;
     std::set<std::string> loaded;  // ids of nodes of loaded results, which links may name
+    bool refresh = false;          // the page loads itself again (--watch rewrites it)
 };
 
 /// The run as one self-contained HTML page: the graph's name and comment, the count of what
