@@ -72,14 +72,14 @@ public:
     int Fd() const noexcept { return m_fd; }
     /// The signal that came, or 0.
     int Take() const {
-        signalfd_siginfo info {};
+        signalfd_siginfo info{};
         if (::read(m_fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
         return static_cast<int>(info.ssi_signo);
     }
 
 private:
-    sigset_t m_signals {};
-    sigset_t m_previous {};
+    sigset_t m_signals{};
+    sigset_t m_previous{};
     int m_fd = -1;
 };
 

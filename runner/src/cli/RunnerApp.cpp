@@ -66,7 +66,8 @@ void Problem(const std::string& text) {
 // What the runs of --watch share: the results kept from run to run, the entities declared by
 // the first, and what the last run read and made.
 struct Reruns {
-    explicit Reruns(int checking_level) : memory("checking level " + std::to_string(checking_level)) {}
+    explicit Reruns(int checking_level)
+        : memory("checking level " + std::to_string(checking_level)) {}
     RerunMemory memory;
     std::optional<std::vector<EntitySpec>> declared;
     FileIdentity graph_seen;  // the graph file as the last run read it
@@ -504,8 +505,8 @@ void NoteWhatRan(const std::vector<NodeReport>& reports, Reruns* reruns) {
 
 // Runs the graph once; with `reruns`, taking again what the runs before made where nothing
 // they were made from changed.
-int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
-             std::size_t input_limit, Reruns* reruns) {
+int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line, std::size_t input_limit,
+             Reruns* reruns) {
     if (!CheckOutputFolders(out, line)) return kExitBadInput;
     if (reruns) reruns->graph_seen = FileIdentity::Of(line.graph);
     LoadedGraph loaded = ReadGraph(line, input_limit);
@@ -605,9 +606,9 @@ std::vector<WatchedFile> FilesToWatch(const CommandLine& line, const Reruns& rer
     const std::map<std::string, FileIdentity> written = reruns.memory.FilesWritten();
     for (const auto& [path, identity] : reruns.memory.FilesRead()) {
         const auto own = written.find(path);
-        files.push_back({path, identity,
-                         own == written.end() ? std::nullopt
-                                              : std::optional<FileIdentity>(own->second)});
+        files.push_back(
+            {path, identity,
+             own == written.end() ? std::nullopt : std::optional<FileIdentity>(own->second)});
     }
     return files;
 }
@@ -629,8 +630,8 @@ int WatchGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
         out.Finish();
         err.Finish();
         const std::vector<WatchedFile> files = FilesToWatch(line, reruns);
-        Problem(Text("plovdex-run::Watching",
-                     "watching %1 file(s) for a change; Ctrl+C ends", {std::to_string(files.size())}));
+        Problem(Text("plovdex-run::Watching", "watching %1 file(s) for a change; Ctrl+C ends",
+                     {std::to_string(files.size())}));
         std::fflush(stderr);
         const WatchEnd end = WaitForChange(files);
         if (end.signal != 0) return 128 + end.signal;
