@@ -66,7 +66,7 @@ _plovdex_run() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local options="--help --kinds --version --list --print --html --html-rows --dot --json
         --json-rows --save --load --checking-level --lang --language --plugin --threads
-        --strict --timings --check --set --output --format --quiet"
+        --strict --timings --check --set --output --format --quiet --watch"
     local with_value="--list --print --html --html-rows --dot --json-rows --save --load
         --checking-level --lang --language --plugin --threads --set --output --format -D"
     local -a long_options
