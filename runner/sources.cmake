@@ -64,6 +64,7 @@ target_sources(plovdexrunner PRIVATE
     src/report/XmlTexts.cpp
     src/results/LoadedResults.cpp
     src/results/ResultsWriter.cpp
+    src/results/StoredReuse.cpp
     src/run/FileIdentity.cpp
     src/run/GraphExecutor.cpp
     src/run/InputBuilder.cpp

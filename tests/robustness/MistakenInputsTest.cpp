@@ -49,15 +49,16 @@ TEST_P(ResultsVersionTest, IsRefusedNamingTheVersionAndTheOneRead) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_TRUE(Contains(run.err, std::string("plovdex-run: --load results.json: ") + c.problem))
         << run.err;
-    EXPECT_TRUE(Contains(run.err, "reads version 1; make the file again with --save")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "reads version 1 or 2; make the file again with --save"))
+        << run.err;
     EXPECT_EQ(run.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ResultsVersionTest,
     ::testing::Values(
-        VersionCase{"a later version", "2",
-                    "the results file is of version 2, which this runner does not read"},
+        VersionCase{"a later version", "3",
+                    "the results file is of version 3, which this runner does not read"},
         VersionCase{"a negative version", "-1",
                     "the results file is of version -1, which this runner does not read"},
         VersionCase{"a version as text", R"("1")",
@@ -68,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "the results file is of version 1.5, which this runner does not read"},
         VersionCase{"no version", nullptr, "the results file does not say its version"}),
     Robustness::CaseName());
+
+// A file of the first version, which has none of the later optional fields, is still read.
+TEST(ResultsVersionTest, AFileOfTheFirstVersionIsStillRead) {
+    const fs::path directory = FreshDirectory("results-version-first");
+    std::ofstream(directory / "results.json")
+        << R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", )"
+        << R"("outputs": {"saved": {"Value": {"integer": 1}}}})";
+    std::ofstream(directory / "graph.json") << R"({"nodes": [{"id": "row", "kind": "GetRow",
+        "inputs": {"Table": {"link": "t.Table"}, "RowNumber": {"link": "saved.Value"}}},
+        {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"], "Rows": [{"link": "r.Row"}]}},
+        {"id": "r", "kind": "ConstructRow", "inputs": {"Cells": ["x"]}}]})";
+
+    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+}
 
 // A Get Xml Nodes whose Identifier does not parse as XPath: the node's own message stays as the
 // plug-in says it, and a note says where and why the expression is malformed. Under a default

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <plovdex_test/PluginTest.hpp>
 #include <random>
 #include <regex>
@@ -21,7 +23,9 @@
 #include "graph/GraphValidator.hpp"
 #include "notes/RunNotes.hpp"
 #include "report/JsonReport.hpp"
+#include "results/LoadedResults.hpp"
 #include "results/ResultsWriter.hpp"
+#include "results/StoredReuse.hpp"
 #include "run/GraphExecutor.hpp"
 #include "run/RerunMemory.hpp"
 
@@ -88,6 +92,11 @@ RunOutcome RunIn(const fs::path& folder, RerunMemory* memory) {
             for (auto& output : node["outputs"]) output.erase("object");
         }
         outcome.report = Normalized(report.dump(1), folder);
+        if (memory) {
+            EXPECT_TRUE(WriteResultsFile((folder / "reuse.json").string(), loaded.graph, executor,
+                                         error, memory))
+                << error;
+        }
         for (const NodeReport& report : executor.Reports()) {
             if (report.rerun == RerunMark::Reused) outcome.reused.insert(report.id);
         }
@@ -158,12 +167,18 @@ void ReplaceKeepingSizeAndTime(const fs::path& path, const std::string& contents
 
 void Touch(const fs::path& path) { ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); }
 
-class RerunDifferentialTest : public PlovdexTest::PluginTest {
+// Where the results of the run before come from: the memory of this process, or a file a run
+// before stored them in (--reuse), brought back into a memory of its own.
+enum class Between { Runs, Processes };
+
+class RerunDifferentialTest : public PlovdexTest::PluginTest,
+                              public ::testing::WithParamInterface<Between> {
 protected:
     void SetUp() override {
         PlovdexTest::PluginTest::SetUp();
-        m_folder = fs::path(::testing::TempDir()) /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_folder = fs::path(::testing::TempDir()) / name;
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         Spill(m_folder / "parts.csv", kParts);
@@ -181,11 +196,23 @@ protected:
         return RunIn(fresh, nullptr);
     }
 
+    // The memory the next run starts from.
+    void NextRun() {
+        if (GetParam() == Between::Runs) return;
+        m_memory.emplace("checking level 1");
+        LoadedResults stored;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(stored.Load((m_folder / "reuse.json").string(), problems));
+        RestoreStoredReuse(stored.Reuse(), stored.Objects(), *m_memory, problems);
+        ASSERT_TRUE(problems.empty()) << problems[0];
+    }
+
     fs::path m_folder;
     GraphText m_graph;
+    std::optional<RerunMemory> m_memory{std::in_place, "checking level 1"};
 };
 
-TEST_F(RerunDifferentialTest, EveryChangeGivesWhatAFreshRunGivesAndReusesTheRest) {
+TEST_P(RerunDifferentialTest, EveryChangeGivesWhatAFreshRunGivesAndReusesTheRest) {
     struct Change {
         const char* what;
         std::function<void()> make;
@@ -220,13 +247,13 @@ TEST_F(RerunDifferentialTest, EveryChangeGivesWhatAFreshRunGivesAndReusesTheRest
         {"a node added", [&] { m_graph.extra = true; }, all},
         {"a node removed", [&] { m_graph.extra = false; }, all},
     };
-    RerunMemory memory("checking level 1");
     Spill(m_folder / "graph.json", m_graph.Text());
-    RunIn(m_folder, &memory);
+    RunIn(m_folder, &*m_memory);
     for (const Change& change : changes) {
         change.make();
         Spill(m_folder / "graph.json", m_graph.Text());
-        const RunOutcome again = RunIn(m_folder, &memory);
+        NextRun();
+        const RunOutcome again = RunIn(m_folder, &*m_memory);
         const RunOutcome fresh = Fresh();
         EXPECT_EQ(again.report, fresh.report) << change.what;
         EXPECT_EQ(again.saved, fresh.saved) << change.what;
@@ -241,16 +268,16 @@ TEST_F(RerunDifferentialTest, EveryChangeGivesWhatAFreshRunGivesAndReusesTheRest
 }
 
 // Random edits to the literals, each run compared with a fresh one.
-TEST_F(RerunDifferentialTest, RandomEditsOfLiteralsGiveWhatAFreshRunGives) {
+TEST_P(RerunDifferentialTest, RandomEditsOfLiteralsGiveWhatAFreshRunGives) {
     std::mt19937 random(29);
     const std::vector<std::string> limits = {"0", "15", "20", "35", "100", "abc"};
     const std::vector<std::string> patterns = {"out-{}.csv", "out-{}-b.csv", "out-b{}.csv"};
-    RerunMemory memory("checking level 1");
     for (int round = 0; round < 12; ++round) {
         m_graph.limit = limits[random() % limits.size()];
         m_graph.pattern = patterns[random() % patterns.size()];
         Spill(m_folder / "graph.json", m_graph.Text());
-        const RunOutcome again = RunIn(m_folder, &memory);
+        if (round > 0) NextRun();
+        const RunOutcome again = RunIn(m_folder, &*m_memory);
         const RunOutcome fresh = Fresh();
         EXPECT_EQ(again.report, fresh.report) << round;
         EXPECT_EQ(again.saved, fresh.saved) << round;
@@ -258,20 +285,27 @@ TEST_F(RerunDifferentialTest, RandomEditsOfLiteralsGiveWhatAFreshRunGives) {
 }
 
 // A node that failed, or that the runner had a note on, is never taken again.
-TEST_F(RerunDifferentialTest, WhatFailedOrGaveANoteRunsAgain) {
+TEST_P(RerunDifferentialTest, WhatFailedOrGaveANoteRunsAgain) {
     Spill(m_folder / "graph.json", R"({"nodes": [
   {"id": "read", "kind": "ReadTable", "inputs": {"File": "parts.csv"}},
   {"id": "missing", "kind": "GetRow", "inputs": {"Table": {"link": "read.Table"}, "RowNumber": 9}},
   {"id": "once", "kind": "WriteTable", "inputs": {"File": "out-a.csv", "Table": {"link": "read.Table"}}},
   {"id": "twice", "kind": "WriteTable", "inputs": {"File": "out-a.csv", "Table": {"link": "read.Table"}}}]})");
-    RerunMemory memory("checking level 1");
-    RunIn(m_folder, &memory);
-    const RunOutcome again = RunIn(m_folder, &memory);
+    RunIn(m_folder, &*m_memory);
+    NextRun();
+    const RunOutcome again = RunIn(m_folder, &*m_memory);
     EXPECT_EQ(again.reused, (std::set<std::string>{"read"}));
     const auto nodes = nlohmann::json::parse(again.report)["nodes"];
     EXPECT_EQ(nodes[1]["status"], "failed");
     EXPECT_FALSE(nodes[3]["notes"].empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, RerunDifferentialTest,
+                         ::testing::Values(Between::Runs, Between::Processes),
+                         [](const auto& info) {
+                             return info.param == Between::Runs ? "BetweenRuns"
+                                                                : "BetweenProcesses";
+                         });
 
 }  // namespace
 }  // namespace Zavrel::Runner

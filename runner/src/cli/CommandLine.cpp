@@ -43,6 +43,7 @@ enum OptionId : int {
     kOutput,
     kFormat,
     kWatch,
+    kReuse,
 };
 
 // "--lang" and "--language" are one option: getopt_long takes a prefix of both as that option.
@@ -72,6 +73,7 @@ constexpr option kOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"quiet", no_argument, nullptr, kQuiet},
     {"watch", no_argument, nullptr, kWatch},
+    {"reuse", required_argument, nullptr, kReuse},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":hVqD:";
@@ -220,7 +222,9 @@ bool ChooseFormats(std::optional<TableFormat> format, CommandLine& line, std::st
     return true;
 }
 
-bool NeedsFileName(int id) { return id == kHtml || id == kDot || id == kSave || id == kLoad; }
+bool NeedsFileName(int id) {
+    return id == kHtml || id == kDot || id == kSave || id == kLoad || id == kReuse;
+}
 
 // Applies one recognised option to `line`; false with `error` set when its value is unusable.
 bool Apply(int id, const std::string& value, CommandLine& line, std::optional<TableFormat>& format,
@@ -305,6 +309,9 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::optional<Ta
             return true;
         case kWatch:
             line.watch = true;
+            return true;
+        case kReuse:
+            line.reuse = value;
             return true;
         case kQuiet:
             line.quiet = true;
@@ -486,6 +493,9 @@ Keeping results:
   --save FILE           store every node's output objects in FILE
   --load FILE           bring stored outputs back: links in the graph may name them as
                         "node.Port" like outputs of its own nodes
+  --reuse FILE          take again the results stored in FILE by a run before, of the nodes
+                        whose kind, inputs and files read are unchanged, and store this
+                        run's results there for the next
 
 Running:
   --check               check the graph and the files it reads and writes, run nothing

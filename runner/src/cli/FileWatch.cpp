@@ -15,7 +15,7 @@ namespace Zavrel::Runner {
 namespace {
 
 // How long the folders must be quiet before a change is taken.
-constexpr int kSettleMilliseconds = 50;
+constexpr int kSettleMilliseconds = 20;
 
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
                                         IN_DELETE | IN_ATTRIB | IN_MODIFY | IN_DELETE_SELF |

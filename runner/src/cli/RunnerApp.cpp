@@ -45,6 +45,7 @@
 #include "report/TextReport.hpp"
 #include "results/LoadedResults.hpp"
 #include "results/ResultsWriter.hpp"
+#include "results/StoredReuse.hpp"
 #include "run/GraphExecutor.hpp"
 #include "run/RerunMemory.hpp"
 #include "text/RunnerText.hpp"
@@ -70,7 +71,8 @@ struct Reruns {
         : memory("checking level " + std::to_string(checking_level)) {}
     RerunMemory memory;
     std::optional<std::vector<EntitySpec>> declared;
-    FileIdentity graph_seen;  // the graph file as the last run read it
+    bool stored_read = false;  // the results of --reuse were taken in
+    FileIdentity graph_seen;   // the graph file as the last run read it
     std::vector<std::string> ran, reused;
 };
 
@@ -188,7 +190,7 @@ bool SayUsageProblems(ReportOutput& out, const CommandLine& line,
 // The files the runner itself writes (--html, --save, --dot, --output) can be written: said
 // before anything runs rather than after the whole graph has.
 bool CheckOutputFolders(ReportOutput& out, const CommandLine& line) {
-    std::vector<std::string> files = {line.html, line.save, line.dot};
+    std::vector<std::string> files = {line.html, line.save, line.dot, line.reuse};
     for (const OutputRequest& request : line.outputs) files.push_back(request.file);
     std::vector<std::string> problems;
     for (const std::string& file : files) {
@@ -295,7 +297,7 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
     for (const OutputSelector& s : line.list) options.keep.insert(s.node);
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
     for (const OutputRequest& r : line.outputs) options.keep.insert(r.output.node);
-    options.keep_all = !line.save.empty();
+    options.keep_all = !line.save.empty() || !line.reuse.empty();
     return options;
 }
 
@@ -417,6 +419,41 @@ bool SaveResults(const CommandLine& line, const Graph& graph, const GraphExecuto
         });
 }
 
+// --reuse: the results stored by a run before, to be taken again where nothing changed. A file
+// that is not there yet is the first run's; one that cannot be taken in is said, and the graph
+// runs in full.
+void TakeStoredResults(const CommandLine& line, std::size_t input_limit, Reruns& reruns) {
+    if (line.reuse.empty() || reruns.stored_read) return;
+    reruns.stored_read = true;
+    std::error_code error;
+    if (!std::filesystem::exists(line.reuse, error)) return;
+    std::vector<std::string> problems;
+    LoadedResults stored;
+    if (stored.Load(line.reuse, problems, input_limit)) {
+        RestoreStoredReuse(stored.Reuse(), stored.Objects(), reruns.memory, problems);
+    }
+    for (const std::string& problem : problems) {
+        Problem(Text("plovdex-run::ReuseNotTaken", "--reuse %1: %2; those nodes run again",
+                     {Quoted(line.reuse), problem}));
+    }
+}
+
+bool StoreResultsForReuse(const CommandLine& line, const Graph& graph,
+                          const GraphExecutor& executor, const Reruns* reruns) {
+    if (line.reuse.empty() || !reruns) return true;
+    return MakeOutput(
+        [&] {
+            return Text("plovdex-run::DoingSave", "storing the results in %1",
+                        {Quoted(line.reuse)});
+        },
+        [&] {
+            std::string error;
+            if (WriteResultsFile(line.reuse, graph, executor, error, &reruns->memory)) return true;
+            Problem(error);
+            return false;
+        });
+}
+
 // The tables of --output, each to its file or the standard output.
 bool WriteTableOutputs(ReportOutput& out, const CommandLine& line, const GraphExecutor& executor) {
     bool written = true;
@@ -458,7 +495,7 @@ bool WriteTableOutputs(ReportOutput& out, const CommandLine& line, const GraphEx
 // written after it. False when any of them could not be made.
 bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, const Graph& graph,
              const GraphExecutor& executor, const RunObservers& observers,
-             const std::set<std::string>& loaded_ids, int status) {
+             const std::set<std::string>& loaded_ids, int status, const Reruns* reruns) {
     auto document = InfoWindow::GetDocument();
     document->Clear();
     bool shown = WriteReport(report, line, graph, executor, status);
@@ -469,6 +506,7 @@ bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, c
     shown = WriteDotFile(line, graph, Page::DrawGraph(graph, executor.Reports(), {}, loaded_ids)) &&
             shown;
     if (!line.save.empty()) shown = SaveResults(line, graph, executor) && shown;
+    shown = StoreResultsForReuse(line, graph, executor, reruns) && shown;
     document->Clear();
     return shown;
 }
@@ -527,6 +565,7 @@ int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line, std:
     if (!CheckSelections(out, line, graph)) return kExitBadInput;
     if (line.check) return ReportCheck(out, line, graph);
     if (!OutsideInstalledExamples(graph)) return kExitBadInput;
+    if (reruns) TakeStoredResults(line, input_limit, *reruns);
 
     GraphExecutor executor(graph, validated.order, results.Objects(),
                            reruns ? &reruns->memory : nullptr);
@@ -535,7 +574,7 @@ int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line, std:
     NoteWhatRan(executor.Reports(), reruns);
     const int status = ExitStatus(line, executor.Reports());
     ReportOutput& report = OutputTakesStdout(line) ? err : out;
-    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status)
+    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status, reruns)
                ? status
                : kExitBadInput;
 }
@@ -616,8 +655,7 @@ std::vector<WatchedFile> FilesToWatch(const CommandLine& line, const Reruns& rer
 // --watch: runs the graph, then again after each change of a file it read, until an ending
 // signal comes while it waits; the status is then that of a process the signal ended.
 int WatchGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
-               std::size_t input_limit) {
-    Reruns reruns(line.checking_level);
+               std::size_t input_limit, Reruns& reruns) {
     for (;;) {
         {
             Rule::ObjectScope run;  // what this run leaves unretained goes before the next
@@ -658,8 +696,11 @@ int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
         Diagnostics::CheckingLevelScope level(line.checking_level);
         Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
         try {
-            status = line.watch ? WatchGraph(out, err, line, input_limit)
-                                : RunGraph(out, err, line, input_limit, nullptr);
+            std::optional<Reruns> reruns;
+            if (line.watch || !line.reuse.empty()) reruns.emplace(line.checking_level);
+            status = line.watch
+                         ? WatchGraph(out, err, line, input_limit, *reruns)
+                         : RunGraph(out, err, line, input_limit, reruns ? &*reruns : nullptr);
         } catch (const OutOfMemory& e) {
             Problem(OutOfMemoryMessage(e.doing));
         } catch (const std::bad_alloc&) {

@@ -202,10 +202,13 @@ ValueShape ShapeOf(const Json& stored) {
 // that names no version this runner knows is refused, saying what it reads instead.
 bool KnownVersion(const Json& root, const std::string& path, std::vector<std::string>& problems) {
     const auto version = root.find("version");
-    if (version != root.end() && version->is_number_integer() && *version == kResultsVersion) {
+    if (version != root.end() && version->is_number_integer() &&
+        *version >= kOldestResultsVersion && *version <= kResultsVersion) {
         return true;
     }
-    const std::string readable = std::to_string(kResultsVersion);
+    const std::string readable =
+        Text("plovdex-run::ResultsVersionsRead", "%1 or %2",
+             {std::to_string(kOldestResultsVersion), std::to_string(kResultsVersion)});
     if (version == root.end()) {
         problems.push_back(Text("plovdex-run::ResultsNoVersion",
                                 "--load %1: the results file does not say its version; this "
@@ -231,6 +234,7 @@ void LoadedResults::Clear() {
     }
     m_objects.clear();
     m_shapes.clear();
+    m_reuse = nullptr;
 }
 
 bool LoadedResults::Load(const std::string& path, std::vector<std::string>& problems,
@@ -256,6 +260,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
         return false;
     }
     if (!KnownVersion(*root, path, problems)) return false;
+    if (const auto reuse = root->find("reuse"); reuse != root->end()) m_reuse = *reuse;
     Restorer restorer;
     for (const auto& [node, ports] : (*root)["outputs"].items()) {
         for (const auto& [port, stored] : ports.items()) {

@@ -10,6 +10,7 @@
 #include "report/ObjectDescription.hpp"
 #include "report/OutputFile.hpp"
 #include "results/ResultsFormat.hpp"
+#include "results/StoredReuse.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
@@ -124,7 +125,7 @@ private:
 }  // namespace
 
 bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
-                      std::string& error) {
+                      std::string& error, const RerunMemory* memory) {
     const auto produce = [&](const ContentSink& sink) {
         JsonTextWriter out(sink);
         Storer storer(out);
@@ -150,6 +151,10 @@ bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphEx
             out.EndObject();
         }
         out.EndObject();
+        if (memory) {
+            out.Key("reuse");
+            WriteStoredReuse(out, *memory);
+        }
         out.EndObject();
         out.Flush();
         sink("\n");

@@ -90,6 +90,28 @@ void RerunMemory::EndRun(const std::vector<NodeReport>& reports) {
     }
 }
 
+void RerunMemory::ForEachReusable(const ReusableVisit& visit) const {
+    for (const auto& [node, memory] : m_nodes) {
+        if (memory.reusable) visit(node, memory.key, memory.written);
+    }
+}
+
+void RerunMemory::Restore(const std::string& node, NodeKey key,
+                          std::map<std::string, FileIdentity> written,
+                          std::unique_ptr<Rule::NodeExecution> execution) {
+    NodeMemory& memory = m_nodes[node];
+    memory.report = NodeReport();
+    memory.report.id = node;
+    memory.report.kind = key.kind;
+    memory.report.title = std::string(execution->GetTemplate().title);
+    memory.report.status = NodeStatus::Succeeded;
+    memory.written = std::move(written);
+    memory.reusable = true;
+    std::string digest = key.digest;
+    memory.key = std::move(key);
+    m_executions.Keep(node, std::move(digest), std::move(execution));
+}
+
 void RerunMemory::Clear() {
     m_nodes.clear();
     m_executions.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,17 @@ public:
     /// The run is over: the final reports (notes included) tell which results may be taken.
     void EndRun(const std::vector<NodeReport>& reports);
     void Clear();
+
+    /// Each node whose results may be taken again, with its key and the files it wrote as it
+    /// left them: what is stored for another process (--reuse).
+    using ReusableVisit = std::function<void(const std::string& node, const NodeKey& key,
+                                             const std::map<std::string, FileIdentity>& written)>;
+    void ForEachReusable(const ReusableVisit& visit) const;
+    /// Results stored by another process, to be taken again under `key` (each file's identity is
+    /// still checked before they are): a node that succeeded without a word, as only such are
+    /// stored.
+    void Restore(const std::string& node, NodeKey key, std::map<std::string, FileIdentity> written,
+                 std::unique_ptr<Rule::NodeExecution> execution);
 
     /// The files the kept results were read from, with their identities when read, and those
     /// they wrote, as they were left.
