@@ -77,6 +77,27 @@ TEST(RunnerWatch, RunsAgainWhatAChangeTouchedAndEndsCleanlyOnSigint) {
     }
 }
 
+// A change of a file the run read runs its reader again and what comes after it; the files the
+// run writes beside it are no change.
+TEST(RunnerWatch, RunsAgainWhenAFileItReadChanges) {
+    const fs::path dir = CopyExample("per-group");
+    const fs::path stock = dir / "per-group" / "stock.csv";
+    const pid_t runner = StartRunner({"--watch", "per-group/per-group.json"}, dir);
+    ASSERT_TRUE(WaitForWatching(dir, 1)) << ReadFile(dir / ".runner-stderr");
+    Save(stock, ReadFile(stock) + "S-999,Spare wheel,Tools,1,Z-99\n");
+    ASSERT_TRUE(WaitForWatching(dir, 2)) << ReadFile(dir / ".runner-stderr");
+    // Quiet for a while: nothing the run wrote starts another.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(runner, SIGINT);
+    const RunResult run = WaitForRunner(runner, dir);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(Count(run.err, "watching"), 2u) << run.err;
+    EXPECT_TRUE(PlovdexTest::Contains(run.out, "the file '")) << run.out;
+    EXPECT_TRUE(PlovdexTest::Contains(run.out, "stock.csv' changed")) << run.out;
+    EXPECT_EQ(Count(run.out, "5 ran, 0 reused"), 2u) << run.out;  // everything is downstream
+    EXPECT_TRUE(PlovdexTest::Contains(run.out, "-> Table: 11 X 5")) << run.out;
+}
+
 // A graph that becomes invalid is said, and the watch goes on to run the graph once it is
 // corrected.
 TEST(RunnerWatch, AnInvalidGraphIsReportedAndTheWatchGoesOn) {

@@ -71,8 +71,9 @@ struct Reruns {
         : memory("checking level " + std::to_string(checking_level)) {}
     RerunMemory memory;
     std::optional<std::vector<EntitySpec>> declared;
-    bool stored_read = false;  // the results of --reuse were taken in
-    FileIdentity graph_seen;   // the graph file as the last run read it
+    bool stored_read = false;                        // the results of --reuse were taken in
+    FileIdentity graph_seen;                         // the graph file as the last run read it
+    std::map<std::string, FileIdentity> loads_seen;  // the files of --load, as last read
     std::vector<std::string> ran, reused;
 };
 
@@ -144,7 +145,10 @@ int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& g
             [&] {
                 return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
             },
-            [&] { return WriteFile(line.html, Page::InvalidGraphPage(graph, errors, loaded)); });
+            [&] {
+                return WriteFile(line.html,
+                                 Page::InvalidGraphPage(graph, errors, loaded, line.watch));
+            });
     }
     if (!line.check) WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
     if (line.json) {
@@ -546,7 +550,10 @@ void NoteWhatRan(const std::vector<NodeReport>& reports, Reruns* reruns) {
 int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line, std::size_t input_limit,
              Reruns* reruns) {
     if (!CheckOutputFolders(out, line)) return kExitBadInput;
-    if (reruns) reruns->graph_seen = FileIdentity::Of(line.graph);
+    if (reruns) {
+        reruns->graph_seen = FileIdentity::Of(line.graph);
+        for (const std::string& file : line.load) reruns->loads_seen[file] = FileIdentity::Of(file);
+    }
     LoadedGraph loaded = ReadGraph(line, input_limit);
     ApplySetValues(loaded.graph, line.set);
     const Graph& graph = loaded.graph;
@@ -642,6 +649,9 @@ std::string Names(const std::vector<std::string>& ids) {
 // from, each as it was read.
 std::vector<WatchedFile> FilesToWatch(const CommandLine& line, const Reruns& reruns) {
     std::vector<WatchedFile> files = {{line.graph, reruns.graph_seen, std::nullopt}};
+    for (const auto& [path, identity] : reruns.loads_seen) {
+        files.push_back({path, identity, std::nullopt});
+    }
     const std::map<std::string, FileIdentity> written = reruns.memory.FilesWritten();
     for (const auto& [path, identity] : reruns.memory.FilesRead()) {
         const auto own = written.find(path);

@@ -208,10 +208,10 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
 }
 
 std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
-                             const std::set<std::string>& loaded) {
+                             const std::set<std::string>& loaded, bool refresh) {
     const DrawnGraph drawn = DrawGraph(graph, {}, errors, loaded);
     std::string out;
-    AppendStart(graph, out);
+    AppendStart(graph, out, refresh);
     AppendElement(
         "p", "summary",
         Text("plovdex-run::GraphNotRun", "the graph was not run: %1 problem(s) to correct first",

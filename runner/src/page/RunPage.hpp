@@ -42,8 +42,9 @@ private:
 
 /// The page of a graph that did not pass its checks, so nothing ran: every problem with its
 /// node and port, the picture with the faulty nodes and ports marked, and a section per node
-/// of what the file gives.
+/// of what the file gives. `refresh`: the page loads itself again, as the page of a run does
+/// under --watch, so that it shows the run once the graph is corrected.
 std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
-                             const std::set<std::string>& loaded);
+                             const std::set<std::string>& loaded, bool refresh = false);
 
 }  // namespace Zavrel::Runner::Page
