@@ -43,6 +43,8 @@ void Spill(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+constexpr std::size_t kLittle = 40;  // bytes of stored values: a text or two, no table
+
 // What a run gave, without what differs from run to run by nature: times, the host's names of
 // objects, and whether a node ran or was reused.
 struct RunOutcome {
@@ -64,7 +66,7 @@ std::string Normalized(const std::string& text, const fs::path& folder) {
     return std::regex_replace(plain, kName, "$1 #");
 }
 
-RunOutcome RunIn(const fs::path& folder, RerunMemory* memory) {
+RunOutcome RunIn(const fs::path& folder, RerunMemory* memory, std::size_t most_stored) {
     const LoadedGraph loaded = LoadGraphFile(folder / "graph.json");
     EXPECT_TRUE(loaded.errors.empty()) << loaded.errors[0].Format();
     const ValidatedGraph validated = ValidateGraph(loaded.graph);
@@ -76,12 +78,22 @@ RunOutcome RunIn(const fs::path& folder, RerunMemory* memory) {
         RunNotes notes(loaded.graph, 1);
         executor.AddObserver(notes);
         ExecutionOptions options;
-        options.keep_all = true;
+        // Storing little, the run lets go of what is not worth storing as soon as it can, as a
+        // run with --reuse and without --save does; so it saves nothing to compare.
+        const bool saves = most_stored == kMostStoredForReuse;
+        options.keep_all = saves;
+        if (!saves) {
+            options.worth_keeping = [most_stored](const Rule::ObjectProxyMap& outputs) {
+                return WorthStoring(outputs, most_stored);
+            };
+        }
         executor.Run(options);
         std::string error;
-        EXPECT_TRUE(
-            WriteResultsFile((folder / "saved.json").string(), loaded.graph, executor, error))
-            << error;
+        if (saves) {
+            EXPECT_TRUE(
+                WriteResultsFile((folder / "saved.json").string(), loaded.graph, executor, error))
+                << error;
+        }
         nlohmann::ordered_json report = JsonReport("graph.json", executor.Reports(), 0);
         report.erase("ran");
         report.erase("reused");
@@ -94,14 +106,22 @@ RunOutcome RunIn(const fs::path& folder, RerunMemory* memory) {
         outcome.report = Normalized(report.dump(1), folder);
         if (memory) {
             EXPECT_TRUE(WriteResultsFile((folder / "reuse.json").string(), loaded.graph, executor,
-                                         error, memory))
+                                         error, memory, most_stored))
                 << error;
         }
         for (const NodeReport& report : executor.Reports()) {
-            if (report.rerun == RerunMark::Reused) outcome.reused.insert(report.id);
+            // A node whose results were not stored runs again, from what it was made from
+            // before: as good as reused.
+            const bool not_stored =
+                report.ran_because ==
+                std::vector<std::string>{
+                    "its results were too large to keep, so they are made again"};
+            if (report.rerun == RerunMark::Reused || not_stored) outcome.reused.insert(report.id);
         }
     }
-    outcome.saved = Normalized(Slurp(folder / "saved.json"), folder);
+    if (fs::exists(folder / "saved.json")) {
+        outcome.saved = Normalized(Slurp(folder / "saved.json"), folder);
+    }
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("out-", 0) == 0) outcome.written[name] = Slurp(entry.path());
@@ -168,8 +188,9 @@ void ReplaceKeepingSizeAndTime(const fs::path& path, const std::string& contents
 void Touch(const fs::path& path) { ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); }
 
 // Where the results of the run before come from: the memory of this process, or a file a run
-// before stored them in (--reuse), brought back into a memory of its own.
-enum class Between { Runs, Processes };
+// before stored them in (--reuse), brought back into a memory of its own; in that file, the
+// outputs of every node, or only of those whose outputs are small (the others run again).
+enum class Between { Runs, Processes, ProcessesStoringLittle };
 
 class RerunDifferentialTest : public PlovdexTest::PluginTest,
                               public ::testing::WithParamInterface<Between> {
@@ -193,7 +214,12 @@ protected:
         for (const char* file : {"graph.json", "parts.csv", "prices.csv"}) {
             fs::copy_file(m_folder / file, fresh / file);
         }
-        return RunIn(fresh, nullptr);
+        return RunIn(fresh, nullptr, kMostStoredForReuse);
+    }
+
+    RunOutcome Again() {
+        return RunIn(m_folder, &*m_memory,
+                     GetParam() == Between::ProcessesStoringLittle ? kLittle : kMostStoredForReuse);
     }
 
     // The memory the next run starts from.
@@ -248,15 +274,17 @@ TEST_P(RerunDifferentialTest, EveryChangeGivesWhatAFreshRunGivesAndReusesTheRest
         {"a node removed", [&] { m_graph.extra = false; }, all},
     };
     Spill(m_folder / "graph.json", m_graph.Text());
-    RunIn(m_folder, &*m_memory);
+    Again();
     for (const Change& change : changes) {
         change.make();
         Spill(m_folder / "graph.json", m_graph.Text());
         NextRun();
-        const RunOutcome again = RunIn(m_folder, &*m_memory);
+        const RunOutcome again = Again();
         const RunOutcome fresh = Fresh();
         EXPECT_EQ(again.report, fresh.report) << change.what;
-        EXPECT_EQ(again.saved, fresh.saved) << change.what;
+        if (GetParam() != Between::ProcessesStoringLittle) {
+            EXPECT_EQ(again.saved, fresh.saved) << change.what;
+        }
         // Files of names written before stay beside the new ones: compare those the run wrote.
         for (const auto& [name, contents] : fresh.written) {
             const auto found = again.written.find(name);
@@ -277,10 +305,12 @@ TEST_P(RerunDifferentialTest, RandomEditsOfLiteralsGiveWhatAFreshRunGives) {
         m_graph.pattern = patterns[random() % patterns.size()];
         Spill(m_folder / "graph.json", m_graph.Text());
         if (round > 0) NextRun();
-        const RunOutcome again = RunIn(m_folder, &*m_memory);
+        const RunOutcome again = Again();
         const RunOutcome fresh = Fresh();
         EXPECT_EQ(again.report, fresh.report) << round;
-        EXPECT_EQ(again.saved, fresh.saved) << round;
+        if (GetParam() != Between::ProcessesStoringLittle) {
+            EXPECT_EQ(again.saved, fresh.saved) << round;
+        }
     }
 }
 
@@ -291,9 +321,9 @@ TEST_P(RerunDifferentialTest, WhatFailedOrGaveANoteRunsAgain) {
   {"id": "missing", "kind": "GetRow", "inputs": {"Table": {"link": "read.Table"}, "RowNumber": 9}},
   {"id": "once", "kind": "WriteTable", "inputs": {"File": "out-a.csv", "Table": {"link": "read.Table"}}},
   {"id": "twice", "kind": "WriteTable", "inputs": {"File": "out-a.csv", "Table": {"link": "read.Table"}}}]})");
-    RunIn(m_folder, &*m_memory);
+    Again();
     NextRun();
-    const RunOutcome again = RunIn(m_folder, &*m_memory);
+    const RunOutcome again = Again();
     EXPECT_EQ(again.reused, (std::set<std::string>{"read"}));
     const auto nodes = nlohmann::json::parse(again.report)["nodes"];
     EXPECT_EQ(nodes[1]["status"], "failed");
@@ -301,10 +331,18 @@ TEST_P(RerunDifferentialTest, WhatFailedOrGaveANoteRunsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, RerunDifferentialTest,
-                         ::testing::Values(Between::Runs, Between::Processes),
+                         ::testing::Values(Between::Runs, Between::Processes,
+                                           Between::ProcessesStoringLittle),
                          [](const auto& info) {
-                             return info.param == Between::Runs ? "BetweenRuns"
-                                                                : "BetweenProcesses";
+                             switch (info.param) {
+                                 case Between::Runs:
+                                     return "BetweenRuns";
+                                 case Between::Processes:
+                                     return "BetweenProcesses";
+                                 case Between::ProcessesStoringLittle:
+                                     break;
+                             }
+                             return "BetweenProcessesStoringLittle";
                          });
 
 }  // namespace

@@ -301,7 +301,13 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
     for (const OutputSelector& s : line.list) options.keep.insert(s.node);
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
     for (const OutputRequest& r : line.outputs) options.keep.insert(r.output.node);
-    options.keep_all = !line.save.empty() || !line.reuse.empty();
+    options.keep_all = !line.save.empty();
+    // Between processes only what is worth storing is kept to the end; --watch keeps all.
+    if (!line.reuse.empty() && !line.watch) {
+        options.worth_keeping = [](const Rule::ObjectProxyMap& outputs) {
+            return WorthStoring(outputs);
+        };
+    }
     return options;
 }
 

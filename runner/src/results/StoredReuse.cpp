@@ -50,10 +50,11 @@ std::unique_ptr<Rule::NodeExecution> ExecutionHolding(const NodeKey& key,
 
 }  // namespace
 
-void WriteStoredReuse(JsonTextWriter& out, const RerunMemory& memory) {
+void WriteStoredReuse(JsonTextWriter& out, const RerunMemory& memory,
+                      const std::set<std::string>& left_out) {
     out.BeginObject();
-    memory.ForEachReusable([&out](const std::string& node, const NodeKey& key,
-                                  const std::map<std::string, FileIdentity>& written) {
+    memory.ForEachReusable([&](const std::string& node, const NodeKey& key,
+                               const std::map<std::string, FileIdentity>& written) {
         out.Key(node);
         out.BeginObject();
         out.Key("key");
@@ -77,6 +78,8 @@ void WriteStoredReuse(JsonTextWriter& out, const RerunMemory& memory) {
         WriteIdentities(out, written);
         out.Key("takesLoaded");
         out.Boolean(key.takes_loaded);
+        out.Key("stored");
+        out.Boolean(left_out.count(node) == 0);
         out.EndObject();
     });
     out.EndObject();
@@ -97,7 +100,8 @@ void RestoreStoredReuse(const Json& reuse, const ExternalObjects& outputs, Rerun
             key.writes = stored.at("writes").get<std::vector<std::string>>();
             key.takes_loaded = stored.at("takesLoaded").get<bool>();
             std::map<std::string, FileIdentity> written = ReadIdentities(stored.at("written"));
-            std::unique_ptr<Rule::NodeExecution> execution = ExecutionHolding(key, outputs, node);
+            std::unique_ptr<Rule::NodeExecution> execution =
+                stored.value("stored", true) ? ExecutionHolding(key, outputs, node) : nullptr;
             memory.Restore(node, std::move(key), std::move(written), std::move(execution));
         } catch (const std::exception& e) {
             problems.push_back(Text("plovdex-run::ReuseRecordUnread",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 namespace Zavrel::Runner {
 
 /// The keys of the results that may be taken again, as a results file's own field "reuse" (the
-/// outputs themselves are stored as for --save): per node its key, its parts and the files it
-/// read and wrote with their identities.
-void WriteStoredReuse(JsonTextWriter& out, const RerunMemory& memory);
+/// outputs themselves are stored as for --save): per node its key, its parts, the files it
+/// read and wrote with their identities, and whether its outputs are stored (not those in
+/// `left_out`, too large to be worth it).
+void WriteStoredReuse(JsonTextWriter& out, const RerunMemory& memory,
+                      const std::set<std::string>& left_out);
 
 /// Gives `memory` the results a results file stored to be taken again: for each node of its
 /// "reuse" field, an execution holding the node's outputs brought back (`outputs`), kept under

@@ -215,6 +215,7 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         }
     }
     std::optional<NodeKey> key;
+    bool same_as_before = false;  // it runs only because its results were not stored
     if (m_memory) {
         key = KeyOf(node, *execution);
         RerunMemory::Decision decision = m_memory->Decide(node.id, *key, SourcesRan(node));
@@ -225,6 +226,7 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         }
         report.rerun = RerunMark::Ran;
         report.ran_because = std::move(decision.reasons);
+        same_as_before = decision.only_not_stored;
     }
     NodeStep ran = step;
     ran.execution = execution.get();
@@ -255,6 +257,9 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         SummarizeOutputs(ran, report);
         for (RunObserver* observer : m_observers) observer->NodeRan(ran, report);
     }
+    // Made again from what it was made from before, and as cleanly: those downstream may
+    // take what they made from it.
+    m_reused[step.index] = same_as_before && report.Clean() && report.notes.empty();
     Hold(step.index, std::move(execution), std::move(key));
 }
 
@@ -299,10 +304,18 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
-            // Executions in the memory stay there for the next run.
-            if (!kept && m_owned[i]) {
-                for (RunObserver* observer : m_observers) observer->NodeReleased(i);
-                m_executions[i] = nullptr;
+            if (kept || !m_executions[i]) continue;
+            // Executions in the memory stay there for the next run, when they are worth it.
+            const bool in_memory = !m_owned[i];
+            if (in_memory &&
+                (!options.worth_keeping || options.worth_keeping(m_executions[i]->GetOutputs()))) {
+                continue;
+            }
+            for (RunObserver* observer : m_observers) observer->NodeReleased(i);
+            m_executions[i] = nullptr;
+            if (in_memory) {
+                m_memory->Drop(m_graph.nodes[i].id);
+            } else {
                 m_owned[i].reset();
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ struct ExecutionOptions {
     std::set<std::string> keep;
     /// Keep every node's outputs (for --save).
     bool keep_all = false;
+    /// With a memory of the runs before: whether a node's outputs are worth keeping in it for
+    /// the next run once the run is done with them; those that are not go after their last use,
+    /// as without a memory, and the node runs again next time. Unset: all are kept (--watch).
+    std::function<bool(const Rule::ObjectProxyMap&)> worth_keeping;
 };
 
 /// Runs a validated graph through the host, node by node in dependency order. A node's outputs

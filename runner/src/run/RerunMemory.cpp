@@ -1,6 +1,7 @@
 #include "run/RerunMemory.hpp"
 
 #include <set>
+#include <zavrel/rule/Templates.hpp>
 
 #include "text/RunnerText.hpp"
 
@@ -63,7 +64,10 @@ RerunMemory::Decision RerunMemory::Decide(const std::string& node, const NodeKey
     decision.kept = m_executions.Find(node, key.digest);
     decision.report = &memory.report;
     if (!decision.kept) {
-        decision.reasons.push_back(Text("plovdex-run::RanNothingKept", "no results were kept"));
+        decision.reasons.push_back(Text("plovdex-run::RanNotStored",
+                                        "its results were too large to keep, so they are made "
+                                        "again"));
+        decision.only_not_stored = true;
     }
     return decision;
 }
@@ -103,13 +107,18 @@ void RerunMemory::Restore(const std::string& node, NodeKey key,
     memory.report = NodeReport();
     memory.report.id = node;
     memory.report.kind = key.kind;
-    memory.report.title = std::string(execution->GetTemplate().title);
+    const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(key.kind);
+    memory.report.title = kind ? std::string(kind->title) : key.kind;
     memory.report.status = NodeStatus::Succeeded;
     memory.written = std::move(written);
     memory.reusable = true;
     std::string digest = key.digest;
     memory.key = std::move(key);
-    m_executions.Keep(node, std::move(digest), std::move(execution));
+    if (execution) {
+        m_executions.Keep(node, std::move(digest), std::move(execution));
+    } else {
+        m_executions.Forget(node);
+    }
 }
 
 void RerunMemory::Clear() {

@@ -35,6 +35,9 @@ public:
         Rule::NodeExecution* kept = nullptr;  // the execution to take again, or null to run
         const NodeReport* report = nullptr;   // the report of the run that made it
         std::vector<std::string> reasons;     // why the node runs, in words
+        /// It runs only because its results were not stored: with the same key, what it gives
+        /// is what it gave, and those downstream may still take theirs again.
+        bool only_not_stored = false;
     };
     /// Whether the node with `key` may take its kept results; `sources_ran`: the nodes it takes
     /// from that ran in this run (or were not run).
@@ -44,6 +47,9 @@ public:
     /// remembered as they are now. Returns the execution.
     Rule::NodeExecution* Ran(const std::string& node, NodeKey key,
                              std::unique_ptr<Rule::NodeExecution> execution);
+    /// The node's results go before the run is over: it runs again next time, and as its key
+    /// is unchanged then, what it gives counts as taken again for those downstream.
+    void Drop(const std::string& node) { m_executions.Forget(node); }
     /// The run is over: the final reports (notes included) tell which results may be taken.
     void EndRun(const std::vector<NodeReport>& reports);
     void Clear();
@@ -55,7 +61,8 @@ public:
     void ForEachReusable(const ReusableVisit& visit) const;
     /// Results stored by another process, to be taken again under `key` (each file's identity is
     /// still checked before they are): a node that succeeded without a word, as only such are
-    /// stored.
+    /// stored. Without `execution` (its outputs were too large to store) the node runs again,
+    /// and as its key is unchanged, what it gives counts as taken again for those downstream.
     void Restore(const std::string& node, NodeKey key, std::map<std::string, FileIdentity> written,
                  std::unique_ptr<Rule::NodeExecution> execution);
 
