@@ -174,7 +174,8 @@ void GraphExecutor::Hold(std::size_t index, std::unique_ptr<Rule::NodeExecution>
 }
 
 void GraphExecutor::TakeKept(const NodeStep& step, Rule::NodeExecution& kept,
-                             const NodeReport& before, NodeReport& report) {
+                             const Rule::NodeExecution& inputs, const NodeReport& before,
+                             NodeReport& report) {
     report = before;
     report.rerun = RerunMark::Reused;
     report.outputs.clear();
@@ -183,7 +184,7 @@ void GraphExecutor::TakeKept(const NodeStep& step, Rule::NodeExecution& kept,
     m_reused[step.index] = true;
     NodeStep taken = step;
     taken.execution = &kept;
-    m_write_targets.Check(step.node->id, kept, report);
+    m_write_targets.Check(step.node->id, inputs, report);
     // Summarized again: the observers take the values of the outputs as of a run.
     const XmlTextScope xml_texts;
     LogCapture capture(report.log_lines);
@@ -221,7 +222,7 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         RerunMemory::Decision decision = m_memory->Decide(node.id, *key, SourcesRan(node));
         if (decision.kept) {
             m_keys[step.index] = key->digest;
-            TakeKept(step, *decision.kept, *decision.report, report);
+            TakeKept(step, *decision.kept, *execution, *decision.report, report);
             return;
         }
         report.rerun = RerunMark::Ran;

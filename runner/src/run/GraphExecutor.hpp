@@ -68,9 +68,10 @@ private:
         std::string why;
     };
     void RunNode(const NodeStep& step, NodeReport& report);
-    /// Takes the results `kept` made in a run before, as that run reported them.
-    void TakeKept(const NodeStep& step, Rule::NodeExecution& kept, const NodeReport& before,
-                  NodeReport& report);
+    /// Takes the results `kept` made in a run before, as that run reported them; `inputs` is
+    /// the execution made for this run, with its inputs (one brought back from a file has none).
+    void TakeKept(const NodeStep& step, Rule::NodeExecution& kept,
+                  const Rule::NodeExecution& inputs, const NodeReport& before, NodeReport& report);
     void Hold(std::size_t index, std::unique_ptr<Rule::NodeExecution> execution,
               std::optional<NodeKey> key);
     /// The nodes of the graph `node` takes from that did not take their results again.
