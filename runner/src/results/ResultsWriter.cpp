@@ -141,12 +141,14 @@ void StoreOutputs(Storer& storer, JsonTextWriter& out, const Rule::ObjectProxyMa
 // would cost is known before a Row object is made.
 std::size_t CellsOf(const ObjectProxy* object) {
     if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        // A list of numbers holds them without an object each: count it as it is.
+        if (list->PackedIntegers() != nullptr) return list->Count();
         std::size_t cells = 0;
         for (const ObjectProxy* element : list->Elements()) cells += CellsOf(element);
         return cells;
     }
     const std::optional<TableSize> size = TableSizeOf(object);
-    return size ? size->rows * size->columns : 0;
+    return size ? size->rows * size->columns : 1;
 }
 
 // A stored cell takes a line of its own: at least this many bytes.
