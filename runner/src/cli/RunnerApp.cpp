@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -64,8 +65,9 @@ void Problem(const std::string& text) {
     std::fprintf(stderr, "plovdex-run: %s\n", Text::EscapeControls(text).c_str());
 }
 
-// What the runs of --watch share: the results kept from run to run, the entities declared by
-// the first, and what the last run read and made.
+// What runs that take results again share (those of --watch, or the one of --reuse): the
+// results kept from run to run, the entities declared by the first, whether the stored results
+// of --reuse were taken in, and what the last run read and which of its nodes ran.
 struct Reruns {
     explicit Reruns(int checking_level)
         : memory("checking level " + std::to_string(checking_level)) {}
