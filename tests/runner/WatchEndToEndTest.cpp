@@ -98,6 +98,27 @@ TEST(RunnerWatch, RunsAgainWhenAFileItReadChanges) {
     EXPECT_TRUE(PlovdexTest::Contains(run.out, "-> Table: 11 X 5")) << run.out;
 }
 
+// A file read in a folder that is not there yet is seen once the folder and the file are made.
+TEST(RunnerWatch, SeesAFileMadeInAFolderMadeMeanwhile) {
+    const fs::path dir = FreshDirectory("watch-later");
+    Save(
+        dir / "graph.json",
+        R"({"nodes": [{"id": "read", "kind": "ReadTable", "inputs": {"File": "later/data.csv"}}]})");
+    const pid_t runner = StartRunner({"--watch", "graph.json"}, dir);
+    ASSERT_TRUE(WaitForWatching(dir, 1)) << ReadFile(dir / ".runner-stderr");
+    fs::create_directory(dir / "later");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Save(dir / "later" / "data.csv", "A,B\n1,2\n");
+    ASSERT_TRUE(WaitForWatching(dir, 2)) << ReadFile(dir / ".runner-stderr");
+    ::kill(runner, SIGINT);
+    const RunResult run = WaitForRunner(runner, dir);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(Count(run.out, "1 nodes: 0 succeeded, 0 succeeded with messages, 1 failed"), 1u)
+        << run.out;
+    EXPECT_EQ(Count(run.out, "1 nodes: 1 succeeded"), 1u) << run.out;
+    EXPECT_TRUE(PlovdexTest::Contains(run.out, "-> Table: 1 X 2")) << run.out;
+}
+
 // A graph that becomes invalid is said, and the watch goes on to run the graph once it is
 // corrected.
 TEST(RunnerWatch, AnInvalidGraphIsReportedAndTheWatchGoesOn) {

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
+
+#include "text/RunnerText.hpp"
+#include "text/SystemReason.hpp"
 
 namespace Zavrel::Runner {
 namespace {
@@ -89,20 +93,48 @@ void Drain(int fd) {
     }
 }
 
+// The folder whose changes tell of a file's: its own, or while that is not there, the nearest
+// one above it that is (its making is a change to look at again).
+std::string FolderToWatch(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (;;) {
+        const std::filesystem::path here = folder.empty() ? std::filesystem::path(".") : folder;
+        std::error_code error;
+        if (std::filesystem::is_directory(here, error) || folder.empty() ||
+            folder == folder.root_path()) {
+            return here.string();
+        }
+        folder = folder.parent_path();
+    }
+}
+
+// Watches the folders of the files (again: folders made meanwhile replace those above them);
+// says, the first time, which cannot be watched.
+void WatchFolders(int watch, const std::vector<WatchedFile>& files,
+                  const std::function<void(const std::string&)>* said) {
+    std::set<std::string> folders;
+    for (const WatchedFile& file : files) folders.insert(FolderToWatch(file.path));
+    for (const std::string& folder : folders) {
+        if (::inotify_add_watch(watch, folder.c_str(), kFolderEvents) < 0 && said) {
+            (*said)(Text("plovdex-run::WatchFolderUnseen",
+                         "the folder %1 cannot be watched (%2): a change there is not seen",
+                         {Quoted(folder), SystemReason(errno)}));
+        }
+    }
+}
+
 }  // namespace
 
-WatchEnd WaitForChange(const std::vector<WatchedFile>& files) {
+WatchEnd WaitForChange(const std::vector<WatchedFile>& files,
+                       const std::function<void(const std::string&)>& said) {
     WatchEnd end;
     const EndingSignals signals;
     const Descriptor watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    std::set<std::string> folders;
-    for (const WatchedFile& file : files) {
-        const std::filesystem::path folder = std::filesystem::path(file.path).parent_path();
-        folders.insert(folder.empty() ? "." : folder.string());
+    if (watch.Get() < 0) {
+        end.cannot_watch = SystemReason(errno);
+        return end;
     }
-    for (const std::string& folder : folders) {
-        ::inotify_add_watch(watch.Get(), folder.c_str(), kFolderEvents);
-    }
+    WatchFolders(watch.Get(), files, &said);
     bool settling = false;
     for (;;) {
         if (!settling) {
@@ -119,6 +151,7 @@ WatchEnd WaitForChange(const std::vector<WatchedFile>& files) {
         }
         if (waits[1].revents & POLLIN) {
             Drain(watch.Get());
+            WatchFolders(watch.Get(), files, nullptr);
             settling = false;  // not quiet yet: look again
             continue;
         }

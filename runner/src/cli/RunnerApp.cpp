@@ -689,7 +689,12 @@ int WatchGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
         Problem(Text("plovdex-run::Watching", "watching %1 file(s) for a change; Ctrl+C ends",
                      {std::to_string(files.size())}));
         std::fflush(stderr);
-        const WatchEnd end = WaitForChange(files);
+        const WatchEnd end = WaitForChange(files, Problem);
+        if (!end.cannot_watch.empty()) {
+            Problem(Text("plovdex-run::CannotWatch", "files cannot be watched for a change (%1)",
+                         {end.cannot_watch}));
+            return kExitBadInput;
+        }
         if (end.signal != 0) return 128 + end.signal;
         for (const std::string& file : end.changed) {
             Problem(Text("plovdex-run::WatchChanged", "%1 changed: running the graph again",
