@@ -1,5 +1,6 @@
 target_sources(plovdexrunner PRIVATE
     src/cli/CommandLine.cpp
+    src/cli/FileWatch.cpp
     src/cli/GraphFiles.cpp
     src/cli/KindsListing.cpp
     src/cli/OutOfMemory.cpp
@@ -69,9 +70,15 @@ target_sources(plovdexrunner PRIVATE
     src/results/LoadedResults.cpp
     src/results/ResultsWriter.cpp
     src/results/StoredSources.cpp
+    src/results/StoredReuse.cpp
+    src/run/FileIdentity.cpp
     src/run/GraphExecutor.cpp
     src/run/InputBuilder.cpp
+    src/run/KeyDigest.cpp
+    src/run/NodeKey.cpp
     src/run/NodeReport.cpp
+    src/run/PortFileNames.cpp
+    src/run/RerunMemory.cpp
     src/run/WriteTargets.cpp
     src/text/RunnerText.cpp
     src/text/ShownFileName.cpp

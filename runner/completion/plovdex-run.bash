@@ -66,9 +66,9 @@ _plovdex_run() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local options="--help --kinds --version --list --print --html --html-rows --dot --rejects
         --json --json-rows --save --load --checking-level --lang --language --plugin --threads
-        --strict --timings --check --set --output --format --quiet"
+        --strict --timings --check --set --output --format --quiet --watch --reuse"
     local with_value="--list --print --html --html-rows --dot --rejects --json-rows --save --load
-        --checking-level --lang --language --plugin --threads --set --output --format -D"
+        --reuse --checking-level --lang --language --plugin --threads --set --output --format -D"
     local -a long_options
     read -r -a long_options <<<"${options//$'\n'/ }"
     COMPREPLY=()
@@ -147,7 +147,7 @@ _plovdex_run() {
         --html-rows | --json-rows | --threads)
             return
             ;;
-        --html | --dot | --rejects | --save | --load | --plugin)
+        --html | --dot | --rejects | --save | --load | --reuse | --plugin)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return

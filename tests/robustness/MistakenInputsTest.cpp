@@ -72,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"no version", nullptr, "the results file does not say its version"}),
     Robustness::CaseName());
 
+// A file of the first version, which has none of the later optional fields, is still read.
+TEST(ResultsVersionTest, AFileOfTheFirstVersionIsStillRead) {
+    const fs::path directory = FreshDirectory("results-version-first");
+    std::ofstream(directory / "results.json")
+        << R"({"format": "plovdex-results", "version": 1, "graph": "graph.json", )"
+        << R"("outputs": {"saved": {"Value": {"integer": 1}}}})";
+    std::ofstream(directory / "graph.json") << R"({"nodes": [{"id": "row", "kind": "GetRow",
+        "inputs": {"Table": {"link": "t.Table"}, "RowNumber": {"link": "saved.Value"}}},
+        {"id": "t", "kind": "ConstructTable", "inputs": {"Header": ["A"], "Rows": [{"link": "r.Row"}]}},
+        {"id": "r", "kind": "ConstructRow", "inputs": {"Cells": ["x"]}}]})";
+
+    const RunResult run = RunRunner({"--load", "results.json", "graph.json"}, directory);
+
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+}
+
 // A Get Xml Nodes whose Identifier does not parse as XPath: the node's own message stays as the
 // plug-in says it, and a note says where and why the expression is malformed. Under a default
 // namespace no rewrite of it is offered, since a rewrite of what does not parse does not either.

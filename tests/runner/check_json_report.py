@@ -46,6 +46,9 @@ def main():
         (["--json-rows", "2", "--list", "filter", "--print", "first-name",
           "examples/parts/parts.json"], 0),
         (["--json-rows", "0", "examples/per-group/per-group.json"], 0),
+        # The first run with --reuse runs every node, the second takes their results again.
+        (["--reuse", "per-group.reuse.json", "examples/per-group/per-group.json"], 0),
+        (["--reuse", "per-group.reuse.json", "examples/per-group/per-group.json"], 0),
         (["examples/export/export.json"], 0),
         (["examples/xml/catalogue.json"], 0),
         (["examples/messages/messages.json"], 1),

@@ -43,6 +43,8 @@ enum OptionId : int {
     kCheck,
     kOutput,
     kFormat,
+    kWatch,
+    kReuse,
 };
 
 // "--lang" and "--language" are one option: getopt_long takes a prefix of both as that option.
@@ -72,6 +74,8 @@ constexpr option kOptions[] = {
     {"output", required_argument, nullptr, kOutput},
     {"format", required_argument, nullptr, kFormat},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"watch", no_argument, nullptr, kWatch},
+    {"reuse", required_argument, nullptr, kReuse},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":hVqD:";
@@ -221,7 +225,8 @@ bool ChooseFormats(std::optional<TableFormat> format, CommandLine& line, std::st
 }
 
 bool NeedsFileName(int id) {
-    return id == kHtml || id == kDot || id == kRejects || id == kSave || id == kLoad;
+    return id == kHtml || id == kDot || id == kRejects || id == kSave || id == kLoad ||
+           id == kReuse;
 }
 
 // Applies one recognised option to `line`; false with `error` set when its value is unusable.
@@ -307,6 +312,12 @@ bool Apply(int id, const std::string& value, CommandLine& line, std::optional<Ta
             return true;
         case kCheck:
             line.check = true;
+            return true;
+        case kWatch:
+            line.watch = true;
+            return true;
+        case kReuse:
+            line.reuse = value;
             return true;
         case kQuiet:
             line.quiet = true;
@@ -443,6 +454,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         return std::nullopt;
     }
     if (!ChooseFormats(format, line, error)) return std::nullopt;
+    if (line.watch && (line.graph == "-" || line.check)) {
+        error = Text("plovdex-run::WatchWhat",
+                     "--watch needs a graph file to watch, and a run to make again: not the "
+                     "standard input, nor --check");
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -485,11 +502,18 @@ Keeping results:
   --save FILE           store every node's output objects in FILE
   --load FILE           bring stored outputs back: links in the graph may name them as
                         "node.Port" like outputs of its own nodes
+  --reuse FILE          take again the results stored in FILE by a run before, of the nodes
+                        whose kind, inputs and files read are unchanged, and store this
+                        run's results there for the next
 
 Running:
   --check               check the graph and the files it reads and writes, run nothing
   -D, --set NAME=VALUE  $NAME and ${NAME} in the graph's file names stand for VALUE (before
                         the environment's NAME); may be given more than once
+  --watch               run, then wait for a change to the graph file or a file the run
+                        read, and run again only the nodes the change touched; the report
+                        and the files asked for are made again after each run; Ctrl+C ends
+                        (exit status 130)
   --checking-level N    the host's checking level (default 1: failure log lines written,
                         assertions tested; 0: neither)
   --strict              end with exit status 1 when the run gave any note

@@ -47,6 +47,8 @@ struct CommandLine {
     std::size_t threads = 0;  // 0: the host's default (PLOVDEX_THREADS, else the hardware's)
     bool strict = false;      // a note ends the run with exit status 1
     bool timings = false;     // each node's time in the text report
+    bool watch = false;       // run again whenever the graph or a file it read changes
+    std::string reuse;        // results taken again from, and stored for the next run in
     bool kinds = false;
     bool help = false;
     bool version = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <zavrel/text/ControlEscaping.hpp>
 
 #include "cli/CommandLine.hpp"
+#include "cli/FileWatch.hpp"
 #include "cli/GraphFiles.hpp"
 #include "cli/KindsListing.hpp"
 #include "cli/OutOfMemory.hpp"
@@ -47,7 +49,9 @@
 #include "report/TextReport.hpp"
 #include "results/LoadedResults.hpp"
 #include "results/ResultsWriter.hpp"
+#include "results/StoredReuse.hpp"
 #include "run/GraphExecutor.hpp"
+#include "run/RerunMemory.hpp"
 #include "text/RunnerText.hpp"
 #include "text/SystemReason.hpp"
 
@@ -62,6 +66,27 @@ constexpr auto kShowInvalidUtf8 = nlohmann::ordered_json::error_handler_t::repla
 // a terminal would obey in them does nothing.
 void Problem(const std::string& text) {
     std::fprintf(stderr, "plovdex-run: %s\n", Text::EscapeControls(text).c_str());
+}
+
+// What runs that take results again share (those of --watch, or the one of --reuse): the
+// results kept from run to run, the entities declared by the first, whether the stored results
+// of --reuse were taken in, and what the last run read and which of its nodes ran.
+struct Reruns {
+    explicit Reruns(int checking_level)
+        : memory("checking level " + std::to_string(checking_level)) {}
+    RerunMemory memory;
+    std::optional<std::vector<EntitySpec>> declared;
+    bool stored_read = false;                        // the results of --reuse were taken in
+    FileIdentity graph_seen;                         // the graph file as the last run read it
+    std::map<std::string, FileIdentity> loads_seen;  // the files of --load, as last read
+    std::vector<std::string> ran, reused;
+};
+
+bool SameEntities(const std::vector<EntitySpec>& a, const std::vector<EntitySpec>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const EntitySpec& x, const EntitySpec& y) {
+                          return x.name == y.name && x.tag == y.tag;
+                      });
 }
 
 GraphErrors DeclareEntities(const Graph& graph) {
@@ -141,7 +166,10 @@ int ReportGraphErrors(ReportOutput& out, const CommandLine& line, const Graph& g
             [&] {
                 return Text("plovdex-run::DoingPage", "making the page %1", {Quoted(line.html)});
             },
-            [&] { return WriteFile(line.html, Page::InvalidGraphPage(graph, errors, loaded)); });
+            [&] {
+                return WriteFile(line.html,
+                                 Page::InvalidGraphPage(graph, errors, loaded, line.watch));
+            });
     }
     if (!line.check) WriteDotFile(line, graph, Page::DrawGraph(graph, {}, errors, loaded));
     if (line.json) {
@@ -187,7 +215,7 @@ bool SayUsageProblems(ReportOutput& out, const CommandLine& line,
 // The files the runner itself writes (--html, --save, --dot, --output) can be written: said
 // before anything runs rather than after the whole graph has.
 bool CheckOutputFolders(ReportOutput& out, const CommandLine& line) {
-    std::vector<std::string> files = {line.html, line.save, line.dot, line.rejects};
+    std::vector<std::string> files = {line.html, line.save, line.dot, line.rejects, line.reuse};
     for (const OutputRequest& request : line.outputs) files.push_back(request.file);
     std::vector<std::string> problems;
     for (const std::string& file : files) {
@@ -295,6 +323,12 @@ ExecutionOptions KeptOutputs(const CommandLine& line) {
     for (const OutputSelector& s : line.print) options.keep.insert(s.node);
     for (const OutputRequest& r : line.outputs) options.keep.insert(r.output.node);
     options.keep_all = !line.save.empty();
+    // Between processes only what is worth storing is kept to the end; --watch keeps all.
+    if (!line.reuse.empty() && !line.watch) {
+        options.worth_keeping = [](const Rule::ObjectProxyMap& outputs) {
+            return WorthStoring(outputs);
+        };
+    }
     return options;
 }
 
@@ -312,6 +346,7 @@ public:
             options.limits.rows = line.html_rows;
             for (const OutputSelector& s : line.print) options.limits.print.insert(s.node);
             options.loaded = loaded_ids;
+            options.refresh = line.watch;
             m_page.emplace(graph, executor, std::move(options));
         }
         // A benchmark's clocks go first, so that the others' work counts as the node's, as
@@ -431,6 +466,41 @@ bool SaveResults(const CommandLine& line, const Graph& graph, const GraphExecuto
         });
 }
 
+// --reuse: the results stored by a run before, to be taken again where nothing changed. A file
+// that is not there yet is the first run's; one that cannot be taken in is said, and the graph
+// runs in full.
+void TakeStoredResults(const CommandLine& line, std::size_t input_limit, Reruns& reruns) {
+    if (line.reuse.empty() || reruns.stored_read) return;
+    reruns.stored_read = true;
+    std::error_code error;
+    if (!std::filesystem::exists(line.reuse, error)) return;
+    std::vector<std::string> problems;
+    LoadedResults stored;
+    if (stored.Load(line.reuse, problems, input_limit)) {
+        RestoreStoredReuse(stored.Reuse(), stored.Objects(), reruns.memory, problems);
+    }
+    for (const std::string& problem : problems) {
+        Problem(Text("plovdex-run::ReuseNotTaken", "--reuse %1: %2; those nodes run again",
+                     {Quoted(line.reuse), problem}));
+    }
+}
+
+bool StoreResultsForReuse(const CommandLine& line, const Graph& graph,
+                          const GraphExecutor& executor, const Reruns* reruns) {
+    if (line.reuse.empty() || !reruns) return true;
+    return MakeOutput(
+        [&] {
+            return Text("plovdex-run::DoingSave", "storing the results in %1",
+                        {Quoted(line.reuse)});
+        },
+        [&] {
+            std::string error;
+            if (WriteResultsFile(line.reuse, graph, executor, error, &reruns->memory)) return true;
+            Problem(error);
+            return false;
+        });
+}
+
 // The tables of --output, each to its file or the standard output.
 bool WriteTableOutputs(ReportOutput& out, const CommandLine& line, const GraphExecutor& executor) {
     bool written = true;
@@ -472,7 +542,7 @@ bool WriteTableOutputs(ReportOutput& out, const CommandLine& line, const GraphEx
 // written after it. False when any of them could not be made.
 bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, const Graph& graph,
              const GraphExecutor& executor, const RunObservers& observers,
-             const std::set<std::string>& loaded_ids, int status) {
+             const std::set<std::string>& loaded_ids, int status, const Reruns* reruns) {
     auto document = InfoWindow::GetDocument();
     document->Clear();
     bool shown = WriteReport(report, line, graph, executor, status);
@@ -484,6 +554,7 @@ bool ShowRun(ReportOutput& out, ReportOutput& report, const CommandLine& line, c
             shown;
     shown = WriteRejects(line, observers.Rejects()) && shown;
     if (!line.save.empty()) shown = SaveResults(line, graph, executor) && shown;
+    shown = StoreResultsForReuse(line, graph, executor, reruns) && shown;
     document->Clear();
     return shown;
 }
@@ -495,14 +566,43 @@ bool OutputTakesStdout(const CommandLine& line) {
 }
 
 // Everything that holds host objects, in the order they must go before the plug-in unloads.
-int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
-             std::size_t input_limit) {
+// The entities of the graph, declared once for runs that keep results: declared again only
+// when they changed, and then the results made with the ones before go.
+GraphErrors DeclareEntitiesOnce(const Graph& graph, Reruns* reruns) {
+    if (!reruns) return DeclareEntities(graph);
+    if (reruns->declared && SameEntities(*reruns->declared, graph.entities)) return {};
+    if (reruns->declared) {
+        reruns->memory.Clear();
+        CAD::IEntityObjectProxy::ClearAll();
+    }
+    GraphErrors errors = DeclareEntities(graph);
+    if (errors.empty()) reruns->declared = graph.entities;
+    return errors;
+}
+
+void NoteWhatRan(const std::vector<NodeReport>& reports, Reruns* reruns) {
+    if (!reruns) return;
+    reruns->ran.clear();
+    reruns->reused.clear();
+    for (const NodeReport& report : reports) {
+        (report.rerun == RerunMark::Reused ? reruns->reused : reruns->ran).push_back(report.id);
+    }
+}
+
+// Runs the graph once; with `reruns`, taking again what the runs before made where nothing
+// they were made from changed.
+int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line, std::size_t input_limit,
+             Reruns* reruns) {
     if (!CheckOutputFolders(out, line)) return kExitBadInput;
+    if (reruns) {
+        reruns->graph_seen = FileIdentity::Of(line.graph);
+        for (const std::string& file : line.load) reruns->loads_seen[file] = FileIdentity::Of(file);
+    }
     LoadedGraph loaded = ReadGraph(line, input_limit);
     ApplySetValues(loaded.graph, line.set);
     const Graph& graph = loaded.graph;
     if (!loaded.errors.empty()) return ReportGraphErrors(out, line, graph, loaded.errors);
-    const GraphErrors entity_errors = DeclareEntities(graph);
+    const GraphErrors entity_errors = DeclareEntitiesOnce(graph, reruns);
     if (!entity_errors.empty()) return ReportGraphErrors(out, line, graph, entity_errors);
 
     LoadedResults results;
@@ -516,14 +616,18 @@ int RunGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
     if (!CheckSelections(out, line, graph)) return kExitBadInput;
     if (line.check) return ReportCheck(out, line, graph);
     if (!OutsideInstalledExamples(graph)) return kExitBadInput;
+    if (reruns) TakeStoredResults(line, input_limit, *reruns);
 
-    GraphExecutor executor(graph, validated.order, results.Objects());
+    GraphExecutor executor(graph, validated.order, results.Objects(),
+                           reruns ? &reruns->memory : nullptr);
     const RunObservers observers(line, graph, executor, loaded_ids);
     executor.Run(KeptOutputs(line));
+    NoteWhatRan(executor.Reports(), reruns);
     const int status = ExitStatus(line, executor.Reports());
     ReportOutput& report = OutputTakesStdout(line) ? err : out;
     const bool phases = observers.PhasesWritten();
-    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status) && phases
+    return ShowRun(out, report, line, graph, executor, observers, loaded_ids, status, reruns) &&
+                   phases
                ? status
                : kExitBadInput;
 }
@@ -581,6 +685,64 @@ std::unique_ptr<System::PluginLibrary> LoadPlugin(const std::string& path) {
     }
 }
 
+std::string Names(const std::vector<std::string>& ids) {
+    std::string names;
+    for (const std::string& id : ids) names += (names.empty() ? "" : ", ") + Quoted(id);
+    return names.empty() ? "-" : names;
+}
+
+// The files a wait for a change watches: the graph file and those the kept results were read
+// from, each as it was read.
+std::vector<WatchedFile> FilesToWatch(const CommandLine& line, const Reruns& reruns) {
+    std::vector<WatchedFile> files = {{line.graph, reruns.graph_seen, std::nullopt}};
+    for (const auto& [path, identity] : reruns.loads_seen) {
+        files.push_back({path, identity, std::nullopt});
+    }
+    const std::map<std::string, FileIdentity> written = reruns.memory.FilesWritten();
+    for (const auto& [path, identity] : reruns.memory.FilesRead()) {
+        const auto own = written.find(path);
+        files.push_back(
+            {path, identity,
+             own == written.end() ? std::nullopt : std::optional<FileIdentity>(own->second)});
+    }
+    return files;
+}
+
+// --watch: runs the graph, then again after each change of a file it read, until an ending
+// signal comes while it waits; the status is then that of a process the signal ended.
+int WatchGraph(ReportOutput& out, ReportOutput& err, const CommandLine& line,
+               std::size_t input_limit, Reruns& reruns) {
+    for (;;) {
+        {
+            Rule::ObjectScope run;  // what this run leaves unretained goes before the next
+            RunGraph(out, err, line, input_limit, &reruns);
+        }
+        if (!reruns.ran.empty() || !reruns.reused.empty()) {
+            Problem(Text("plovdex-run::WatchRan", "ran: %1; reused: %2",
+                         {Names(reruns.ran), Names(reruns.reused)}));
+        }
+        out.Finish();
+        err.Finish();
+        const std::vector<WatchedFile> files = FilesToWatch(line, reruns);
+        Problem(Text("plovdex-run::Watching", "watching %1 file(s) for a change; Ctrl+C ends",
+                     {std::to_string(files.size())}));
+        std::fflush(stderr);
+        const WatchEnd end = WaitForChange(files, Problem);
+        if (!end.cannot_watch.empty()) {
+            Problem(Text("plovdex-run::CannotWatch", "files cannot be watched for a change (%1)",
+                         {end.cannot_watch}));
+            return kExitBadInput;
+        }
+        if (end.signal != 0) return 128 + end.signal;
+        for (const std::string& file : end.changed) {
+            Problem(Text("plovdex-run::WatchChanged", "%1 changed: running the graph again",
+                         {Quoted(file)}));
+        }
+        reruns.ran.clear();
+        reruns.reused.clear();
+    }
+}
+
 // Runs the graph while the plug-in is loaded: every host object of the run goes before it.
 int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
                   std::size_t input_limit) {
@@ -595,7 +757,11 @@ int RunWithPlugin(ReportOutput& out, ReportOutput& err, const CommandLine& line,
         Diagnostics::CheckingLevelScope level(line.checking_level);
         Rule::ObjectScope run;  // what the run leaves unretained goes before the plug-in
         try {
-            status = RunGraph(out, err, line, input_limit);
+            std::optional<Reruns> reruns;
+            if (line.watch || !line.reuse.empty()) reruns.emplace(line.checking_level);
+            status = line.watch
+                         ? WatchGraph(out, err, line, input_limit, *reruns)
+                         : RunGraph(out, err, line, input_limit, reruns ? &*reruns : nullptr);
         } catch (const OutOfMemory& e) {
             Problem(OutOfMemoryMessage(e.doing));
         } catch (const std::bad_alloc&) {

@@ -71,6 +71,12 @@ void JsonTextWriter::String(std::string_view text) {
     AppendQuoted(text);
 }
 
+void JsonTextWriter::Value(std::string_view json) {
+    BeforeValue();
+    m_buffer.append(json);
+    if (m_buffer.size() >= kPiece) Flush();
+}
+
 void JsonTextWriter::Integer(std::int64_t value) {
     BeforeValue();
     m_buffer.append(std::to_string(value));

@@ -29,6 +29,8 @@ public:
     void Integer(std::int64_t value);
     void Unsigned(std::uint64_t value);
     void Boolean(bool value);
+    /// A value already written as JSON text (by another writer), as it stands.
+    void Value(std::string_view json);
     /// Hands what is buffered to the sink; call once the value is complete.
     void Flush();
 

@@ -5,6 +5,7 @@
 
 #include "page/HtmlElement.hpp"
 #include "report/RowPositions.hpp"
+#include "report/StatusText.hpp"
 #include "report/TimeText.hpp"
 #include "text/RunnerText.hpp"
 
@@ -127,6 +128,10 @@ void AppendNodeSection(const NodeIndex& nodes, const NodeSectionContent& content
         }
         if (!report->reason.empty()) {
             AppendElement("p", "reason", report->reason, out);
+            out.append("\n");
+        }
+        if (const std::string rerun = RerunInWords(*report); !rerun.empty()) {
+            AppendElement("p", "rerun", rerun, out);
             out.append("\n");
         }
     }

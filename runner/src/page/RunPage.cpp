@@ -20,9 +20,12 @@ using InfoWindow::AppendHtmlEscaped;
 
 // The start of the page up to its summary lines. Every element is closed, so XML tools can
 // read the page too; nothing is fetched from elsewhere and nothing runs.
-void AppendStart(const Graph& graph, std::string& out) {
+// Refreshing, the page loads itself again every few seconds: --watch rewrites it after each
+// run, and a page that runs no script can only ask its browser to.
+void AppendStart(const Graph& graph, std::string& out, bool refresh = false) {
     const std::string name = graph.file.string();
     out.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\" />\n");
+    if (refresh) out.append("<meta http-equiv=\"refresh\" content=\"2\" />\n");
     out.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n");
     out.append("<title>");
     AppendHtmlEscaped(name, out);
@@ -172,9 +175,13 @@ void RunPage::NodeReported(const NodeStep& step, const NodeReport& report) {
 std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_status) const {
     const DrawnGraph drawn = DrawGraph(m_graph, reports, {}, m_options.loaded);
     std::string out;
-    AppendStart(m_graph, out);
+    AppendStart(m_graph, out, m_options.refresh);
     AppendElement("p", "summary", SummaryLine(reports), out);
     out.append("\n");
+    if (const std::string rerun = RerunSummaryLine(reports); !rerun.empty()) {
+        AppendElement("p", "rerun-summary", rerun, out);
+        out.append("\n");
+    }
     double seconds = 0;
     for (const NodeReport& report : reports) seconds += report.seconds;
     AppendElement("p", "run-facts",
@@ -204,10 +211,10 @@ std::string RunPage::Finish(const std::vector<NodeReport>& reports, int exit_sta
 }
 
 std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
-                             const std::set<std::string>& loaded) {
+                             const std::set<std::string>& loaded, bool refresh) {
     const DrawnGraph drawn = DrawGraph(graph, {}, errors, loaded);
     std::string out;
-    AppendStart(graph, out);
+    AppendStart(graph, out, refresh);
     AppendElement(
         "p", "summary",
         Text("plovdex-run::GraphNotRun", "the graph was not run: %1 problem(s) to correct first",

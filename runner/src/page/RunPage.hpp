@@ -16,6 +16,7 @@ namespace Zavrel::Runner::Page {
 struct PageOptions {
     ListingLimits limits;
     std::set<std::string> loaded;  // ids of nodes of loaded results, which links may name
+    bool refresh = false;          // the page loads itself again (--watch rewrites it)
 };
 
 /// The run as one self-contained HTML page: the graph's name and comment, the count of what
@@ -42,8 +43,9 @@ private:
 
 /// The page of a graph that did not pass its checks, so nothing ran: every problem with its
 /// node and port, the picture with the faulty nodes and ports marked, and a section per node
-/// of what the file gives.
+/// of what the file gives. `refresh`: the page loads itself again, as the page of a run does
+/// under --watch, so that it shows the run once the graph is corrected.
 std::string InvalidGraphPage(const Graph& graph, const GraphErrors& errors,
-                             const std::set<std::string>& loaded);
+                             const std::set<std::string>& loaded, bool refresh = false);
 
 }  // namespace Zavrel::Runner::Page

@@ -1,5 +1,7 @@
 #include "report/JsonReport.hpp"
 
+#include <algorithm>
+
 #include "report/RowPositions.hpp"
 
 namespace Zavrel::Runner {
@@ -36,6 +38,10 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
         node["status"] = StatusWord(report.status);
         if (!report.reason.empty()) node["reason"] = report.reason;
         node["seconds"] = report.seconds;
+        if (report.rerun != RerunMark::Unmarked) {
+            node["run"] = report.rerun == RerunMark::Reused ? "reused" : "ran";
+            node["ranBecause"] = report.ran_because;
+        }
         node["warnings"] = report.warnings;
         Json errors = Json::array();
         for (const auto& [port, text] : report.port_errors) {
@@ -69,6 +75,14 @@ Json JsonReport(const std::string& graph, const std::vector<NodeReport>& reports
     result["graph"] = graph;
     result["exitStatus"] = exit_status;
     result["nodes"] = std::move(nodes);
+    const auto marked = [&](RerunMark mark) {
+        return std::count_if(reports.begin(), reports.end(),
+                             [mark](const NodeReport& report) { return report.rerun == mark; });
+    };
+    if (marked(RerunMark::Ran) + marked(RerunMark::Reused) > 0) {
+        result["ran"] = marked(RerunMark::Ran);
+        result["reused"] = marked(RerunMark::Reused);
+    }
     return result;
 }
 

@@ -43,4 +43,33 @@ std::string SummaryLine(const std::vector<NodeReport>& reports) {
                  std::to_string(with_messages), std::to_string(failed), std::to_string(not_run)});
 }
 
+std::string RerunInWords(const NodeReport& report) {
+    switch (report.rerun) {
+        case RerunMark::Unmarked:
+            break;
+        case RerunMark::Reused:
+            return Text("plovdex-run::RerunReused", "reused: nothing it takes changed");
+        case RerunMark::Ran: {
+            std::string reasons;
+            for (const std::string& reason : report.ran_because) {
+                reasons += (reasons.empty() ? "" : "; ") + reason;
+            }
+            return reasons.empty() ? Text("plovdex-run::RerunRan", "ran")
+                                   : Text("plovdex-run::RerunRanBecause", "ran: %1", {reasons});
+        }
+    }
+    return std::string();
+}
+
+std::string RerunSummaryLine(const std::vector<NodeReport>& reports) {
+    std::size_t ran = 0, reused = 0;
+    for (const NodeReport& report : reports) {
+        if (report.rerun == RerunMark::Ran) ++ran;
+        if (report.rerun == RerunMark::Reused) ++reused;
+    }
+    if (ran + reused == 0) return std::string();
+    return Text("plovdex-run::RerunSummary", "%1 ran, %2 reused (their results of a run before)",
+                {std::to_string(ran), std::to_string(reused)});
+}
+
 }  // namespace Zavrel::Runner

@@ -62,6 +62,9 @@ std::string OutputLine(const OutputSummary& output) {
 std::string FormatNodeReport(const NodeReport& report, bool timings) {
     std::string text;
     AppendLine(text, report.id + " (" + report.kind + "): " + StatusLine(report));
+    if (const std::string rerun = RerunInWords(report); !rerun.empty()) {
+        AppendDetail(text, rerun);
+    }
     if (timings) {
         AppendDetail(text,
                      Text("plovdex-run::NodeTime", "time: %1", {FormatSeconds(report.seconds)}));
@@ -95,6 +98,9 @@ std::string FormatTextReport(const std::vector<NodeReport>& reports, bool timing
         notes += report.notes.size();
     }
     AppendLine(text, SummaryLine(reports));
+    if (const std::string rerun = RerunSummaryLine(reports); !rerun.empty()) {
+        AppendLine(text, rerun);
+    }
     if (notes > 0) {
         AppendLine(text, Text("plovdex-run::NotesSummary",
                               "%1 note(s) on results that may not be what was meant (see \"note:\" "

@@ -236,6 +236,7 @@ void LoadedResults::Clear() {
     }
     m_objects.clear();
     m_shapes.clear();
+    m_reuse = nullptr;
 }
 
 bool LoadedResults::Load(const std::string& path, std::vector<std::string>& problems,
@@ -261,6 +262,7 @@ bool LoadedResults::Load(const std::string& path, std::vector<std::string>& prob
         return false;
     }
     if (!KnownVersion(*root, path, problems)) return false;
+    if (const auto reuse = root->find("reuse"); reuse != root->end()) m_reuse = *reuse;
     Restorer restorer;
     for (const auto& [node, ports] : (*root)["outputs"].items()) {
         for (const auto& [port, stored] : ports.items()) {

@@ -28,12 +28,15 @@ public:
 
     const ExternalObjects& Objects() const noexcept { return m_objects; }
     const ExternalOutputs& Shapes() const noexcept { return m_shapes; }
+    /// The keys of results to take again (--reuse), as stored; null when none were.
+    const nlohmann::ordered_json& Reuse() const noexcept { return m_reuse; }
     /// Releases every object (before the plug-in that implements them goes).
     void Clear();
 
 private:
     ExternalObjects m_objects;
     ExternalOutputs m_shapes;
+    nlohmann::ordered_json m_reuse;
 };
 
 }  // namespace Zavrel::Runner

@@ -1,6 +1,8 @@
 #include "results/ResultsWriter.hpp"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <zavrel/cad/IEntityObjectProxy.hpp>
 #include <zavrel/rule/IObjectProxy.hpp>
 #include <zavrel/rule/ObjectScope.hpp>
@@ -9,7 +11,9 @@
 #include "json/JsonTextWriter.hpp"
 #include "report/ObjectDescription.hpp"
 #include "report/OutputFile.hpp"
+#include "report/TableSize.hpp"
 #include "results/ResultsFormat.hpp"
+#include "results/StoredReuse.hpp"
 #include "results/StoredSources.hpp"
 #include "text/RunnerText.hpp"
 
@@ -123,10 +127,67 @@ private:
     JsonTextWriter& m_out;
 };
 
+struct TooLargeToStore {};
+
+void StoreOutputs(Storer& storer, JsonTextWriter& out, const Rule::ObjectProxyMap& objects) {
+    out.BeginObject();
+    for (const auto& [port, object] : objects) {
+        if (!object) continue;
+        out.Key(port.view());
+        storer.Store(object);
+    }
+    out.EndObject();
+}
+
+// The cells of the tables among the outputs, as their descriptions give them: what storing them
+// would cost is known before a Row object is made.
+std::size_t CellsOf(const ObjectProxy* object) {
+    if (const Rule::CompositeObjectProxy* list = AsList(object)) {
+        // A list of numbers holds them without an object each: count it as it is.
+        if (list->PackedIntegers() != nullptr) return list->Count();
+        std::size_t cells = 0;
+        for (const ObjectProxy* element : list->Elements()) cells += CellsOf(element);
+        return cells;
+    }
+    const std::optional<TableSize> size = TableSizeOf(object);
+    return size ? size->rows * size->columns : 1;
+}
+
+// A stored cell takes a line of its own: at least this many bytes.
+constexpr std::size_t kStoredCellBytes = 8;
+
+}  // namespace
+
+bool WorthStoring(const Rule::ObjectProxyMap& outputs, std::size_t most_stored) {
+    std::size_t cells = 0;
+    for (const auto& [port, object] : outputs) cells += object ? CellsOf(object) : 0;
+    return cells <= most_stored / kStoredCellBytes;
+}
+
+namespace {
+
+// The outputs as stored values, or nothing when they take more than `most`.
+std::optional<std::string> StoredWithin(const Rule::ObjectProxyMap& objects, std::size_t most) {
+    if (!WorthStoring(objects, most)) return std::nullopt;
+    std::string text;
+    JsonTextWriter out([&text, most](std::string_view piece) {
+        if (text.size() + piece.size() > most) throw TooLargeToStore{};
+        text.append(piece);
+    });
+    Storer storer(out);
+    try {
+        StoreOutputs(storer, out, objects);
+        out.Flush();
+    } catch (const TooLargeToStore&) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphExecutor& executor,
-                      std::string& error) {
+                      std::string& error, const RerunMemory* memory, std::size_t most_stored) {
     const auto produce = [&](const ContentSink& sink) {
         JsonTextWriter out(sink);
         Storer storer(out);
@@ -139,19 +200,29 @@ bool WriteResultsFile(const std::string& path, const Graph& graph, const GraphEx
         out.String(graph.file.string());
         out.Key("outputs");
         out.BeginObject();
+        std::set<std::string> left_out;
         for (const NodeSpec& node : graph.nodes) {
             const Rule::ObjectProxyMap* objects = executor.Outputs(node.id);
-            if (!objects) continue;
-            out.Key(node.id);
-            out.BeginObject();
-            for (const auto& [port, object] : *objects) {
-                if (!object) continue;
-                out.Key(port.view());
-                storer.Store(object);
+            if (!objects) {
+                // Let go of during the run: not there to be taken again.
+                left_out.insert(node.id);
+                continue;
             }
-            out.EndObject();
+            if (!memory) {
+                out.Key(node.id);
+                StoreOutputs(storer, out, *objects);
+            } else if (const auto stored = StoredWithin(*objects, most_stored)) {
+                out.Key(node.id);
+                out.Value(*stored);
+            } else {
+                left_out.insert(node.id);
+            }
         }
         out.EndObject();
+        if (memory) {
+            out.Key("reuse");
+            WriteStoredReuse(out, *memory, left_out);
+        }
         out.EndObject();
         out.Flush();
         sink("\n");

@@ -53,17 +53,22 @@ std::vector<std::size_t> LinkedNodes(const NodeIndex& index, const NodeSpec& nod
 }  // namespace
 
 GraphExecutor::GraphExecutor(const Graph& graph, std::vector<std::size_t> order,
-                             const ExternalObjects& external)
+                             const ExternalObjects& external, RerunMemory* memory)
     : m_graph(graph),
       m_index(graph.nodes),
       m_order(std::move(order)),
       m_external(external),
-      m_executions(graph.nodes.size()),
-      m_status(graph.nodes.size(), NodeStatus::NotRun) {}
+      m_memory(memory),
+      m_owned(graph.nodes.size()),
+      m_executions(graph.nodes.size(), nullptr),
+      m_status(graph.nodes.size(), NodeStatus::NotRun),
+      m_keys(graph.nodes.size()),
+      m_reused(graph.nodes.size(), false) {}
 
 GraphExecutor::~GraphExecutor() {
     // Executions release their objects; do it while the plug-in is still loaded.
     m_executions.clear();
+    m_owned.clear();
 }
 
 const NodeSpec* GraphExecutor::FindNode(const std::string& node) const {
@@ -135,6 +140,57 @@ void GraphExecutor::SummarizeOutputs(const NodeStep& step, NodeReport& report) c
     }
 }
 
+std::vector<std::string> GraphExecutor::SourcesRan(const NodeSpec& node) const {
+    std::vector<std::string> ran;
+    for (std::size_t source : LinkedNodes(m_index, node)) {
+        const std::string& id = m_graph.nodes[source].id;
+        if (!m_reused[source] && std::find(ran.begin(), ran.end(), id) == ran.end()) {
+            ran.push_back(id);
+        }
+    }
+    return ran;
+}
+
+NodeKey GraphExecutor::KeyOf(const NodeSpec& node, const Rule::NodeExecution& execution) const {
+    return MakeNodeKey(
+        node, execution,
+        [this](const std::string& id) -> const std::string* {
+            const std::optional<std::size_t> source = m_index.Find(id);
+            return source ? &m_keys[*source] : nullptr;
+        },
+        m_memory->Settings());
+}
+
+void GraphExecutor::Hold(std::size_t index, std::unique_ptr<Rule::NodeExecution> execution,
+                         std::optional<NodeKey> key) {
+    if (key) {
+        m_keys[index] = key->digest;
+        m_executions[index] =
+            m_memory->Ran(m_graph.nodes[index].id, std::move(*key), std::move(execution));
+    } else {
+        m_owned[index] = std::move(execution);
+        m_executions[index] = m_owned[index].get();
+    }
+}
+
+void GraphExecutor::TakeKept(const NodeStep& step, Rule::NodeExecution& kept,
+                             const Rule::NodeExecution& inputs, const NodeReport& before,
+                             NodeReport& report) {
+    report = before;
+    report.rerun = RerunMark::Reused;
+    report.outputs.clear();
+    report.groups.clear();
+    m_executions[step.index] = &kept;
+    m_reused[step.index] = true;
+    NodeStep taken = step;
+    taken.execution = &kept;
+    m_write_targets.Check(step.node->id, inputs, report);
+    // Summarized again: the observers take the values of the outputs as of a run.
+    const XmlTextScope xml_texts;
+    LogCapture capture(report.log_lines);
+    SummarizeOutputs(taken, report);
+}
+
 void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
     const NodeSpec& node = *step.node;
     const Rule::NodeTemplate* kind = Rule::Templates::FindNodeKind(node.kind);
@@ -158,6 +214,20 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         for (const NodeInput& input : node.inputs) {
             execution->SetInput(UString(std::string_view(input.port)), builder.Build(input));
         }
+    }
+    std::optional<NodeKey> key;
+    bool same_as_before = false;  // it runs only because its results were not stored
+    if (m_memory) {
+        key = KeyOf(node, *execution);
+        RerunMemory::Decision decision = m_memory->Decide(node.id, *key, SourcesRan(node));
+        if (decision.kept) {
+            m_keys[step.index] = key->digest;
+            TakeKept(step, *decision.kept, *execution, *decision.report, report);
+            return;
+        }
+        report.rerun = RerunMark::Ran;
+        report.ran_because = std::move(decision.reasons);
+        same_as_before = decision.only_not_stored;
     }
     NodeStep ran = step;
     ran.execution = execution.get();
@@ -188,7 +258,10 @@ void GraphExecutor::RunNode(const NodeStep& step, NodeReport& report) {
         SummarizeOutputs(ran, report);
         for (RunObserver* observer : m_observers) observer->NodeRan(ran, report);
     }
-    m_executions[step.index] = std::move(execution);
+    // Made again from what it was made from before, and as cleanly: those downstream may
+    // take what they made from it.
+    m_reused[step.index] = same_as_before && report.Clean() && report.notes.empty();
+    Hold(step.index, std::move(execution), std::move(key));
 }
 
 void GraphExecutor::Run(const ExecutionOptions& options) {
@@ -209,6 +282,7 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
     }
     m_reports.clear();
     m_reports.reserve(m_order.size());
+    if (m_memory) m_memory->BeginRun(m_graph);
     for (RunObserver* observer : m_observers) observer->RunStarting(m_order.size());
     for (std::size_t p = 0; p < m_order.size(); ++p) {
         NodeStep step;
@@ -226,18 +300,29 @@ void GraphExecutor::Run(const ExecutionOptions& options) {
         report.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - node_start).count();
         m_status[step.index] = report.status;
-        step.execution = m_executions[step.index].get();
+        step.execution = m_executions[step.index];
         for (RunObserver* observer : m_observers) observer->NodeReported(step, report);
 
         for (std::size_t i : released_after[p]) {
             const bool kept = options.keep_all || options.keep.count(m_graph.nodes[i].id) != 0;
-            if (!kept && m_executions[i]) {
-                for (RunObserver* observer : m_observers) observer->NodeReleased(i);
-                m_executions[i].reset();
+            if (kept || !m_executions[i]) continue;
+            // Executions in the memory stay there for the next run, when they are worth it.
+            const bool in_memory = !m_owned[i];
+            if (in_memory &&
+                (!options.worth_keeping || options.worth_keeping(m_executions[i]->GetOutputs()))) {
+                continue;
+            }
+            for (RunObserver* observer : m_observers) observer->NodeReleased(i);
+            m_executions[i] = nullptr;
+            if (in_memory) {
+                m_memory->Drop(m_graph.nodes[i].id);
+            } else {
+                m_owned[i].reset();
             }
         }
     }
     for (RunObserver* observer : m_observers) observer->RunEnded(m_reports);
+    if (m_memory) m_memory->EndRun(m_reports);
 }
 
 }  // namespace Zavrel::Runner

@@ -17,6 +17,14 @@ enum class NodeStatus {
     NotRun,     // an input it needs is missing because of another node
 };
 
+/// Whether a node ran or took the results it made before (marked only in runs that may take
+/// them: --watch, --reuse).
+enum class RerunMark {
+    Unmarked,
+    Ran,
+    Reused,
+};
+
 /// Something the runner noticed in a node's inputs or outputs that the user may not have meant
 /// (a ragged table, a column name that matches only by letter case...). Notes leave the node's
 /// status as it is; --strict makes any note end the run with exit status 1.
@@ -69,6 +77,8 @@ struct NodeReport {
     std::vector<GroupLine> groups;  // Group By nodes only
     std::vector<Note> notes;
     double seconds = 0;  // wall time of the node's run, its inputs and summary included
+    RerunMark rerun = RerunMark::Unmarked;
+    std::vector<std::string> ran_because;  // why it ran, in words, when marked Ran
 
     bool HasMessages() const {
         return !warnings.empty() || !port_errors.empty() || !log_lines.empty();

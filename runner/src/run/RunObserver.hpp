@@ -29,7 +29,9 @@ public:
 
     /// The run of `count` nodes begins.
     virtual void RunStarting(std::size_t /*count*/) {}
-    /// A node is about to run; its inputs are set.
+    /// A node is about to run; its inputs are set. Not called for a node that takes the results
+    /// it made in a run before (--watch, --reuse): that node is told of only by
+    /// OutputSummarized and NodeReported, and has nothing to add.
     virtual void NodeStarting(const NodeStep& /*step*/) {}
     /// An output of a node that has run, just summarized (the last of its report's outputs):
     /// for those who take more of each output than the summary does, in the same pass.

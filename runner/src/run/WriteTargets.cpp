@@ -5,29 +5,13 @@
 #include <vector>
 #include <zavrel/rule/Templates.hpp>
 
-#include "report/ObjectDescription.hpp"
+#include "run/PortFileNames.hpp"
 #include "text/RunnerText.hpp"
 
 namespace Zavrel::Runner {
 namespace {
 
 using Table::WriteTableNodeTemplate;
-
-// The names on the File port: one text, or one per element of a node run once per element.
-std::vector<std::string> FileNames(const Rule::ObjectProxy* files) {
-    std::vector<std::string> names;
-    const auto add = [&names](const Rule::ObjectProxy* file) {
-        if (file && file->GetValueKind() == Rule::ObjectProxy::ValueKind::String) {
-            names.push_back(file->GetHostString().str());
-        }
-    };
-    if (const Rule::CompositeObjectProxy* list = AsList(files)) {
-        for (const Rule::ObjectProxy* file : list->Elements()) add(file);
-    } else {
-        add(files);
-    }
-    return names;
-}
 
 // The file a name means to the writer: "\" separates folders as "/" does, and links are
 // followed to the file behind them, so two names of one file are one.
@@ -47,9 +31,8 @@ void WriteTargets::Check(const std::string& node, const Rule::NodeExecution& exe
     for (const auto& [errored, text] : report.port_errors) {
         if (errored == port) return;  // not written, or not all of it
     }
-    const auto input = execution.GetInputs().find(WriteTableNodeTemplate::GetFileInputName());
-    if (input == execution.GetInputs().end()) return;
-    for (const std::string& name : FileNames(input->second)) {
+    for (const std::string& name :
+         PortFileNames(execution, WriteTableNodeTemplate::GetFileInputName())) {
         if (name.empty()) continue;
         const auto [earlier, first] = m_writers.emplace(FileMeant(name), node);
         if (first) {
