@@ -8,7 +8,6 @@
 #include <mutex>
 #include <new>
 
-
 #if defined(__SANITIZE_ADDRESS__)
 #define PLOVDEX_XML_ARENA_POISONS 1
 #elif defined(__has_feature)
@@ -35,6 +34,17 @@ constexpr std::size_t kKeptBacked = 8;
 constexpr std::size_t kAlignment = std::max(alignof(void*), alignof(double));
 // Below this, a document is read into the host's memory.
 constexpr std::size_t kWorthwhileInput = std::size_t{64} << 10;
+
+// Backs every page of a slab: a fresh page costs its first touch, wherever it is touched.
+void Touch(char* slab) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    if (::madvise(slab, kSlab, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = 0; at < kSlab; at += kPage) {
+        reinterpret_cast<volatile char*>(slab)[at] = 0;
+    }
+}
 
 void MarkUsable(char* slab) noexcept {
 #if defined(PLOVDEX_XML_ARENA_POISONS)
@@ -135,7 +145,9 @@ bool XmlArena::IsWorthIt(std::size_t input_bytes) noexcept {
 
 XmlArena* XmlArena::New() noexcept {
     if (SlabSpace::Get() == nullptr) return nullptr;
-    return new (std::nothrow) XmlArena;
+    auto* arena = new (std::nothrow) XmlArena;
+    if (arena != nullptr) arena->PrepareAhead();
+    return arena;
 }
 
 bool XmlArena::Holds(const void* block) noexcept {
@@ -161,7 +173,7 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
-        char* slab = SlabSpace::Get()->Acquire();
+        char* slab = NextSlab();
         if (slab == nullptr) return nullptr;
         m_slabs.push_back(slab);
         m_next = slab;
@@ -172,7 +184,36 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
     return block;
 }
 
+char* XmlArena::NextSlab() noexcept {
+    char* slab = nullptr;
+    if (m_ahead.valid()) {
+        // The work raises nothing: it only acquires and touches.
+        slab = m_ahead.get();
+        m_ahead = {};
+    }
+    if (slab == nullptr) slab = SlabSpace::Get()->Acquire();
+    if (slab != nullptr) PrepareAhead();
+    return slab;
+}
+
+void XmlArena::PrepareAhead() noexcept {
+    // With no thread beside the reader the slab would be touched as it is filled anyway.
+    if (!System::Background::Beside()) return;
+    try {
+        m_ahead = System::Background::Start([]() noexcept {
+            char* slab = SlabSpace::Get()->Acquire();
+            if (slab != nullptr) Touch(slab);
+            return slab;
+        });
+    } catch (const std::bad_alloc&) {
+        m_ahead = {};
+    }
+}
+
 XmlArena::~XmlArena() {
+    if (m_ahead.valid()) {
+        if (char* unused = m_ahead.get()) SlabSpace::Get()->Give(unused);
+    }
     for (char* slab : m_slabs) SlabSpace::Get()->Give(slab);
 }
 

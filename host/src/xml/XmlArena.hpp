@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <vector>
+#include <zavrel/system/Background.hpp>
 
 namespace Zavrel::Xml {
 
@@ -44,7 +45,14 @@ private:
     XmlArena() = default;
     ~XmlArena();
 
+    /// The slab to fill next: the one made ready beside the reader, or a new one.
+    char* NextSlab() noexcept;
+    /// Has the slab after the next made ready on the background lane, its pages touched there,
+    /// so that the reading thread does not stop for fresh pages.
+    void PrepareAhead() noexcept;
+
     std::vector<char*> m_slabs;
+    System::Task<char*> m_ahead;
     char* m_next = nullptr;
     char* m_end = nullptr;
     bool m_spilled = false;
