@@ -164,8 +164,24 @@ std::size_t XmlArena::ReadableFrom(const void* block) noexcept {
 
 void XmlArena::Release() noexcept { delete this; }
 
+namespace {
+
+std::size_t Aligned(std::size_t size) noexcept {
+    return size == 0 ? kAlignment : (size + kAlignment - 1) / kAlignment * kAlignment;
+}
+
+}  // namespace
+
+void* XmlArena::ResizeLast(void* block, std::size_t size) noexcept {
+    if (block == nullptr || block != m_last) return nullptr;
+    size = Aligned(size);
+    if (size > kLargest || static_cast<std::size_t>(m_end - m_last) < size) return nullptr;
+    m_next = m_last + size;
+    return block;
+}
+
 void* XmlArena::Allocate(std::size_t size) noexcept {
-    size = size == 0 ? kAlignment : (size + kAlignment - 1) / kAlignment * kAlignment;
+    size = Aligned(size);
     if (size > kLargest) return nullptr;
     if (static_cast<std::size_t>(m_end - m_next) < size) {
         try {
@@ -179,9 +195,9 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
         m_next = slab;
         m_end = slab + kSlab;
     }
-    void* block = m_next;
+    m_last = m_next;
     m_next += size;
-    return block;
+    return m_last;
 }
 
 char* XmlArena::NextSlab() noexcept {

@@ -32,6 +32,10 @@ public:
     /// A block of `size` bytes, aligned for pointers and doubles; null when it is too large for
     /// the arena or no more memory can be had, and the caller then takes it elsewhere.
     void* Allocate(std::size_t size) noexcept;
+    /// Resizes `block` where it stands when it is the last this arena handed out and the new
+    /// size fits in its slab: a text that grows as the parser appends to it then leaves no
+    /// copies behind. Null when it cannot, and the block is as it was.
+    void* ResizeLast(void* block, std::size_t size) noexcept;
     /// How many bytes from `block` (in some arena) on may be read: to the end of its slab.
     static std::size_t ReadableFrom(const void* block) noexcept;
 
@@ -53,6 +57,7 @@ private:
 
     std::vector<char*> m_slabs;
     System::Task<char*> m_ahead;
+    char* m_last = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
     bool m_spilled = false;
