@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <span>
+#include <zavrel/system/Parallel.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLOVDEX_XML_ARENA_POISONS 1
@@ -32,6 +34,8 @@ constexpr std::size_t kLargest = std::size_t{256} << 10;
 constexpr std::size_t kKeptBacked = 8;
 // What libxml2's blocks hold: pointers, integers, doubles.
 constexpr std::size_t kAlignment = std::max(alignof(void*), alignof(double));
+// Slabs whose pages one thread gives back in a row: enough that handing them out costs little.
+constexpr std::size_t kSlabsEmptiedTogether = 8;
 // Below this, a document is read into the host's memory.
 constexpr std::size_t kWorthwhileInput = std::size_t{64} << 10;
 
@@ -93,15 +97,32 @@ public:
         return slab;
     }
 
-    void Give(char* slab) noexcept {
-        MarkUnusable(slab);
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_backedCount < kKeptBacked) {
-            m_backed[m_backedCount++] = slab;
-            return;
+    /// Takes back the slabs of an arena. Those beyond the few kept backed have their pages
+    /// given back to the system on the host's threads, a large document's hundreds of slabs
+    /// at once; none is handed out again before its pages are gone.
+    void Give(std::span<char* const> slabs) noexcept {
+        for (char* slab : slabs) MarkUnusable(slab);
+        std::size_t kept = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            while (kept < slabs.size() && m_backedCount < kKeptBacked) {
+                m_backed[m_backedCount++] = slabs[kept++];
+            }
         }
-        ::madvise(slab, kSlab, MADV_DONTNEED);
-        m_emptied[m_emptiedCount++] = slab;
+        char* const* const emptied = slabs.data() + kept;
+        const std::size_t count = slabs.size() - kept;
+        const auto empty = [emptied](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) ::madvise(emptied[i], kSlab, MADV_DONTNEED);
+        };
+        try {
+            System::Parallel::For(count, kSlabsEmptiedTogether, empty);
+        } catch (...) {
+            // Giving pages back twice is harmless; keeping a slab backed is not wrong either,
+            // but it would be memory nobody uses.
+            empty(0, count);
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (std::size_t i = 0; i < count; ++i) m_emptied[m_emptiedCount++] = emptied[i];
     }
 
 private:
@@ -228,9 +249,9 @@ void XmlArena::PrepareAhead() noexcept {
 
 XmlArena::~XmlArena() {
     if (m_ahead.valid()) {
-        if (char* unused = m_ahead.get()) SlabSpace::Get()->Give(unused);
+        if (char* unused = m_ahead.get()) SlabSpace::Get()->Give({&unused, 1});
     }
-    for (char* slab : m_slabs) SlabSpace::Get()->Give(slab);
+    SlabSpace::Get()->Give(m_slabs);
 }
 
 ArenaScope::ArenaScope(XmlArena* arena) noexcept : m_previous(t_current) { t_current = arena; }
