@@ -167,7 +167,9 @@ bool XmlArena::IsWorthIt(std::size_t input_bytes) noexcept {
 XmlArena* XmlArena::New() noexcept {
     if (SlabSpace::Get() == nullptr) return nullptr;
     auto* arena = new (std::nothrow) XmlArena;
-    if (arena != nullptr) arena->PrepareAhead();
+    if (arena != nullptr) {
+        for (System::Task<char*>& slot : arena->m_ahead) arena->PrepareAhead(slot);
+    }
     return arena;
 }
 
@@ -222,34 +224,37 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
 }
 
 char* XmlArena::NextSlab() noexcept {
+    System::Task<char*>& slot = m_ahead[m_nextAhead];
+    m_nextAhead = (m_nextAhead + 1) % kSlabsAhead;
     char* slab = nullptr;
-    if (m_ahead.valid()) {
+    if (slot.valid()) {
         // The work raises nothing: it only acquires and touches.
-        slab = m_ahead.get();
-        m_ahead = {};
+        slab = slot.get();
+        slot = {};
     }
     if (slab == nullptr) slab = SlabSpace::Get()->Acquire();
-    if (slab != nullptr) PrepareAhead();
+    if (slab != nullptr) PrepareAhead(slot);
     return slab;
 }
 
-void XmlArena::PrepareAhead() noexcept {
+void XmlArena::PrepareAhead(System::Task<char*>& slot) noexcept {
     // With no thread beside the reader the slab would be touched as it is filled anyway.
     if (!System::Background::Beside()) return;
     try {
-        m_ahead = System::Background::Start([]() noexcept {
+        slot = System::Background::Start([]() noexcept {
             char* slab = SlabSpace::Get()->Acquire();
             if (slab != nullptr) Touch(slab);
             return slab;
         });
     } catch (const std::bad_alloc&) {
-        m_ahead = {};
+        slot = {};
     }
 }
 
 XmlArena::~XmlArena() {
-    if (m_ahead.valid()) {
-        if (char* unused = m_ahead.get()) SlabSpace::Get()->Give({&unused, 1});
+    for (System::Task<char*>& slot : m_ahead) {
+        if (!slot.valid()) continue;
+        if (char* unused = slot.get()) SlabSpace::Get()->Give({&unused, 1});
     }
     SlabSpace::Get()->Give(m_slabs);
 }

@@ -51,12 +51,17 @@ private:
 
     /// The slab to fill next: the one made ready beside the reader, or a new one.
     char* NextSlab() noexcept;
-    /// Has the slab after the next made ready on the background lane, its pages touched there,
-    /// so that the reading thread does not stop for fresh pages.
-    void PrepareAhead() noexcept;
+    /// Has a slab made ready on the background lane into `slot`, its pages touched there, so
+    /// that the reading thread does not stop for fresh pages.
+    void PrepareAhead(System::Task<char*>& slot) noexcept;
+
+    /// Slabs made ready ahead of the reader, taken in turn from m_nextAhead on: more than one,
+    /// so that the reader does not wait for one made ready just before it is needed.
+    static constexpr std::size_t kSlabsAhead = 2;
 
     std::vector<char*> m_slabs;
-    System::Task<char*> m_ahead;
+    System::Task<char*> m_ahead[kSlabsAhead];
+    std::size_t m_nextAhead = 0;
     char* m_last = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
