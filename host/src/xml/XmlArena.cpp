@@ -34,8 +34,21 @@ constexpr std::size_t kLargest = std::size_t{256} << 10;
 constexpr std::size_t kKeptBacked = 8;
 // What libxml2's blocks hold: pointers, integers, doubles.
 constexpr std::size_t kAlignment = std::max(alignof(void*), alignof(double));
+// Slabs whose pages one thread gives back in a row: enough that handing them out costs little.
+constexpr std::size_t kSlabsEmptiedTogether = 8;
 // Below this, a document is read into the host's memory.
 constexpr std::size_t kWorthwhileInput = std::size_t{64} << 10;
+
+// Backs every page of a slab: a fresh page costs its first touch, wherever it is touched.
+void Touch(char* slab) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+    if (::madvise(slab, kSlab, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = 0; at < kSlab; at += kPage) {
+        reinterpret_cast<volatile char*>(slab)[at] = 0;
+    }
+}
 
 void MarkUsable(char* slab) noexcept {
 #if defined(PLOVDEX_XML_ARENA_POISONS)
@@ -84,10 +97,9 @@ public:
         return slab;
     }
 
-    /// Takes back the slabs of an arena: a few kept backed for the next one, the others
-    /// emptied. Their pages go back on the host's threads at once, as the system takes them
-    /// back on many threads at once (one after another, a large document's took a tenth of a
-    /// second on one), and only then are the slabs there to be taken again.
+    /// Takes back the slabs of an arena. Those beyond the few kept backed have their pages
+    /// given back to the system on the host's threads, a large document's hundreds of slabs
+    /// at once; none is handed out again before its pages are gone.
     void Give(std::span<char* const> slabs) noexcept {
         for (char* slab : slabs) MarkUnusable(slab);
         std::size_t kept = 0;
@@ -97,15 +109,20 @@ public:
                 m_backed[m_backedCount++] = slabs[kept++];
             }
         }
-        const std::span<char* const> emptied = slabs.subspan(kept);
-        System::Parallel::For(emptied.size(), System::Parallel::RangeSize(emptied.size(), 1),
-                              [emptied](std::size_t begin, std::size_t end) noexcept {
-                                  for (std::size_t k = begin; k < end; ++k) {
-                                      ::madvise(emptied[k], kSlab, MADV_DONTNEED);
-                                  }
-                              });
+        char* const* const emptied = slabs.data() + kept;
+        const std::size_t count = slabs.size() - kept;
+        const auto empty = [emptied](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) ::madvise(emptied[i], kSlab, MADV_DONTNEED);
+        };
+        try {
+            System::Parallel::For(count, kSlabsEmptiedTogether, empty);
+        } catch (...) {
+            // Giving pages back twice is harmless; keeping a slab backed is not wrong either,
+            // but it would be memory nobody uses.
+            empty(0, count);
+        }
         const std::lock_guard<std::mutex> lock(m_mutex);
-        for (char* slab : emptied) m_emptied[m_emptiedCount++] = slab;
+        for (std::size_t i = 0; i < count; ++i) m_emptied[m_emptiedCount++] = emptied[i];
     }
 
 private:
@@ -149,7 +166,11 @@ bool XmlArena::IsWorthIt(std::size_t input_bytes) noexcept {
 
 XmlArena* XmlArena::New() noexcept {
     if (SlabSpace::Get() == nullptr) return nullptr;
-    return new (std::nothrow) XmlArena;
+    auto* arena = new (std::nothrow) XmlArena;
+    if (arena != nullptr) {
+        for (System::Task<char*>& slot : arena->m_ahead) arena->PrepareAhead(slot);
+    }
+    return arena;
 }
 
 bool XmlArena::Holds(const void* block) noexcept {
@@ -166,8 +187,24 @@ std::size_t XmlArena::ReadableFrom(const void* block) noexcept {
 
 void XmlArena::Release() noexcept { delete this; }
 
+namespace {
+
+std::size_t Aligned(std::size_t size) noexcept {
+    return size == 0 ? kAlignment : (size + kAlignment - 1) / kAlignment * kAlignment;
+}
+
+}  // namespace
+
+void* XmlArena::ResizeLast(void* block, std::size_t size) noexcept {
+    if (block == nullptr || block != m_last) return nullptr;
+    size = Aligned(size);
+    if (size > kLargest || static_cast<std::size_t>(m_end - m_last) < size) return nullptr;
+    m_next = m_last + size;
+    return block;
+}
+
 void* XmlArena::Allocate(std::size_t size) noexcept {
-    size = size == 0 ? kAlignment : (size + kAlignment - 1) / kAlignment * kAlignment;
+    size = Aligned(size);
     if (size > kLargest) return nullptr;
     if (static_cast<std::size_t>(m_end - m_next) < size) {
         try {
@@ -175,18 +212,52 @@ void* XmlArena::Allocate(std::size_t size) noexcept {
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
-        char* slab = SlabSpace::Get()->Acquire();
+        char* slab = NextSlab();
         if (slab == nullptr) return nullptr;
         m_slabs.push_back(slab);
         m_next = slab;
         m_end = slab + kSlab;
     }
-    void* block = m_next;
+    m_last = m_next;
     m_next += size;
-    return block;
+    return m_last;
 }
 
-XmlArena::~XmlArena() { SlabSpace::Get()->Give(m_slabs); }
+char* XmlArena::NextSlab() noexcept {
+    System::Task<char*>& slot = m_ahead[m_nextAhead];
+    m_nextAhead = (m_nextAhead + 1) % kSlabsAhead;
+    char* slab = nullptr;
+    if (slot.valid()) {
+        // The work raises nothing: it only acquires and touches.
+        slab = slot.get();
+        slot = {};
+    }
+    if (slab == nullptr) slab = SlabSpace::Get()->Acquire();
+    if (slab != nullptr) PrepareAhead(slot);
+    return slab;
+}
+
+void XmlArena::PrepareAhead(System::Task<char*>& slot) noexcept {
+    // With no thread beside the reader the slab would be touched as it is filled anyway.
+    if (!System::Background::Beside()) return;
+    try {
+        slot = System::Background::Start([]() noexcept {
+            char* slab = SlabSpace::Get()->Acquire();
+            if (slab != nullptr) Touch(slab);
+            return slab;
+        });
+    } catch (const std::bad_alloc&) {
+        slot = {};
+    }
+}
+
+XmlArena::~XmlArena() {
+    for (System::Task<char*>& slot : m_ahead) {
+        if (!slot.valid()) continue;
+        if (char* unused = slot.get()) SlabSpace::Get()->Give({&unused, 1});
+    }
+    SlabSpace::Get()->Give(m_slabs);
+}
 
 ArenaScope::ArenaScope(XmlArena* arena) noexcept : m_previous(t_current) { t_current = arena; }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <vector>
+#include <zavrel/system/Background.hpp>
 
 namespace Zavrel::Xml {
 
@@ -31,6 +32,10 @@ public:
     /// A block of `size` bytes, aligned for pointers and doubles; null when it is too large for
     /// the arena or no more memory can be had, and the caller then takes it elsewhere.
     void* Allocate(std::size_t size) noexcept;
+    /// Resizes `block` where it stands when it is the last this arena handed out and the new
+    /// size fits in its slab: a text that grows as the parser appends to it then leaves no
+    /// copies behind. Null when it cannot, and the block is as it was.
+    void* ResizeLast(void* block, std::size_t size) noexcept;
     /// How many bytes from `block` (in some arena) on may be read: to the end of its slab.
     static std::size_t ReadableFrom(const void* block) noexcept;
 
@@ -44,7 +49,20 @@ private:
     XmlArena() = default;
     ~XmlArena();
 
+    /// The slab to fill next: the one made ready beside the reader, or a new one.
+    char* NextSlab() noexcept;
+    /// Has a slab made ready on the background lane into `slot`, its pages touched there, so
+    /// that the reading thread does not stop for fresh pages.
+    void PrepareAhead(System::Task<char*>& slot) noexcept;
+
+    /// Slabs made ready ahead of the reader, taken in turn from m_nextAhead on: more than one,
+    /// so that the reader does not wait for one made ready just before it is needed.
+    static constexpr std::size_t kSlabsAhead = 2;
+
     std::vector<char*> m_slabs;
+    System::Task<char*> m_ahead[kSlabsAhead];
+    std::size_t m_nextAhead = 0;
+    char* m_last = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
     bool m_spilled = false;

@@ -31,6 +31,9 @@ void* Allocate(std::size_t size) {
 
 void* Reallocate(void* block, std::size_t size) {
     if (block == nullptr) return Allocate(size);
+    if (XmlArena* arena = ArenaScope::Current()) {
+        if (void* resized = arena->ResizeLast(block, size)) return resized;
+    }
     if (XmlArena::Holds(block)) {
         // An arena's block keeps its place; its bytes move to a new one. Its size is not
         // known, so what follows it in its slab is copied too, and is of no consequence.

@@ -9,6 +9,7 @@
 #include <plovdex_test/FileBytes.hpp>
 #include <plovdex_test/TempDirectory.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
 
@@ -92,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "<r><i id='a'>1</i><i xml:id='b'>2</i><j>&x;</j></r>",
                   "id('a') | id('b') | j"},
         LargeCase{"XmlPrefix", "<r><i xml:lang='de' xml:space='preserve'> x </i></r>", "i"},
-        LargeCase{"ManyNodes", "<r><i>1</i><i>2</i><i>3</i></r>", "i[2]"}),
+        LargeCase{"ManyNodes", "<r><i>1</i><i>2</i><i>3</i></r>", "i[2]"},
+        // The parser hands such texts over in pieces, each appended to the text before it.
+        LargeCase{"TextsInPieces",
+                  "<r><i a='x&amp;y'>part 1 \xc5\xbei\xc4\x8dka</i><i>a&#xe9;b&lt;c&gt;d"
+                  "\xe2\x82\xac</i><i>\xc3\xa9</i><j>&#x10348;&#x10348;&#x10348;</j></r>",
+                  "//i | //j"}),
     [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
 
 // A taken document is whole after its context is gone, and the context's tables after its
@@ -151,6 +157,27 @@ TEST(LargeDocuments, ReadInTheMemoryOfManyThatWentAreWhole) {
         }
         for (QELXML_document_t document : documents) Xml().free_document(document);
     }
+}
+
+// A document of many slabs of memory reads the same whether or not its memory is made ready
+// beside the reading thread, and with texts in pieces across the edges of those slabs.
+TEST(LargeDocuments, ReadTheSameOnOneThreadAndOnSeveral) {
+    std::string texts;
+    for (int i = 0; i < 2000; ++i) texts += "<t>a\xc3\xa9&#233;c</t>";
+    std::string catalogue = Catalogue();
+    catalogue.insert(catalogue.find('>') + 1, texts);
+    catalogue.insert(catalogue.rfind('<'), std::string(20000, 'x') + "<t>caf\xc3\xa9 &#233;t</t>");
+    Parallel::SetThreads(1);
+    const Parsed alone = ParseText(catalogue);
+    ASSERT_EQ(alone.result, 0);
+    const std::vector<std::string> shape = Shape(alone, "t | part[@id='19999']");
+    Parallel::SetThreads(4);
+    const Parsed beside = ParseText(catalogue);
+    Parallel::SetThreads(0);
+    ASSERT_EQ(beside.result, 0);
+    EXPECT_EQ(Shape(beside, "t | part[@id='19999']"), shape);
+    // The document, each text with its value, and the part.
+    EXPECT_EQ(shape.size(), 1 + 2 * 2001 + 1);
 }
 
 // A document whose root holds many nodes is written in parts on the host's threads; what it

@@ -3,6 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+#include <zavrel/system/Parallel.hpp>
+
 #include "XmlNodesTest.hpp"
 
 namespace Zavrel::Table::Testing {
@@ -209,6 +214,39 @@ TEST_F(GetXmlNodesTest, SelectsFromAReadDocument) {
     const NodeOutcome outcome = GetXmlNodes(read.Output(RX::GetXmlOutputName()), "item");
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     EXPECT_EQ(DataValuesOf(outcome), (Texts{"bolt", "nut"}));
+}
+
+// The values of many nodes are made in runs on the host's threads: in order, each with its own
+// node, whichever run a node falls in and however many threads there are.
+TEST_F(GetXmlNodesTest, ValuesOfManyNodesAreTheSameOnAnyNumberOfThreads) {
+    // Nodes without values, with one, and with two (around a child), across the runs' edges.
+    std::string document = "<r>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        const char* starts[] = {"<e> v", "<e>a", "<e>\t\n", "<e>"};
+        document += i % 5 == 0 ? std::string("<e><c/></e>")
+                               : starts[i % 4] + n + (i % 3 == 0 ? "<c>in</c>b" + n : "") + "</e>";
+    }
+    document += "</r>";
+    const auto selected = [&] {
+        const NodeOutcome outcome = GetXmlNodes(Document(document), "e");
+        EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+        return std::pair(NodesOf(outcome), DataValuesOf(outcome));
+    };
+    const std::size_t threads = System::Parallel::SetThreads(1);
+    const auto alone = selected();
+    EXPECT_EQ(alone.first.size(), 40u);
+    ASSERT_EQ(alone.second.size(), 32u);
+    EXPECT_THAT(std::vector(alone.second.begin(), alone.second.begin() + 6),
+                ElementsAre("a1", "2", "[3|b3]", "v4", "[6|b6]", "7"));
+    EXPECT_EQ(alone.second.back(), "[39|b39]");
+    for (const std::size_t smallest : {1u, 3u, 7u}) {
+        const std::size_t before = System::Parallel::SetSmallestRange(smallest);
+        System::Parallel::SetThreads(4);
+        EXPECT_EQ(selected(), alone) << "runs of " << smallest;
+        System::Parallel::SetSmallestRange(before);
+    }
+    System::Parallel::SetThreads(threads);
 }
 
 }  // namespace

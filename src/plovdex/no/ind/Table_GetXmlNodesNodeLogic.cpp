@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <plovdex/no/ind/Table_GetXmlNodesNodeLogic.hpp>
@@ -15,6 +16,7 @@
 #include <zavrel/memory/SMAlloc.hpp>
 #include <zavrel/rule/Templates.hpp>
 #include <zavrel/rule/ValueObjectProxies.hpp>
+#include <zavrel/system/Parallel.hpp>
 
 namespace Zavrel::Table {
 
@@ -22,17 +24,22 @@ using namespace NodeLogicSupport;
 
 namespace {
 
+/// The text values of a run of the selected nodes, node by node.
+struct TextValues {
+    UStringVector values;
+    /// Where the values of each node end in `values`.
+    std::vector<std::size_t, Memory::SMAlloc<std::size_t>> ends;
+};
+
 /// What the selection makes, node by node in selection order: the Nodes list, with one XML
 /// Node object per node (the list is made with the first of them), and the text values of
-/// every node, one after the other.
+/// every node, one run of nodes after the other.
 struct Extraction {
     explicit Extraction(tag_t context) : context(context) {}
 
     tag_t context;
     Rule::CompositeObjectProxy* nodes = nullptr;
-    UStringVector values;
-    /// Where the values of each node end in `values`.
-    std::vector<std::size_t, Memory::SMAlloc<std::size_t>> valueEnds;
+    std::vector<TextValues, Memory::SMAlloc<TextValues>> texts;
 };
 
 bool IsControlBlank(char c) { return c >= 8 && c <= 13; }
@@ -57,14 +64,40 @@ UString NormalisedText(std::string_view content) {
 }
 
 // The non-empty values of the node's direct text children; other children are not entered.
-void AppendTextValues(QELXML_node_t node, UStringVector& values) {
+void AppendTextValues(QELXML_node_t node, TextValues& texts) {
     for (QELXML_node_t child = pvtbl_qelxml->first_child(node); child != nullptr;
          child = pvtbl_qelxml->next_sibling(child)) {
         if (pvtbl_qelxml->node_type(child) != QELXML_TEXT_NODE) continue;
         const char* content = pvtbl_qelxml->node_content(child);
         UString value = NormalisedText(content != nullptr ? content : "");
-        if (!value.empty()) values.push_back(std::move(value));
+        if (!value.empty()) texts.values.push_back(std::move(value));
     }
+    texts.ends.push_back(texts.values.size());
+}
+
+// The values of the set's nodes, made for runs of them at once on the host's threads: each run
+// reads only its own nodes of the document, which nothing changes meanwhile.
+void AppendTextValues(QELXML_node_set_t set, int size, Extraction& extraction) {
+    constexpr std::size_t kSmallestRun = 4096;
+    const auto count = static_cast<std::size_t>(size);
+    const std::size_t run = System::Parallel::RangeSize(count, kSmallestRun);
+    extraction.texts.resize((count + run - 1) / run);
+    // Room for the values is made here rather than on the threads, in the memory of the
+    // thread that frees it once the values are in their objects.
+    for (std::size_t k = 0; k < extraction.texts.size(); ++k) {
+        const std::size_t nodes = std::min(count, (k + 1) * run) - k * run;
+        extraction.texts[k].values.reserve(nodes);
+        extraction.texts[k].ends.reserve(nodes);
+    }
+    System::Parallel::For(extraction.texts.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            TextValues& texts = extraction.texts[k];
+            const std::size_t last = std::min(count, (k + 1) * run);
+            for (std::size_t i = k * run; i < last; ++i) {
+                AppendTextValues(pvtbl_qelxml->node_set_item(set, static_cast<int>(i)), texts);
+            }
+        }
+    });
 }
 
 // The node's XML Node object holds the node as part of its document, and makes its XML when
@@ -79,8 +112,6 @@ void Record(const SharedXmlDocument& document, QELXML_node_t node, Extraction& e
     }
     extraction.nodes->Append(
         IXmlNodeObjectProxy::CreateObjectProxy(extraction.context, std::move(xml)));
-    AppendTextValues(node, extraction.values);
-    extraction.valueEnds.push_back(extraction.values.size());
 }
 
 // Selects from the parsed document of the content, as it is kept with the content: a document
@@ -94,13 +125,13 @@ void Extract(const XmlContent& content, const UString& identifier, Extraction& e
     const XmlNodeSet set(pvtbl_qelxml->select_nodes(root, identifier.utf8_str()));
     if (set != nullptr) {
         const int size = pvtbl_qelxml->node_set_size(set.get());
-        extraction.values.reserve(static_cast<std::size_t>(size));
-        extraction.valueEnds.reserve(static_cast<std::size_t>(size));
+        AppendTextValues(set.get(), size, extraction);
         for (int i = 0; i < size; ++i) {
             Record(document, pvtbl_qelxml->node_set_item(set.get(), i), extraction);
         }
     } else if (identifier == pvtbl_qelxml->node_name(root)) {
         Record(document, root, extraction);
+        AppendTextValues(root, extraction.texts.emplace_back());
     }
 }
 
@@ -122,19 +153,23 @@ const XmlContent& ContentOf(Rule::ObjectProxy* xml, XmlContent& read) {
 Rule::CompositeObjectProxy* DataValueList(Extraction& extraction) {
     Rule::CompositeObjectProxy* list =
         Rule::StringObjectProxy::CreateObjectProxy(extraction.context, UStringVector());
-    std::size_t begin = 0;
-    for (const std::size_t end : extraction.valueEnds) {
-        if (end - begin == 1) {
-            list->Append(Rule::StringObjectProxy::CreateObjectProxy(
-                extraction.context, std::move(extraction.values[begin])));
-        } else if (end - begin > 1) {
-            const auto first = extraction.values.begin() + static_cast<std::ptrdiff_t>(begin);
-            const auto last = extraction.values.begin() + static_cast<std::ptrdiff_t>(end);
-            list->Append(Rule::StringObjectProxy::CreateObjectProxy(
-                extraction.context,
-                UStringVector(std::make_move_iterator(first), std::make_move_iterator(last))));
+    for (TextValues& texts : extraction.texts) {
+        std::size_t begin = 0;
+        for (const std::size_t end : texts.ends) {
+            if (end - begin == 1) {
+                list->Append(Rule::StringObjectProxy::CreateObjectProxy(
+                    extraction.context, std::move(texts.values[begin])));
+            } else if (end - begin > 1) {
+                const auto first = texts.values.begin() + static_cast<std::ptrdiff_t>(begin);
+                const auto last = texts.values.begin() + static_cast<std::ptrdiff_t>(end);
+                list->Append(Rule::StringObjectProxy::CreateObjectProxy(
+                    extraction.context,
+                    UStringVector(std::make_move_iterator(first), std::make_move_iterator(last))));
+            }
+            begin = end;
         }
-        begin = end;
+        // A run's texts are in the list now.
+        texts = TextValues();
     }
     return list;
 }
