@@ -16,6 +16,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -252,10 +253,10 @@ TEST(ReadFactsWatchTest, CountsAFileReadInPiecesOnSeveralThreads) {
     WriteBytes(path, bytes);
     const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(3);
     for (const std::size_t piece_bytes : {std::size_t{4093}, std::size_t{1} << 20}) {
-        const std::size_t previous = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+        const std::size_t previous = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
         KeptFacts kept;
         Read(path, 1, true);
-        Zavrel::Files::SetLineChunkBytes(previous);
+        Zavrel::Testing::SetLineChunkBytes(previous);
         SCOPED_TRACE(testing::Message() << "pieces of " << piece_bytes);
         EXPECT_EQ(kept.ended, std::vector<int>{0});
         EXPECT_EQ(kept.facts.lines, lines);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "XmlFacilityTestSupport.hpp"
 
@@ -134,7 +135,7 @@ TEST(LargeDocuments, OutliveTheirContextAndLeaveItFitForAnotherRead) {
 class DocumentInParts : public testing::TestWithParam<LargeCase> {
 protected:
     void TearDown() override {
-        Parallel::SetSmallestRange(0);
+        Zavrel::Testing::SetSmallestRange(0);
         Parallel::SetThreads(0);
     }
 };
@@ -148,7 +149,7 @@ TEST_P(DocumentInParts, IsWrittenAsWhenWrittenAsOne) {
     Parallel::SetThreads(1);
     const std::string whole = DocumentText(parsed);
     Parallel::SetThreads(4);
-    Parallel::SetSmallestRange(1);
+    Zavrel::Testing::SetSmallestRange(1);
     EXPECT_EQ(DocumentText(parsed), whole);
 }
 
