@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace Zavrel::Files {
 
@@ -75,6 +78,21 @@ struct Needles {
             low.special | high.special << 16};
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same masks from one 32-byte comparison each, where the processor has them.
+[[gnu::target("avx2")]] inline Masks WideBlockMasks(const char* p, const Needles& n) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i quote = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'));
+    const __m256i other = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(n.other));
+    const __m256i line_feed = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    const __m256i separator = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(n.separator));
+    const __m256i special = _mm256_or_si256(v, _mm256_or_si256(quote, other));
+    return {static_cast<unsigned>(_mm256_movemask_epi8(line_feed)),
+            static_cast<unsigned>(_mm256_movemask_epi8(separator)),
+            static_cast<unsigned>(_mm256_movemask_epi8(special))};
+}
+#endif
+
 // Which of 32 bytes are line feeds, and which are not ASCII: all a walk for the lines' starts
 // and their encoding needs.
 struct EndMasks {
@@ -122,7 +140,7 @@ constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 
 // Walks the lines of `text` a block at a time, finding where field `field` (or kNoField) of
 // each starts on the way; `sink(line)` sees every line.
-template <class Sink>
+template <bool kWide, class Sink>
 [[gnu::always_inline]] inline void WalkLinesIn(std::string_view text, char separator,
                                                std::size_t field, Sink& sink) {
     const char* const data = text.data();
@@ -178,7 +196,15 @@ template <class Sink>
     };
 
     std::size_t i = 0;
-    for (; i + kBlock <= size; i += kBlock) consume(data + i, BlockMasks(data + i, needles));
+    for (; i + kBlock <= size; i += kBlock) {
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (kWide) {
+            consume(data + i, WideBlockMasks(data + i, needles));
+            continue;
+        }
+#endif
+        consume(data + i, BlockMasks(data + i, needles));
+    }
     if (i < size) consume(data + i, ScalarMasks(data + i, size - i, separator, needles.other));
     if (line < data + size) end_line(data + size, false);
 }
@@ -189,20 +215,32 @@ template <class Sink>
 template <class Sink>
 [[gnu::target("popcnt")]] void WalkLinesCounting(std::string_view text, char separator,
                                                  std::size_t field, Sink& sink) {
-    WalkLinesIn(text, separator, field, sink);
+    WalkLinesIn<false>(text, separator, field, sink);
+}
+
+// And with the masks of a block in one comparison each.
+template <class Sink>
+[[gnu::target("avx2,popcnt")]] void WalkLinesWide(std::string_view text, char separator,
+                                                  std::size_t field, Sink& sink) {
+    WalkLinesIn<true>(text, separator, field, sink);
 }
 #endif
 
 template <class Sink>
 void WalkLines(std::string_view text, char separator, std::size_t field, Sink& sink) {
 #if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     static const bool counts = __builtin_cpu_supports("popcnt");
+    if (wide) {
+        WalkLinesWide(text, separator, field, sink);
+        return;
+    }
     if (counts) {
         WalkLinesCounting(text, separator, field, sink);
         return;
     }
 #endif
-    WalkLinesIn(text, separator, field, sink);
+    WalkLinesIn<false>(text, separator, field, sink);
 }
 
 }  // namespace Zavrel::Files
