@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 namespace PlovdexFuzz {
 
@@ -13,7 +14,7 @@ namespace PlovdexFuzz {
 template <class Work>
 auto SameOnEveryThreadCount(Work work) {
     using Zavrel::System::Parallel;
-    const std::size_t smallest = Parallel::SetSmallestRange(1);
+    const std::size_t smallest = Zavrel::Testing::SetSmallestRange(1);
     const std::size_t threads = Parallel::SetThreads(1);
     const auto answer = work();
     for (const std::size_t count : {2u, 4u}) {
@@ -21,7 +22,7 @@ auto SameOnEveryThreadCount(Work work) {
         if (!(work() == answer)) std::abort();
     }
     Parallel::SetThreads(threads);
-    Parallel::SetSmallestRange(smallest);
+    Zavrel::Testing::SetSmallestRange(smallest);
     return answer;
 }
 

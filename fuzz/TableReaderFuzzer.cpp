@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "FuzzThreads.hpp"
 
@@ -36,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto reading = [&path](std::size_t piece_bytes) {
-        const std::size_t before = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+        const std::size_t before = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
         Zavrel::Table::TableObjectProxyData table;
         Zavrel::UString message;
         const bool read = Zavrel::Table::Utilities::ReadCSVTSVTable(Zavrel::UString(path.c_str()),
                                                                     table, message);
-        Zavrel::Files::SetLineChunkBytes(before);
+        Zavrel::Testing::SetLineChunkBytes(before);
         return std::make_tuple(read, message, table.GetColumns(), table.GetRowsStrings());
     };
     const auto whole = reading(1 << 20);

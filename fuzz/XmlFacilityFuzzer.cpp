@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 #include <zavrel/xml/QELXML.hpp>
 
 namespace {
@@ -103,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Written in parts of one node each, on two threads, the document says the same.
     const std::size_t threads = Zavrel::System::Parallel::SetThreads(2);
-    const std::size_t smallest = Zavrel::System::Parallel::SetSmallestRange(1);
+    const std::size_t smallest = Zavrel::Testing::SetSmallestRange(1);
     const std::vector<std::string> inParts = Read(document, expression, options);
-    Zavrel::System::Parallel::SetSmallestRange(smallest);
+    Zavrel::Testing::SetSmallestRange(smallest);
     Zavrel::System::Parallel::SetThreads(threads);
     if (inParts != small) {
         std::fprintf(stderr, "the document written in parts differs\n");

@@ -1,5 +1,6 @@
 #include "LineChunking.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -8,29 +9,40 @@
 #include <utility>
 #include <zavrel/text/Utf8.hpp>
 
+#include "LineMasks.hpp"
+
 namespace Zavrel::Files {
 namespace {
 
-void CheckChunkSize(std::size_t size) {
-    if (size > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
-    }
-}
-
-LineStarts StartsOfLines(const char* text, std::size_t begin, std::size_t end) {
-    CheckChunkSize(end);
+// The starts of the lines from `begin` to `end`, and the first line that holds a byte that is
+// not ASCII, in one walk over the bytes.
+struct FoundLines {
     LineStarts starts;
+    std::size_t first_high = ChunkedLines::kNone;
+};
+
+FoundLines FindLines(const char* text, std::size_t begin, std::size_t end) {
+    CheckChunkSize(end);
+    FoundLines found;
+    LineStarts& starts = found.starts;
     // Table files run to some tens of bytes a line; reserving for that spares most regrowth.
     starts.reserve((end - begin) / 32 + 2);
     starts.push_back(static_cast<std::uint32_t>(begin));
-    for (const char* at = text + begin; at < text + end;) {
-        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(text + end - at));
-        if (lf == nullptr) break;
-        at = static_cast<const char*>(lf) + 1;
-        starts.push_back(static_cast<std::uint32_t>(at - text));
-    }
+    const auto consume = [&](std::size_t base, EndMasks m) {
+        if (m.high != 0 && found.first_high == ChunkedLines::kNone) {
+            const unsigned before = (m.high & (0u - m.high)) - 1;
+            found.first_high =
+                starts.size() - 1 + static_cast<std::size_t>(std::popcount(m.line_feed & before));
+        }
+        for (unsigned lf = m.line_feed; lf != 0; lf &= lf - 1) {
+            starts.push_back(static_cast<std::uint32_t>(base + std::countr_zero(lf) + 1));
+        }
+    };
+    std::size_t at = begin;
+    for (; at + kBlock <= end; at += kBlock) consume(at, BlockEndMasks(text + at));
+    if (at < end) consume(at, ScalarEndMasks(text + at, end - at));
     if (starts.back() != end) starts.push_back(static_cast<std::uint32_t>(end));
-    return starts;
+    return found;
 }
 
 bool IsUtf8Line(std::string_view line) noexcept {
@@ -87,19 +99,28 @@ std::uint64_t Utf16Units(const char* text, std::size_t size) noexcept {
 
 }  // namespace
 
+void CheckChunkSize(std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a chunk of lines cannot hold more than 4 GiB");
+    }
+}
+
 ChunkedLines ChunkOfLines(char* text, std::size_t begin, std::size_t end) {
-    ChunkedLines made;
-    LineStarts starts;
+    FoundLines found;
     try {
-        starts = StartsOfLines(text, begin, end);
+        found = FindLines(text, begin, end);
     } catch (...) {
         SM_free(text);
         throw;
     }
+    return ChunkOfFoundLines(text, std::move(found.starts), found.first_high);
+}
+
+ChunkedLines ChunkOfFoundLines(char* text, LineStarts starts, std::size_t first_to_check) {
+    ChunkedLines made;
     made.chunk = LineChunk(text, std::move(starts));
-    // Nearly every table file is ASCII throughout: one pass over the lines settles it.
-    if (Text::AllAscii(text + begin, end - begin)) return made;
-    for (std::size_t i = 0; i < made.chunk.Count(); ++i) {
+    // Nearly every table file is ASCII throughout: the walk that found the lines settled it.
+    for (std::size_t i = first_to_check; i < made.chunk.Count(); ++i) {
         if (!IsUtf8Line(made.chunk.Line(i))) {
             made.first_invalid = i;
             made.chunk = ReencodedChunk(std::move(made.chunk), i);

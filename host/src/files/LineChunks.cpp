@@ -1,6 +1,7 @@
 #include <atomic>
 #include <utility>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "LineChunkSize.hpp"
 
@@ -54,8 +55,12 @@ std::size_t ChosenLineChunkBytes() noexcept {
     return g_chunk_bytes.load(std::memory_order_relaxed);
 }
 
+}  // namespace Zavrel::Files
+
+namespace Zavrel::Testing {
+
 std::size_t SetLineChunkBytes(std::size_t bytes) noexcept {
-    return g_chunk_bytes.exchange(bytes, std::memory_order_relaxed);
+    return Files::g_chunk_bytes.exchange(bytes, std::memory_order_relaxed);
 }
 
-}  // namespace Zavrel::Files
+}  // namespace Zavrel::Testing

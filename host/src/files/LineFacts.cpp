@@ -2,176 +2,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <zavrel/text/TableLineCells.hpp>
 #include <zavrel/text/Utf8.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "LineChunking.hpp"
+#include "LineMasks.hpp"
 
 namespace Zavrel::Files {
 namespace {
-
-// Which of up to 32 bytes are line feeds, separators, or special: a quote, the other
-// separator, or a byte that is not ASCII (lines with those get a closer look). One bit a byte.
-struct Masks {
-    unsigned line_feed = 0;
-    unsigned separator = 0;
-    unsigned special = 0;
-};
-
-Masks ScalarMasks(const char* p, std::size_t n, char separator, char other) {
-    Masks m;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned bit = 1u << i;
-        const char c = p[i];
-        if (c == '\n') m.line_feed |= bit;
-        if (c == separator) m.separator |= bit;
-        if (c == '"' || c == other || static_cast<unsigned char>(c) >= 0x80) m.special |= bit;
-    }
-    return m;
-}
-
-// A table file's line is some tens of bytes, so most blocks hold one line end or none, and a
-// block costs little beside its line.
-constexpr std::size_t kBlock = 32;
-
-// The bytes a walk looks for, ready for comparing sixteen at a time.
-struct Needles {
-    Needles(char separator, char other) : separator(separator), other(other) {
-#if defined(__SSE2__)
-        v_line_feed = _mm_set1_epi8('\n');
-        v_separator = _mm_set1_epi8(separator);
-        v_quote = _mm_set1_epi8('"');
-        v_other = _mm_set1_epi8(other);
-#endif
-    }
-    char separator;
-    char other;
-#if defined(__SSE2__)
-    __m128i v_line_feed, v_separator, v_quote, v_other;
-#endif
-};
-
-[[gnu::always_inline]] inline Masks HalfBlockMasks(const char* p, const Needles& n) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i special =
-        _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, n.v_quote), _mm_cmpeq_epi8(v, n.v_other)));
-    return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, n.v_line_feed))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, n.v_separator))),
-            static_cast<unsigned>(_mm_movemask_epi8(special))};
-#else
-    return ScalarMasks(p, 16, n.separator, n.other);
-#endif
-}
-
-[[gnu::always_inline]] inline Masks BlockMasks(const char* p, const Needles& n) {
-    const Masks low = HalfBlockMasks(p, n);
-    const Masks high = HalfBlockMasks(p + 16, n);
-    return {low.line_feed | high.line_feed << 16, low.separator | high.separator << 16,
-            low.special | high.special << 16};
-}
-
-// One line, as the walk found it.
-struct Line {
-    const char* begin;
-    const char* end;  // before its line end
-    std::size_t separators;
-    bool special;  // holds a quote, the other separator or a byte that is not ASCII
-    bool line_feed;
-    bool carriage_return;  // before the line feed
-    const char* field;     // where the field walked for starts, when the line has it; else null
-};
-
-constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
-
-// Walks the lines of `text` a block at a time, finding where field `field` (or kNoField) of
-// each starts on the way; `sink(line)` sees every line.
-template <class Sink>
-[[gnu::always_inline]] inline void WalkLinesIn(std::string_view text, char separator,
-                                               std::size_t field, Sink& sink) {
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    const Needles needles(separator, separator == ',' ? '\t' : ',');
-    const char* line = data;
-    std::size_t separators = 0;
-    bool special = false;
-    const char* field_start = field == 0 ? line : nullptr;
-
-    // Counts separators, and finds the one before the field walked for among them.
-    auto count = [&](const char* base, unsigned bits) __attribute__((always_inline)) {
-        if (field_start == nullptr && field != kNoField && bits != 0) {
-            const std::size_t need = field - separators;
-            if (static_cast<std::size_t>(std::popcount(bits)) >= need) {
-                unsigned t = bits;
-                for (std::size_t k = 1; k < need; ++k) t &= t - 1;
-                field_start = base + std::countr_zero(t) + 1;
-            }
-        }
-        separators += static_cast<std::size_t>(std::popcount(bits));
-    };
-    auto end_line = [&](const char* at, bool line_feed) __attribute__((always_inline)) {
-        const char* end = at;
-        const bool cr = line_feed && end > line && end[-1] == '\r';
-        if (cr) --end;
-        sink(Line{line, end, separators, special, line_feed, cr,
-                  field_start != nullptr && field_start <= end ? field_start : nullptr});
-        line = at + 1;
-        separators = 0;
-        special = false;
-        field_start = field == 0 ? line : nullptr;
-    };
-    auto consume = [&](const char* base, Masks m) __attribute__((always_inline)) {
-        if (m.line_feed == 0) {
-            count(base, m.separator);
-            special = special || m.special != 0;
-            return;
-        }
-        do {
-            const unsigned next = m.line_feed & (0u - m.line_feed);  // the lowest line feed
-            const unsigned before = next - 1;
-            count(base, m.separator & before);
-            special = special || (m.special & before) != 0;
-            end_line(base + std::countr_zero(next), true);
-            const unsigned after = ~(next | before);
-            m.separator &= after;
-            m.special &= after;
-            m.line_feed &= m.line_feed - 1;
-        } while (m.line_feed != 0);
-        count(base, m.separator);
-        special = m.special != 0;
-    };
-
-    std::size_t i = 0;
-    for (; i + kBlock <= size; i += kBlock) consume(data + i, BlockMasks(data + i, needles));
-    if (i < size) consume(data + i, ScalarMasks(data + i, size - i, separator, needles.other));
-    if (line < data + size) end_line(data + size, false);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// The same walk, its bit counts one instruction each: nearly every processor of this family
-// has it, though the one the build is for need not.
-template <class Sink>
-[[gnu::target("popcnt")]] void WalkLinesCounting(std::string_view text, char separator,
-                                                 std::size_t field, Sink& sink) {
-    WalkLinesIn(text, separator, field, sink);
-}
-#endif
-
-template <class Sink>
-void WalkLines(std::string_view text, char separator, std::size_t field, Sink& sink) {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool counts = __builtin_cpu_supports("popcnt");
-    if (counts) {
-        WalkLinesCounting(text, separator, field, sink);
-        return;
-    }
-#endif
-    WalkLinesIn(text, separator, field, sink);
-}
 
 std::string Cut(std::string_view text) {
     return std::string(Text::CutToBytes(text, SuspectLine::kTextBytes));
@@ -370,6 +212,40 @@ ReadFacts WalkLineFacts(std::string_view text, const FactsWalking& walking,
     Looks looks(text, walking, replaced, replaced_count, header);
     WalkLines(text, walking.separator,
               walking.glance_columns.empty() ? kNoField : walking.glance_columns.front(), looks);
+    return looks.Take();
+}
+
+namespace {
+
+// Hands each line to the facts' looks, and keeps where it starts.
+struct LooksAndStarts {
+    [[gnu::always_inline]] inline void operator()(const Line& line) {
+        if (line.special && found.first_special == ChunkedLines::kNone) {
+            found.first_special = found.starts.size();
+        }
+        found.starts.push_back(static_cast<std::uint32_t>(line.begin - found.block));
+        looks(line);
+    }
+
+    Looks& looks;
+    WalkedStarts& found;
+};
+
+}  // namespace
+
+ReadFacts WalkLineFactsAndStarts(std::string_view text, const FactsWalking& walking,
+                                 WalkedStarts& starts) {
+    const auto end = static_cast<std::size_t>(text.data() + text.size() - starts.block);
+    CheckChunkSize(end);
+    // Table files run to some tens of bytes a line; reserving for that spares most regrowth.
+    starts.starts.reserve(text.size() / 32 + 2);
+    Looks looks(text, walking, nullptr, 0, nullptr);
+    LooksAndStarts both{looks, starts};
+    WalkLines(text, walking.separator,
+              walking.glance_columns.empty() ? kNoField : walking.glance_columns.front(), both);
+    if (starts.starts.empty() || starts.starts.back() != end) {
+        starts.starts.push_back(static_cast<std::uint32_t>(end));
+    }
     return looks.Take();
 }
 

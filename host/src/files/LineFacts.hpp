@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <zavrel/files/LineChunks.hpp>
 #include <zavrel/files/ReadFacts.hpp>
 
 namespace Zavrel::Files {
@@ -28,6 +30,23 @@ struct FactsWalking {
 ReadFacts WalkLineFacts(std::string_view text, const FactsWalking& walking,
                         const std::uint64_t* replaced = nullptr, std::size_t replaced_count = 0,
                         std::string* header = nullptr);
+
+/// Where the lines of a run start, which the walk for its facts finds on its way.
+struct WalkedStarts {
+    /// The block the run is in: the starts are offsets from it, as a chunk's are.
+    const char* block = nullptr;
+    /// One for each line, and the run's end.
+    LineStarts starts;
+    /// The first line with a quote, the other separator or a byte that is not ASCII: the lines
+    /// before it are ASCII (ChunkedLines::kNone: every line is).
+    std::size_t first_special = std::numeric_limits<std::size_t>::max();
+};
+
+/// The facts of the run `text` (whole lines, after the header) and, in the same walk, the
+/// starts of its lines. Raises std::length_error for a run that ends beyond a chunk's 32-bit
+/// starts.
+ReadFacts WalkLineFactsAndStarts(std::string_view text, const FactsWalking& walking,
+                                 WalkedStarts& starts);
 
 /// The facts of a whole reading, made of its runs' facts taken in the file's order.
 class FactsGathering {

@@ -492,10 +492,19 @@ void ReadPiece(int fd, Piece& piece, const FactsWalking* walking) {
     piece.tail.assign(text + end, piece.got - end);
     piece.lines_at = begin;
     if (walking != nullptr && end > begin) {
+        // One walk finds the facts and the lines.
+        WalkedStarts found;
+        found.block = text;
         try {
-            piece.facts = WalkLineFacts(std::string_view(text + begin, end - begin), *walking);
+            piece.facts = WalkLineFactsAndStarts(std::string_view(text + begin, end - begin),
+                                                 *walking, found);
         } catch (...) {
             piece.facts_lost = true;  // out of memory, say: the reading goes on without facts
+        }
+        if (!piece.facts_lost) {
+            piece.lines = ChunkOfFoundLines(std::exchange(piece.text, nullptr),
+                                            std::move(found.starts), found.first_special);
+            return;
         }
     }
     piece.lines = ChunkOfLines(std::exchange(piece.text, nullptr), begin, end);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "ThreadPool.hpp"
 
@@ -39,10 +40,6 @@ std::size_t Parallel::SmallestRange(std::size_t smallest) noexcept {
     return std::max<std::size_t>(chosen != 0 ? chosen : smallest, 1);
 }
 
-std::size_t Parallel::SetSmallestRange(std::size_t items) noexcept {
-    return g_smallest_range.exchange(items, std::memory_order_relaxed);
-}
-
 void Parallel::Run(std::size_t count, std::size_t grain, RangeCall call, void* callable) {
     if (count == 0) return;
     if (grain == 0) grain = 1;
@@ -59,3 +56,11 @@ void Parallel::Run(std::size_t count, std::size_t grain, RangeCall call, void* c
 }
 
 }  // namespace Zavrel::System
+
+namespace Zavrel::Testing {
+
+std::size_t SetSmallestRange(std::size_t items) noexcept {
+    return System::g_smallest_range.exchange(items, std::memory_order_relaxed);
+}
+
+}  // namespace Zavrel::Testing

@@ -11,6 +11,7 @@
 #include <vector>
 #include <zavrel/files/Files.hpp>
 #include <zavrel/files/LineChunks.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "ScopedThreads.hpp"
 #include "SysTestSupport.hpp"
@@ -89,14 +90,14 @@ TEST_P(LineChunkPlaceTest, EachLineKnowsItsNumberAndWhereItStartsInTheFile) {
     for (const std::size_t threads : {1u, 3u}) {
         const Zavrel::SysTest::ScopedThreads scoped(threads);
         for (const std::size_t chunk_bytes : {1u, 3u, 4096u}) {
-            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(chunk_bytes);
+            const std::size_t previous = Zavrel::Testing::SetLineChunkBytes(chunk_bytes);
             for (const std::size_t skipped : {0u, 1u}) {
                 EXPECT_EQ(PlacesOf(path, skipped),
                           std::vector<Place>(all.begin() + static_cast<long>(skipped), all.end()))
                     << "pieces of " << chunk_bytes << " after " << skipped << " lines on "
                     << threads << " threads";
             }
-            Zavrel::Files::SetLineChunkBytes(previous);
+            Zavrel::Testing::SetLineChunkBytes(previous);
         }
     }
     // Through a pipe the text is read as a stream, not in pieces.

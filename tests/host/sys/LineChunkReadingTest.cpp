@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <plovdex_test/ReadFactsText.hpp>
 #include <plovdex_test/ReadingCuts.hpp>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/files/ReadFacts.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "SysTestSupport.hpp"
 
@@ -252,10 +254,10 @@ TEST(ReadFactsWatchTest, CountsAFileReadInPiecesOnSeveralThreads) {
     WriteBytes(path, bytes);
     const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(3);
     for (const std::size_t piece_bytes : {std::size_t{4093}, std::size_t{1} << 20}) {
-        const std::size_t previous = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+        const std::size_t previous = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
         KeptFacts kept;
         Read(path, 1, true);
-        Zavrel::Files::SetLineChunkBytes(previous);
+        Zavrel::Testing::SetLineChunkBytes(previous);
         SCOPED_TRACE(testing::Message() << "pieces of " << piece_bytes);
         EXPECT_EQ(kept.ended, std::vector<int>{0});
         EXPECT_EQ(kept.facts.lines, lines);
@@ -265,6 +267,44 @@ TEST(ReadFactsWatchTest, CountsAFileReadInPiecesOnSeveralThreads) {
         EXPECT_TRUE(kept.facts.last_line_unended);
         ASSERT_FALSE(kept.facts.suspects.empty());
         EXPECT_EQ(kept.facts.suspects[1].byte, bytes.find("7,caf"));
+    }
+    Zavrel::System::Parallel::SetThreads(threads_before);
+}
+
+// A file larger than the first read, its pieces walked for their lines alone or for their facts
+// too: either way the lines, their decoding and the log line are those of reading line by line.
+// ISO-8859-1 lines, some opening with their byte that is not ASCII, lie among UTF-8 and quoted
+// lines, so that each piece's first such line falls anywhere within the walk's blocks.
+TEST(LineChunkReadingTest, PiecesGiveTheLinesOfReadingLineByLineWithOrWithoutFacts) {
+    TempDirectory dir;
+    const std::string path = dir.Path("big.csv");
+    std::string bytes = "id,name\n";
+    for (int row = 0; bytes.size() < (std::size_t{3} << 20); ++row) {
+        const std::string id = std::to_string(row);
+        if (row % 5 == 0) {
+            bytes += "\xE9" + id + ",x\n";
+        } else if (row % 5 == 2) {
+            bytes += id + ",caf\xE9\r\n";
+        } else if (row % 13 == 1) {
+            bytes += id + ",\"a\"\n";
+        } else if (row % 17 == 4) {
+            bytes += id + ",\xC3\xA9\n";
+        } else {
+            bytes += id + ",bolt\n";
+        }
+    }
+    WriteBytes(path, bytes);
+    const Reading expected = Read(path, 0, false);
+    const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(3);
+    for (const std::size_t piece_bytes : {std::size_t{4093}, std::size_t{1} << 20}) {
+        const std::size_t previous = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
+        for (const bool facts : {false, true}) {
+            std::optional<KeptFacts> kept;
+            if (facts) kept.emplace();
+            EXPECT_EQ(Read(path, 1, true), expected)
+                << "pieces of " << piece_bytes << (facts ? " with facts" : "");
+        }
+        Zavrel::Testing::SetLineChunkBytes(previous);
     }
     Zavrel::System::Parallel::SetThreads(threads_before);
 }

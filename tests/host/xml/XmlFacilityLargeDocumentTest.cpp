@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "XmlFacilityTestSupport.hpp"
 
@@ -185,7 +186,7 @@ TEST(LargeDocuments, ReadTheSameOnOneThreadAndOnSeveral) {
 class DocumentInParts : public testing::TestWithParam<LargeCase> {
 protected:
     void TearDown() override {
-        Parallel::SetSmallestRange(0);
+        Zavrel::Testing::SetSmallestRange(0);
         Parallel::SetThreads(0);
     }
 };
@@ -199,7 +200,7 @@ TEST_P(DocumentInParts, IsWrittenAsWhenWrittenAsOne) {
     Parallel::SetThreads(1);
     const std::string whole = DocumentText(parsed);
     Parallel::SetThreads(4);
-    Parallel::SetSmallestRange(1);
+    Zavrel::Testing::SetSmallestRange(1);
     EXPECT_EQ(DocumentText(parsed), whole);
 }
 

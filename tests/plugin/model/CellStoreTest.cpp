@@ -11,6 +11,7 @@
 #include <vector>
 #include <zavrel/memory/CppMemory.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -266,9 +267,9 @@ TEST(RowStore, APickOnSeveralThreadsGivesTheRowsOfAPickOnOne) {
             System::Parallel::SetThreads(1);
             const std::vector<Strings> serial = Contents(rows.Pick(order));
             System::Parallel::SetThreads(4);
-            const std::size_t before = System::Parallel::SetSmallestRange(smallest);
+            const std::size_t before = Zavrel::Testing::SetSmallestRange(smallest);
             const RowStore picked = rows.Pick(order);
-            System::Parallel::SetSmallestRange(before);
+            Zavrel::Testing::SetSmallestRange(before);
             EXPECT_EQ(Contents(picked), serial) << "ranges of " << smallest;
             ASSERT_EQ(picked.size(), order.size());
             for (std::size_t k = 0; k < order.size(); k += 11) {

@@ -16,6 +16,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -55,7 +56,7 @@ void ExpectFactsOfTheTable(const Files::ReadFacts& facts, const TableObjectProxy
 
 Reading Read(const std::string& path, std::size_t threads, std::size_t piece_bytes) {
     const std::size_t threads_before = System::Parallel::SetThreads(threads);
-    const std::size_t pieces_before = Files::SetLineChunkBytes(piece_bytes);
+    const std::size_t pieces_before = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
     Reading reading;
     TableObjectProxyData table;
     UString message;
@@ -69,7 +70,7 @@ Reading Read(const std::string& path, std::size_t threads, std::size_t piece_byt
         reading.facts = PlovdexTest::Described(kept.facts);
         if (reading.read) ExpectFactsOfTheTable(kept.facts, table);
     }
-    Files::SetLineChunkBytes(pieces_before);
+    Zavrel::Testing::SetLineChunkBytes(pieces_before);
     System::Parallel::SetThreads(threads_before);
     reading.message = message.str();
     reading.columns = Plain(table.GetColumns());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -38,14 +39,14 @@ template <class Work>
 void ExpectTheSameInParts(Work work) {
     const std::size_t threads = System::Parallel::SetThreads(1);
     const auto whole = work();
-    const std::size_t smallest = System::Parallel::SetSmallestRange(1);
+    const std::size_t smallest = Zavrel::Testing::SetSmallestRange(1);
     for (const std::size_t count : {1u, 3u, 5u}) {
         System::Parallel::SetThreads(count);
         EXPECT_EQ(work(), whole) << count << " threads";
     }
-    System::Parallel::SetSmallestRange(2);
+    Zavrel::Testing::SetSmallestRange(2);
     EXPECT_EQ(work(), whole) << "parts of two rows";
-    System::Parallel::SetSmallestRange(smallest);
+    Zavrel::Testing::SetSmallestRange(smallest);
     System::Parallel::SetThreads(threads);
 }
 

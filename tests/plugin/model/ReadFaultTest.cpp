@@ -22,6 +22,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/L10N.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -109,14 +110,14 @@ TEST_P(ReadFault, HalfWayThroughTheFileChangesNothingAndSaysTheReadFailed) {
     const std::size_t threads = GetParam();
     const std::size_t threads_before = System::Parallel::SetThreads(threads);
     for (const std::size_t piece_bytes : {0u, 7u, 64u, 600u}) {
-        const std::size_t pieces_before = Files::SetLineChunkBytes(piece_bytes);
+        const std::size_t pieces_before = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
         g_failing_from = static_cast<off_t>(bytes.size() / 2);
         TableObjectProxyData table("Kept", Texts({"old"}), Rows({{"old cell"}}));
         UString message;
         PlovdexTest::LogCapture log;
         EXPECT_FALSE(Utilities::ReadCSVTSVTable(UString(path), table, message));
         g_failing_from = -1;
-        Files::SetLineChunkBytes(pieces_before);
+        Zavrel::Testing::SetLineChunkBytes(pieces_before);
         EXPECT_EQ(message.str(),
                   "File with given specification could not be read from the operating system.");
         EXPECT_EQ(Plain(table.GetColumns()), Strings{"old"});

@@ -13,6 +13,7 @@
 #include <vector>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableLiterals.hpp"
 
@@ -46,14 +47,14 @@ std::string Utf16Be(const std::string& ascii) {
 TableObjectProxyData ReadFile(const std::string& path, std::size_t threads,
                               std::size_t piece_bytes) {
     const std::size_t threads_before = System::Parallel::SetThreads(threads);
-    const std::size_t pieces_before = Files::SetLineChunkBytes(piece_bytes);
+    const std::size_t pieces_before = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
     TableObjectProxyData table;
     UString message;
     {
         PlovdexTest::LogCapture log;  // the Latin-1 and UTF-16 cases log, as they should
         EXPECT_TRUE(Utilities::ReadCSVTSVTable(UString(path), table, message)) << message.str();
     }
-    Files::SetLineChunkBytes(pieces_before);
+    Zavrel::Testing::SetLineChunkBytes(pieces_before);
     System::Parallel::SetThreads(threads_before);
     return table;
 }

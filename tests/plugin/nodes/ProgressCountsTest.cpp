@@ -9,6 +9,7 @@
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/Parallel.hpp>
 #include <zavrel/system/Progress.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableFilesTest.hpp"
 
@@ -48,12 +49,12 @@ protected:
     void SetUp() override {
         TableFilesTest::SetUp();
         m_threads = System::Parallel::SetThreads(GetParam().threads);
-        m_smallest = System::Parallel::SetSmallestRange(7);
-        m_chunk = Files::SetLineChunkBytes(512);
+        m_smallest = Zavrel::Testing::SetSmallestRange(7);
+        m_chunk = Zavrel::Testing::SetLineChunkBytes(512);
     }
     void TearDown() override {
-        Files::SetLineChunkBytes(m_chunk);
-        System::Parallel::SetSmallestRange(m_smallest);
+        Zavrel::Testing::SetLineChunkBytes(m_chunk);
+        Zavrel::Testing::SetSmallestRange(m_smallest);
         System::Parallel::SetThreads(m_threads);
         TableFilesTest::TearDown();
     }

@@ -6,6 +6,7 @@
 
 #include <tuple>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "TableFilesTest.hpp"
 
@@ -193,9 +194,9 @@ TEST_F(WriteTableTest, ManyRowsAreWrittenInOrderWhateverTheThreads) {
     ASSERT_TRUE(read.succeeded) << read.failure;
     Rule::ObjectProxy* table = read.Output(RT::GetTableOutputName());
     const std::size_t threads = System::Parallel::SetThreads(4);
-    const std::size_t smallest = System::Parallel::SetSmallestRange(7);
+    const std::size_t smallest = Zavrel::Testing::SetSmallestRange(7);
     ExpectWritten(WriteTable(PathOf("copy.csv"), table));
-    System::Parallel::SetSmallestRange(smallest);
+    Zavrel::Testing::SetSmallestRange(smallest);
     System::Parallel::SetThreads(threads);
     EXPECT_EQ(ReadFile("copy.csv"), bytes);
 }
@@ -252,9 +253,8 @@ TEST_F(WriteTableTest, PerElementWritesToOneFileLeaveTheLastTable) {
         Run(WT::GetIdentifier(),
             {{WT::GetFileInputName(), Strings({PathOf("same.csv"), PathOf("other.csv"),
                                                UString(PathOf(".").str() + "/same.csv")})},
-             {WT::GetTableInputName(),
-              List(TableObjectProxyTemplate::GetIdentifier(),
-                   {Table(first), Table("A\nother"), Table("A\nlast")})}});
+             {WT::GetTableInputName(), List(TableObjectProxyTemplate::GetIdentifier(),
+                                            {Table(first), Table("A\nother"), Table("A\nlast")})}});
     System::Parallel::SetThreads(before);
     EXPECT_EQ(outcome.run_results, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(ReadFile("same.csv"), "A\nlast\n");

@@ -121,12 +121,6 @@ protected:
     ~LineChunkConsumer() = default;
 };
 
-/// Sets the size of the pieces CFI_read_line_chunks reads a file in (a chunk holds the whole
-/// lines of a piece, and a line that crosses pieces is a chunk of its own); returns the setting
-/// before. For tests, which cross chunk edges with small files, and for benchmarks; 0 restores
-/// the host's own choice, which spreads a file over the host's threads.
-ZAVREL_HOST_API std::size_t SetLineChunkBytes(std::size_t bytes) noexcept;
-
 }  // namespace Zavrel::Files
 
 /// Reads every line of an open file that CFI_read_line has not yet handed out, in chunks of

@@ -37,10 +37,6 @@ public:
     /// `smallest`, the items below which a caller would not cut a range, unless a test chose
     /// smaller ranges.
     static std::size_t SmallestRange(std::size_t smallest) noexcept;
-    /// Makes RangeSize and SmallestRange give ranges as small as `items` whatever their caller
-    /// asks (0: as asked), and returns the setting before. For tests and fuzzers, which cross
-    /// range edges with small inputs.
-    static std::size_t SetSmallestRange(std::size_t items) noexcept;
 
     /// Calls body(begin, end) for ranges that together cover [0, count) without overlapping,
     /// each at most `grain` long (0 counts as 1), in any order and on several threads at once,

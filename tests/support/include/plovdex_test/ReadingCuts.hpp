@@ -8,6 +8,7 @@
 #include <vector>
 #include <zavrel/files/LineChunks.hpp>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 namespace PlovdexTest {
 
@@ -27,9 +28,9 @@ void ForEachCut(const std::vector<std::size_t>& piece_sizes,
     for (const std::size_t threads : thread_counts) {
         const std::size_t threads_before = Zavrel::System::Parallel::SetThreads(threads);
         for (const std::size_t piece_bytes : piece_sizes) {
-            const std::size_t previous = Zavrel::Files::SetLineChunkBytes(piece_bytes);
+            const std::size_t previous = Zavrel::Testing::SetLineChunkBytes(piece_bytes);
             check(piece_bytes, threads);
-            Zavrel::Files::SetLineChunkBytes(previous);
+            Zavrel::Testing::SetLineChunkBytes(previous);
         }
         Zavrel::System::Parallel::SetThreads(threads_before);
     }
