@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include <zavrel/system/Parallel.hpp>
+#include <zavrel/testing/SmallPieces.hpp>
 
 #include "XmlNodesTest.hpp"
 
@@ -241,10 +242,10 @@ TEST_F(GetXmlNodesTest, ValuesOfManyNodesAreTheSameOnAnyNumberOfThreads) {
                 ElementsAre("a1", "2", "[3|b3]", "v4", "[6|b6]", "7"));
     EXPECT_EQ(alone.second.back(), "[39|b39]");
     for (const std::size_t smallest : {1u, 3u, 7u}) {
-        const std::size_t before = System::Parallel::SetSmallestRange(smallest);
+        const std::size_t before = Zavrel::Testing::SetSmallestRange(smallest);
         System::Parallel::SetThreads(4);
         EXPECT_EQ(selected(), alone) << "runs of " << smallest;
-        System::Parallel::SetSmallestRange(before);
+        Zavrel::Testing::SetSmallestRange(before);
     }
     System::Parallel::SetThreads(threads);
 }
