@@ -5,10 +5,6 @@
 #include <zavrel/files/ReadFacts.hpp>
 
 namespace Zavrel::Runner {
-bool TableOrigins::SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 
 void TableOrigins::Prepare(const void* execution, std::shared_ptr<TableFile> file) {
     m_prepared[execution] = std::move(file);
@@ -33,8 +29,7 @@ const TableOrigin* TableOrigins::Find(const Rule::ObjectProxy* table) const {
     if (found == m_tables.end()) return nullptr;
     const TableOrigin& origin = found->second.origin;
     // A later Write Table may have replaced the file: then it no longer tells about the table.
-    const std::optional<struct stat> now = IdentityOf(origin.file->path);
-    return now && SameFile(*now, origin.file->identity) ? &origin : nullptr;
+    return FileIdentity::Of(origin.file->path) == origin.file->identity ? &origin : nullptr;
 }
 
 void TableOrigins::ForgetNode(std::size_t node) {
@@ -64,12 +59,6 @@ void TableOrigins::SettleFacts(TableFile& file) {
     if (!file.watch) return;
     file.facts = file.watch->Finish();
     file.watch.reset();
-}
-
-std::optional<struct stat> TableOrigins::IdentityOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return info;
 }
 
 }  // namespace Zavrel::Runner

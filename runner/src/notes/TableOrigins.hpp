@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <zavrel/rule/ObjectProxy.hpp>
 
 #include "notes/TableReadWatch.hpp"
+#include "run/FileIdentity.hpp"
 #include "run/NodeReport.hpp"
 
 namespace Zavrel::Runner {
@@ -26,7 +25,7 @@ struct TableFile {
     char separator = ',';
     std::uint64_t rows = 0;           // of the table Read Table made of it
     std::vector<std::string> header;  // of that table
-    struct stat identity {};          // to tell that the file is still the one that was read
+    FileIdentity identity;            // to tell that the file is still the one that was read
     /// Asks for the facts of the node's own reading, until the node has run; then null.
     std::unique_ptr<TableReadWatch> watch;
     /// The facts of the node's reading, once it reached the end of the file.
@@ -85,10 +84,6 @@ public:
     void StopWatching() noexcept;
     /// Takes the facts from the file's watch, which is done with.
     static void SettleFacts(TableFile& file);
-
-    /// The file's identity now, or nothing when it cannot be looked at.
-    static std::optional<struct stat> IdentityOf(const std::string& path);
-    static bool SameFile(const struct stat& a, const struct stat& b);
 
 private:
     struct Entry {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <zavrel/files/Files.hpp>
@@ -155,9 +157,9 @@ std::shared_ptr<TableFile> StartReading(const std::string& name, const TableOrig
     file->path = Files::ExpandName(name).name;
     file->shown = ShownFileName(file->path, origins.GraphDirectory());
     file->separator = *separator;
-    const std::optional<struct stat> identity = TableOrigins::IdentityOf(file->path);
-    if (!identity || !S_ISREG(identity->st_mode)) return nullptr;
-    file->identity = *identity;
+    struct stat info {};
+    if (::stat(file->path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    file->identity = FileIdentity::Of(info);
     file->watch = std::make_unique<TableReadWatch>(file->identity, file->separator,
                                                    origins.Rejects() != nullptr,
                                                    origins.FilteredColumns(origins.Node()));
@@ -197,8 +199,7 @@ void TableReadNotes(const NodeRun& run, NoteList& notes) {
 
     if (!file || file->path != Files::ExpandName(*name).name) return;
     // The file must be the one the node read (its facts tell only then).
-    const std::optional<struct stat> now = TableOrigins::IdentityOf(file->path);
-    if (!now || !TableOrigins::SameFile(*now, file->identity)) return;
+    if (FileIdentity::Of(file->path) != file->identity) return;
     TableOrigins::SettleFacts(*file);
     file->rows = facts->rows;
     file->header = facts->header;

@@ -1,6 +1,9 @@
 #include "notes/TableReadWatch.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "notes/TableFacts.hpp"
@@ -9,7 +12,8 @@ namespace Zavrel::Runner {
 
 Files::ReadFactsWatch* TableReadWatch::Watch(const struct stat& file,
                                              Files::ReadFactsWish& wish) noexcept {
-    if (m_claimed || file.st_dev != m_identity.st_dev || file.st_ino != m_identity.st_ino) {
+    if (m_claimed || static_cast<std::uint64_t>(file.st_dev) != m_identity.device ||
+        static_cast<std::uint64_t>(file.st_ino) != m_identity.inode) {
         return nullptr;
     }
     m_claimed = true;

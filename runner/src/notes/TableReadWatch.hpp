@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 #include <zavrel/files/ReadFacts.hpp>
+
+#include "run/FileIdentity.hpp"
 
 namespace Zavrel::Runner {
 
@@ -17,7 +17,7 @@ class TableReadWatch final : public Files::ReadFactsWatcher, public Files::ReadF
 public:
     /// `glanced`: names of columns whose cells the reading glances at (Files::ColumnGlance),
     /// each found as Apply Filter finds a column.
-    TableReadWatch(const struct stat& identity, char separator, bool all_suspects,
+    TableReadWatch(const FileIdentity& identity, char separator, bool all_suspects,
                    std::vector<std::string> glanced) noexcept
         : m_identity(identity),
           m_separator(separator),
@@ -33,7 +33,7 @@ public:
     std::optional<Files::ReadFacts> Finish();
 
 private:
-    struct stat m_identity;
+    FileIdentity m_identity;
     char m_separator;
     bool m_all_suspects;
     std::vector<std::string> m_glanced;

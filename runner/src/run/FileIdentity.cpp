@@ -17,9 +17,13 @@ std::int64_t Nanoseconds(const struct timespec& time) {
 }  // namespace
 
 FileIdentity FileIdentity::Of(const std::string& path) {
-    FileIdentity identity;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return identity;
+    if (::stat(path.c_str(), &info) != 0) return FileIdentity();
+    return Of(info);
+}
+
+FileIdentity FileIdentity::Of(const struct stat& info) {
+    FileIdentity identity;
     identity.exists = true;
     identity.device = static_cast<std::uint64_t>(info.st_dev);
     identity.inode = static_cast<std::uint64_t>(info.st_ino);

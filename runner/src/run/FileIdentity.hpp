@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace Zavrel::Runner {
 
 /// What tells one state of a file from another without reading it: any change of content moves
@@ -19,6 +21,8 @@ struct FileIdentity {
 
     /// The file's identity now (that it does not exist, when it cannot be looked at).
     static FileIdentity Of(const std::string& path);
+    /// The identity that `info` (a stat of the file) tells.
+    static FileIdentity Of(const struct stat& info);
     /// One line, the same for the same identity: for keys and for stored results.
     std::string Text() const;
     /// The identity a Text() gave, or nothing for a text of another shape.
